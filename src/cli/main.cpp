@@ -1,0 +1,47 @@
+#include "CliCommands.h"
+#include "CliContext.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+void printHelp()
+{
+    std::puts("Usage: velmora-cli [--home DIR] [--profile KEY] [--drive MOUNTPOINT]\n"
+              "                   [--card-library yes|no] COMMAND [ARGS...]\n"
+              "\nCommands:");
+    for (const CliCommand &command : cliCommands())
+        std::printf("  %s\n", command.usage);
+    std::puts("\nExit status: 0 on success, 1 on failure, 2 for bad usage.");
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+
+    if (args.isEmpty())
+        return cliUsage(QStringLiteral("no command given"));
+    if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        printHelp();
+        return ExitOk;
+    }
+
+    CliContext context;
+    const QString error = context.parseGlobalOptions(args);
+    if (!error.isEmpty())
+        return cliUsage(error);
+    if (args.isEmpty())
+        return cliUsage(QStringLiteral("no command given"));
+
+    const QString name = args.takeFirst();
+    for (const CliCommand &command : cliCommands()) {
+        if (name == QLatin1String(command.name))
+            return command.run(context, args);
+    }
+    return cliUsage(QStringLiteral("unknown command '%1'").arg(name));
+}
