@@ -1,7 +1,7 @@
 #pragma once
 
 #include "discovery/ScanProgress.h"
-#include "discovery/TagReader.h"
+#include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
@@ -131,7 +131,7 @@ private:
     ScanWnd *scanWnd_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
-    TagReader tagReader_;
+    Id3TagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;
     QPointer<MFolders> mediaFoldersWindow_;

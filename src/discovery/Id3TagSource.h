@@ -3,7 +3,7 @@
 #include "TagSource.h"
 
 // Tag values read with the program's tag engine, one fresh engine instance per file.
-class TagReader : public TagSource {
+class Id3TagSource : public TagSource {
 public:
     std::optional<TagFields> Read(const QString &path) override;
 };
