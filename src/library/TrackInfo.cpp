@@ -3,6 +3,7 @@
 #include "Tracks.h"
 #include "app/ProgramState.h"
 #include "device/MediaType.h"
+#include "sync/DeviceNaming.h"
 
 #include <QLocale>
 
@@ -99,6 +100,12 @@ QString TrackInfo::Desc() const
 {
     return Artist.left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
            + QLatin1Char(' ') + Title;
+}
+
+QString TrackInfo::MobileName() const
+{
+    const ProgramState &state = program();
+    return DeviceNaming::MobileName(*this, state.CurrentProfile ? &*state.CurrentProfile : nullptr);
 }
 
 QString TrackInfo::WriteString() const
