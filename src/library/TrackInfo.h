@@ -43,7 +43,8 @@ public:
     QString Desc() const;
     // The entry's file name on the player under the current profile; "" when unsupported.
     QString MobileName() const;
-    // The entry's database line: ten fields joined by "|".
+    // The entry's database line: ten fields joined by "|" (escaped only when a field holds
+    // "|", CR or LF).
     QString WriteString() const;
 
     // Size text of the track list: Kb up to 1024 Kb, then Mb; locale decimal separator.
