@@ -1,10 +1,11 @@
 #include "MobileLibrary.h"
 
 #include "Bytes2Neat.h"
-#include "PlayerVolume.h"
 #include "RemoteDbFile.h"
 #include "app/ProgramState.h"
 #include "library/Tracks.h"
+#include "platform/DriveType.h"
+#include "platform/VolumeInfo.h"
 
 #include <QFileInfo>
 
@@ -42,6 +43,24 @@ QString MobileLibrary::CardFileName(const QString &serial)
 {
     return serialIsSafe(serial) ? QLatin1String("RemoteDb-") + serial + QLatin1String(".txt")
                                 : QString();
+}
+
+int MobileLibrary::RemoteDriveTypeOf(int driveTypeCode)
+{
+    switch (driveTypeCode) {
+    case DriveRemovable:
+        return RemoteRemovable;
+    case DriveFixed:
+        return RemoteFixed;
+    case DriveRemote:
+        return RemoteNetwork;
+    case DriveCdRom:
+        return RemoteCdRom;
+    case DriveRamDisk:
+        return RemoteRamDisk;
+    default:
+        return RemoteUndetermined;
+    }
 }
 
 QString MobileLibrary::FileInUse() const
@@ -105,8 +124,8 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
 bool MobileLibrary::CheckRemoteSpace()
 {
     ProgramState &state = program();
-    const std::optional<VolumeFigures> figures = volume_.Figures(state.RemoteDrive);
-    if (!figures) {
+    const VolumeFigures figures = volume_.Figures(state.RemoteDrive);
+    if (!figures.ok) {
         if (state.RemoteAvailable)
             ReadRemoteDB(QString());
         state.CardLibraryActive = false;
@@ -115,10 +134,10 @@ bool MobileLibrary::CheckRemoteSpace()
         state.MobileLibraryFile.clear();
         return false;
     }
-    state.RemoteTotalSize = figures->TotalSize;
-    state.RemoteFreeSpace = figures->FreeSpace;
-    state.RemoteDriveType = figures->DriveType;
-    const QString serial = QString::number(figures->Serial);
+    state.RemoteTotalSize = static_cast<double>(figures.totalBytes);
+    state.RemoteFreeSpace = static_cast<double>(figures.freeBytes);
+    state.RemoteDriveType = RemoteDriveTypeOf(figures.driveTypeCode);
+    const QString &serial = figures.serial;
     if (serial != state.RemoteSerial)
         OpenCardLibrary(serial);
     state.RemoteSerial = serial;

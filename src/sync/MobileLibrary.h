@@ -12,6 +12,16 @@
 class PlayerVolume;
 class Tracks;
 
+// The player's drive type as the space check records it (RemoteDriveType).
+enum RemoteDriveTypeCode {
+    RemoteUndetermined = 0,
+    RemoteRemovable = 1,
+    RemoteFixed = 2,
+    RemoteNetwork = 3,
+    RemoteCdRom = 4,
+    RemoteRamDisk = 5
+};
+
 // The mobile library: the selection destined for the player, its file (the default one or
 // the inserted card's own), the player's space figures and the selection label. The desktop
 // program shows it in RemoteLib and rmtStats; velmora-cli drives it directly.
@@ -52,6 +62,8 @@ public:
 
     // Name of the file in use and its full path.
     static QString CardFileName(const QString &serial);
+    // RemoteDriveType for a platform drive type code.
+    static int RemoteDriveTypeOf(int driveTypeCode);
     QString FileInUse() const;
 
     const QString &StatsText() const { return statsText_; }

@@ -15,7 +15,7 @@ protected:
     {
         QLocale::setDefault(QLocale::c());
         program().DataFolder = data.path();
-        applyProfile(makeProfile(), QStringLiteral("/media/player"));
+        applyProfile(makeProfile(), player.point());
         program().ClusterSize = 4096;
         program().RemoteSerial.clear();
         program().RemoteAvailable = false;
@@ -41,8 +41,8 @@ protected:
     QTemporaryDir data;
     QTemporaryDir media;
     Tracks db;
-    FakePlayerVolume volume;
-    MobileLibrary mobile{db, volume};
+    FakePlayer player;
+    MobileLibrary mobile{db, player.volume()};
     int questions = 0;
     bool answer = false;
     TrackInfo *a = nullptr;
@@ -98,7 +98,7 @@ TEST_F(MobileLibraryTest, RemoveTakesSelectedKeysAndRemoveAllEmpties)
 
 TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
 {
-    volume.figures.TotalSize = 1048576;
+    player.card().stats.totalBytes = 1048576;
     mobile.UpdateRmtStats();
     EXPECT_EQ(mobile.StatsText(), QStringLiteral("Total Selected: 0 Kb.\r\nAvailable Space: 1024 Kb."));
 
@@ -108,7 +108,7 @@ TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
     EXPECT_EQ(mobile.StatsText(),
               QStringLiteral("Total Selected: 20 Kb.\r\nAvailable Space: 1004 Kb."));
 
-    volume.present = false;
+    player.setPresent(false);
     mobile.UpdateRmtStats();
     EXPECT_EQ(mobile.StatsText(),
               QStringLiteral("Total Selected: 20 Kb.\r\nRemote Drive is Unavailable!"));
@@ -116,23 +116,63 @@ TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
 
 TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
 {
-    program().ClusterSize = 32768;
-    volume.figures.TotalSize = 32768;
-    ASSERT_TRUE(mobile.Add({a->Key}));  // 5000 bytes count one cluster of 32 Kb
-    EXPECT_EQ(mobile.SelectionTotal(), 32768.0);
-    program().ClusterSize = 4096;
-    volume.figures.TotalSize = 13107200 + 8192;
-    mobile.UpdateRmtStats();
-    volume.figures.TotalSize = 8192.0 - 13107200;
-    mobile.UpdateRmtStats();
-    EXPECT_TRUE(mobile.StatsText().endsWith(QStringLiteral("Available Space: -12.5 Mb.")));
+    a->FileSize = 20 * 1024 * 1024;  // 20975616 bytes on disk
+    player.card().stats.totalBytes = 20975616 - 13107200;
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    EXPECT_EQ(mobile.StatsText(),
+              QStringLiteral("Total Selected: 20 Mb.\r\nAvailable Space: -12.5 Mb."));
 }
+
+TEST_F(MobileLibraryTest, SizesCountWholeClusters)
+{
+    program().ClusterSize = 32768;
+    a->FileSize = 1;
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    EXPECT_EQ(mobile.SelectionTotal(), 32768.0);
+}
+
+TEST_F(MobileLibraryTest, DriveTypeAndFiguresComeFromThePlayer)
+{
+    player.card().stats = VolumeStats{5000000, 3000000, 4096, 5};
+    EXPECT_TRUE(mobile.CheckRemoteSpace());
+    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
+    EXPECT_EQ(program().RemoteFreeSpace, 3000000.0);
+    EXPECT_EQ(program().RemoteDriveType, RemoteRemovable);
+    EXPECT_TRUE(program().RemoteAvailable);
+
+    // A failing read keeps the last figures.
+    player.setPresent(false);
+    EXPECT_FALSE(mobile.CheckRemoteSpace());
+    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
+    EXPECT_FALSE(program().RemoteAvailable);
+}
+
+struct DriveTypeCase {
+    int platformCode;
+    int remoteType;
+};
+
+class RemoteDriveTypeTest : public ::testing::TestWithParam<DriveTypeCase> {};
+
+TEST_P(RemoteDriveTypeTest, MapsPlatformCodes)
+{
+    EXPECT_EQ(MobileLibrary::RemoteDriveTypeOf(GetParam().platformCode), GetParam().remoteType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RemoteDriveTypeTest,
+                         ::testing::Values(DriveTypeCase{DriveRemovable, RemoteRemovable},
+                                           DriveTypeCase{DriveFixed, RemoteFixed},
+                                           DriveTypeCase{DriveRemote, RemoteNetwork},
+                                           DriveTypeCase{DriveCdRom, RemoteCdRom},
+                                           DriveTypeCase{DriveRamDisk, RemoteRamDisk},
+                                           DriveTypeCase{DriveUnknown, RemoteUndetermined},
+                                           DriveTypeCase{DriveNoRootDir, RemoteUndetermined}));
 
 TEST_F(MobileLibraryTest, SelectionCheckFiresOncePerGrowingChangeOnlyWithThePlayer)
 {
     int messages = 0;
     QObject::connect(&mobile, &MobileLibrary::selectionTooLarge, [&messages] { ++messages; });
-    volume.figures.TotalSize = 10000;  // a (8192) fits, a + b (20480) does not
+    player.card().stats.totalBytes = 10000;  // a (8192) fits, a + b (20480) does not
     ASSERT_TRUE(mobile.Add({a->Key}));
     EXPECT_EQ(messages, 0);
     EXPECT_TRUE(mobile.Check().StatsValid);
@@ -156,7 +196,7 @@ TEST_F(MobileLibraryTest, SelectionCheckFiresOncePerGrowingChangeOnlyWithThePlay
 
     // With the player absent the check stays quiet.
     ASSERT_TRUE(mobile.RemoveAll());
-    volume.present = false;
+    player.setPresent(false);
     ASSERT_TRUE(mobile.Add({a->Key, b->Key, c->Key}));
     EXPECT_EQ(messages, 2);
     EXPECT_TRUE(mobile.Check().StatsValid);
@@ -164,10 +204,10 @@ TEST_F(MobileLibraryTest, SelectionCheckFiresOncePerGrowingChangeOnlyWithThePlay
 
 TEST_F(MobileLibraryTest, NewCardAnsweredNoSharesTheDefaultLibrary)
 {
-    volume.present = false;
+    player.setPresent(false);
     ASSERT_TRUE(mobile.Add({a->Key}));  // no player yet: the default file
-    volume.present = true;
-    volume.figures.Serial = 555;
+    player.setPresent(true);
+    player.card().serial = QStringLiteral("555");
     answer = false;
     mobile.UpdateRmtStats();
     EXPECT_EQ(questions, 1);
@@ -180,11 +220,11 @@ TEST_F(MobileLibraryTest, NewCardAnsweredNoSharesTheDefaultLibrary)
 
 TEST_F(MobileLibraryTest, NewCardAnsweredYesStartsEmptyAndLeavesOtherFilesAlone)
 {
-    volume.present = false;
+    player.setPresent(false);
     ASSERT_TRUE(mobile.Add({a->Key}));
-    volume.present = true;
+    player.setPresent(true);
     const QByteArray defaultBytes = readBytes(file(QStringLiteral("RemoteDb.txt")));
-    volume.figures.Serial = -42;
+    player.card().serial = QStringLiteral("-42");
     answer = true;
     mobile.UpdateRmtStats();
     EXPECT_TRUE(program().CardLibraryActive);
@@ -203,26 +243,26 @@ TEST_F(MobileLibraryTest, NewCardAnsweredYesStartsEmptyAndLeavesOtherFilesAlone)
 TEST_F(MobileLibraryTest, TwoCardsKeepTheirOwnLibrariesAndReinsertionAsksNothing)
 {
     answer = true;
-    volume.figures.Serial = 1;
+    player.card().serial = QStringLiteral("1");
     mobile.UpdateRmtStats();
     ASSERT_TRUE(mobile.Add({a->Key}));
-    volume.figures.Serial = 2;
+    player.card().serial = QStringLiteral("2");
     mobile.UpdateRmtStats();
     ASSERT_TRUE(mobile.Add({b->Key}));
     EXPECT_EQ(questions, 2);
 
     // Pulling the card falls back to the default library.
-    volume.present = false;
+    player.setPresent(false);
     mobile.UpdateRmtStats();
     EXPECT_FALSE(program().CardLibraryActive);
     EXPECT_EQ(program().RemoteSerial, QString());
     EXPECT_FALSE(program().RemoteAvailable);
 
-    volume.present = true;
-    volume.figures.Serial = 1;
+    player.setPresent(true);
+    player.card().serial = QStringLiteral("1");
     mobile.UpdateRmtStats();
     EXPECT_EQ(listed(), QStringList{a->FileName()});
-    volume.figures.Serial = 2;
+    player.card().serial = QStringLiteral("2");
     mobile.UpdateRmtStats();
     EXPECT_EQ(listed(), QStringList{b->FileName()});
     EXPECT_EQ(questions, 2);
@@ -231,7 +271,7 @@ TEST_F(MobileLibraryTest, TwoCardsKeepTheirOwnLibrariesAndReinsertionAsksNothing
 TEST_F(MobileLibraryTest, SerialZeroMakesTheNextCheckIdentifyTheCardAgain)
 {
     answer = false;
-    volume.figures.Serial = 9;
+    player.card().serial = QStringLiteral("9");
     mobile.UpdateRmtStats();
     program().RemoteSerial = QStringLiteral("0");
     mobile.UpdateRmtStats();
@@ -243,7 +283,7 @@ TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
 {
     writeBytes(file(QStringLiteral("RemoteDb-31.txt")), RemoteDbFile::Format({c->FileName()}));
     writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({a->FileName()}));
-    volume.figures.Serial = 31;
+    player.card().serial = QStringLiteral("31");
     mobile.LoadAtStartup();
     EXPECT_EQ(questions, 0);
     EXPECT_TRUE(program().CardLibraryActive);
@@ -254,7 +294,7 @@ TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
 TEST_F(MobileLibraryTest, StartupWithUnknownCardAnsweredNoLoadsTheDefault)
 {
     writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({a->FileName()}));
-    volume.figures.Serial = 32;
+    player.card().serial = QStringLiteral("32");
     answer = false;
     mobile.LoadAtStartup();
     EXPECT_EQ(questions, 1);
@@ -266,7 +306,7 @@ TEST_F(MobileLibraryTest, StartupWithUnknownCardAnsweredNoLoadsTheDefault)
 TEST_F(MobileLibraryTest, StartupWithoutPlayerLoadsTheDefault)
 {
     writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({b->FileName()}));
-    volume.present = false;
+    player.setPresent(false);
     mobile.LoadAtStartup();
     EXPECT_EQ(questions, 0);
     EXPECT_EQ(listed(), QStringList{b->FileName()});

@@ -3,7 +3,9 @@
 #include "app/ProgramState.h"
 #include "device/remoteProfile.h"
 #include "library/Tracks.h"
-#include "sync/PlayerVolume.h"
+#include "platform/DriveType.h"
+#include "platform/VolumeInfo.h"
+#include "platform/FakePlatform.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,19 +96,32 @@ inline TrackInfo &addTrack(Tracks &db, const QString &folder, const QString &fil
     return track;
 }
 
-// A player volume whose figures a test sets.
-class FakePlayerVolume : public PlayerVolume {
+// A player mounted at a mount point of the fake platform; the test sets its figures and
+// inserts or pulls it.
+class FakePlayer {
 public:
-    bool present = true;
-    qint64 clusterSize = 4096;
-    VolumeFigures figures{64.0 * 1024 * 1024, 64.0 * 1024 * 1024, DriveRemovable, 1234};
-
-    bool MediaPresent(const QString &) const override { return present; }
-    qint64 ClusterSizeOf(const QString &) const override { return present ? clusterSize : 16384; }
-    std::optional<VolumeFigures> Figures(const QString &) const override
+    explicit FakePlayer(QString point = QStringLiteral("/media/player")) : point_(std::move(point))
     {
-        if (!present)
-            return std::nullopt;
-        return figures;
+        FakeVolumeInfo::Volume &card = volumes.add(point_, DriveRemovable);
+        card.serial = QStringLiteral("1234");
+        card.stats = VolumeStats{64LL * 1024 * 1024, 64LL * 1024 * 1024, 4096, 5};
+        setPresent(true);
     }
+
+    void setPresent(bool present)
+    {
+        mounts.unmount(point_);
+        if (present)
+            mounts.mount(point_);
+    }
+    FakeVolumeInfo::Volume &card() { return volumes.volumes[point_]; }
+    const QString &point() const { return point_; }
+    const PlayerVolume &volume() const { return volume_; }
+
+    FakeMountTable mounts;
+    FakeVolumeInfo volumes;
+
+private:
+    QString point_;
+    PlayerVolume volume_{mounts, volumes, {}};
 };
