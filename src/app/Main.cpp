@@ -7,6 +7,7 @@
 #include "SettingsStore.h"
 #include "Twips.h"
 #include "discovery/ScanWnd.h"
+#include "library/LibraryDatabase.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -198,7 +199,8 @@ void Main::ApplyProfile()
 
 void Main::ReadDatabase()
 {
-    // The database reader arrives with library upkeep.
+    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
+    database_->ReadDatabase(Db, libraryViews(), yieldToEvents);
 }
 
 void Main::FillViews()
@@ -218,7 +220,8 @@ void Main::LoadMobileLibrary()
 
 void Main::PruneLibrary()
 {
-    // The prune pass arrives with library upkeep.
+    if (database_)
+        database_->PruneLibrary(Db, libraryViews(), *this, yieldToEvents);
 }
 
 void Main::ScanMediaFolders()
@@ -240,6 +243,13 @@ void Main::UnwatchMediaChange()
 
 void Main::WriteDatabase()
 {
+    if (database_)
+        database_->WriteDatabase(Db);
+}
+
+LibraryViews &Main::libraryViews()
+{
+    return nullViews_;
 }
 
 void Main::closeEvent(QCloseEvent *event)

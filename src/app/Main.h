@@ -1,9 +1,12 @@
 #pragma once
 
 #include "discovery/ScanProgress.h"
+#include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
 #include <QMainWindow>
+
+#include <memory>
 
 class QAction;
 class QGroupBox;
@@ -15,6 +18,7 @@ class QSlider;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+class LibraryDatabase;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -76,6 +80,10 @@ public:
     QAction *mnuHelpAbout;
 
     ScanWnd *scanWindow() const { return scanWnd_; }
+    // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
+    void WriteDatabase();
+    // The browser views as library upkeep sees them.
+    LibraryViews &libraryViews();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -100,10 +108,13 @@ private:
     void CancelWalker();
     void ReleaseMedia();
     void UnwatchMediaChange();
-    void WriteDatabase();
 
     void ShowAbout();
     void ToggleFixNames();
 
     ScanWnd *scanWnd_;
+    // Db.txt; exists from the start-up read on, so nothing is written before it was read.
+    std::unique_ptr<LibraryDatabase> database_;
+    // Stands in until the browser's views are created.
+    NullLibraryViews nullViews_;
 };
