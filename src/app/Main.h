@@ -3,6 +3,7 @@
 #include "device/DeviceActions.h"
 #include "device/ProfileList.h"
 #include "discovery/ScanProgress.h"
+#include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
@@ -23,6 +24,8 @@ class QTreeView;
 class QTreeWidget;
 class DeviceDetector;
 class LibraryDatabase;
+class MFolders;
+class MediaScanner;
 class MountMonitor;
 class mediaProfile;
 class ScanWnd;
@@ -88,6 +91,9 @@ public:
     ScanWnd *scanWindow() const { return scanWnd_; }
     // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
     void WriteDatabase();
+    // Re-scans the media folders and rebuilds the views and the mobile library display
+    // (after a tag re-read and a profile change).
+    void RebuildLibrary();
     // The browser views as library upkeep sees them.
     LibraryViews &libraryViews();
 
@@ -96,8 +102,6 @@ public:
     // Makes a profile current and shows its title on the library frame; false for an
     // unknown key, which changes nothing.
     bool SetProfile(const QString &tProfile);
-    // Empties the views and the library and reads it again (after a profile change).
-    void RebuildLibrary();
     // Refreshes the player's space figures and the mobile-library label.
     void UpdateRmtStats();
 
@@ -120,6 +124,7 @@ private:
     void LoadProfiles();
     bool RunFirstRunChooser();
     void ApplyProfile();
+    void CreateWalker();
     void ReadDatabase();
     void FillViews();
     void WatchMediaChange();
@@ -131,6 +136,14 @@ private:
     void CancelWalker();
     void ReleaseMedia();
     void UnwatchMediaChange();
+
+    // Media folders, import and the tag re-read.
+    void OpenMediaFolders();
+    void RequestQueueRun();
+    void ImportMedia();
+    void ReinitializeTags();
+    // Shows the default mobile library again (the rebuild's last step).
+    void ReloadDefaultMobileLibrary();
 
     void ShowAbout();
     void ToggleFixNames();
@@ -144,6 +157,11 @@ private:
     QPointer<mediaProfile> chooser_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
+    Id3TagSource tagReader_;
+    // The media-folder scans (the walker DSearch, intake, the folder queue).
+    std::unique_ptr<MediaScanner> scanner_;
+    QPointer<MFolders> mediaFoldersWindow_;
+    bool queueRunPending_ = false;
     // Stands in until the browser's views are created.
     NullLibraryViews nullViews_;
 };
