@@ -5,6 +5,7 @@
 #include "app/ProgramState.h"
 #include "app/SettingsStore.h"
 #include "discovery/ScanProgress.h"
+#include "platform/VolumeInfo.h"
 
 CliSession::CliSession(const CliContext &context) : context_(context) {}
 
@@ -15,9 +16,14 @@ bool CliSession::HasProfile() const
 
 QString CliSession::loadProfiles()
 {
-    // DEVICE PROFILES PENDING: load Profiles.txt into the profile list and make
-    // program().RemoteProfile current (ProfileList::LoadProfiles, SetProfile) once the
-    // device profiles are merged; an unknown key is then reported here.
+    ProgramState &state = program();
+    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
+    // No profile chosen yet: the commands that need one say so.
+    if (state.RemoteProfile.isEmpty())
+        return QString();
+    if (!tProfiles.SetProfile(state, state.RemoteProfile))
+        return QStringLiteral("unknown profile '%1'").arg(state.RemoteProfile);
+    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
     return QString();
 }
 

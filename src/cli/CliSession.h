@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/ProfileList.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
@@ -26,6 +27,7 @@ public:
     bool HasProfile() const;
 
     Tracks Db;
+    ProfileList tProfiles;
     LibraryDatabase &database() { return *database_; }
     LibraryViews &views() { return views_; }
 
