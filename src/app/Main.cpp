@@ -6,6 +6,8 @@
 #include "ProgramState.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "browser/DBEdit.h"
+#include "browser/LibraryBrowser.h"
 #include "discovery/ScanWnd.h"
 
 #include <QAction>
@@ -56,6 +58,7 @@ Main::Main(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
+    Browser = new LibraryBrowser(Db, Artist, Album, TrackView, Play, this);
     buildMenus();
     connectCommands();
     move(twips(3135), twips(3075));
@@ -151,6 +154,7 @@ void Main::connectCommands()
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
+    connect(Edit, &QPushButton::clicked, this, &Main::EditDb);
 }
 
 bool Main::Startup()
@@ -203,7 +207,7 @@ void Main::ReadDatabase()
 
 void Main::FillViews()
 {
-    // The artist, album and track views arrive with the browser.
+    Browser->ShowAllMedia();
 }
 
 void Main::WatchMediaChange()
@@ -272,6 +276,14 @@ void Main::IncCount()
 void Main::Hide()
 {
     ProgBar->hide();
+}
+
+void Main::EditDb()
+{
+    // One editor at a time: a new edit command discards the open one.
+    if (dbEdit_)
+        dbEdit_->close();
+    dbEdit_ = DBEdit::EditSelection(*Browser, [this] { WriteDatabase(); }, this);
 }
 
 void Main::ShowAbout()

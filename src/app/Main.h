@@ -4,7 +4,10 @@
 #include "library/Tracks.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
+class DBEdit;
+class LibraryBrowser;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -35,6 +38,8 @@ public:
     void Hide() override;
 
     Tracks Db;
+    // The artist, album and track views; library upkeep reaches them as LibraryViews.
+    LibraryBrowser *Browser;
 
     // Controls, named as designed.
     QGroupBox *Frame1;
@@ -102,8 +107,11 @@ private:
     void UnwatchMediaChange();
     void WriteDatabase();
 
+    // The Edit button and Db > Edit Db: the entry editor on the selected rows.
+    void EditDb();
     void ShowAbout();
     void ToggleFixNames();
 
     ScanWnd *scanWnd_;
+    QPointer<DBEdit> dbEdit_;
 };
