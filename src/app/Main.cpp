@@ -58,7 +58,7 @@ Main::Main(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
-    Browser = new LibraryBrowser(Db, Artist, Album, TrackView, Play, this);
+    Browser = std::make_unique<LibraryBrowser>(Db, Artist, Album, TrackView, Play);
     buildMenus();
     connectCommands();
     move(twips(3135), twips(3075));

@@ -6,6 +6,8 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <memory>
+
 class DBEdit;
 class LibraryBrowser;
 class QAction;
@@ -38,8 +40,9 @@ public:
     void Hide() override;
 
     Tracks Db;
-    // The artist, album and track views; library upkeep reaches them as LibraryViews.
-    LibraryBrowser *Browser;
+    // The artist, album and track views; library upkeep reaches them as LibraryViews. Goes
+    // before the widgets it drives.
+    std::unique_ptr<LibraryBrowser> Browser;
 
     // Controls, named as designed.
     QGroupBox *Frame1;

@@ -69,7 +69,7 @@ void setHeight(QWidget *window, int heightTwips)
 DBEdit::DBEdit(LibraryBrowser &browser, std::function<void()> writeDatabase, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      browser_(browser), writeDatabase_(std::move(writeDatabase))
+      browser_(browser), browserAlive_(&browser), writeDatabase_(std::move(writeDatabase))
 {
     setWindowTitle(QStringLiteral("Edit DB Entry"));
     setModal(false);
@@ -365,5 +365,6 @@ void DBEdit::finish()
     if (finished_)
         return;
     finished_ = true;
-    browser_.SetTrackListEnabled(true);
+    if (browserAlive_)
+        browser_.SetTrackListEnabled(true);
 }

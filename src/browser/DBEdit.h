@@ -4,6 +4,7 @@
 #include "EntryTags.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
@@ -83,6 +84,8 @@ private:
     void finish();
 
     LibraryBrowser &browser_;
+    // The main window may go first at shutdown.
+    QPointer<LibraryBrowser> browserAlive_;
     std::function<void()> writeDatabase_;
     QString editedKey_;
     // The rows being edited, captured when the editor opened, in row order.

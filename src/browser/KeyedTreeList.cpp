@@ -8,13 +8,15 @@
 
 #include <memory>
 
-KeyedTreeList::KeyedTreeList(QTreeWidget *tree, QObject *parent) : QObject(parent), tree_(tree)
+KeyedTreeList::KeyedTreeList(QTreeWidget *tree, QObject *parent)
+    : QObject(parent), tree_(tree), viewport_(tree->viewport())
 {
     tree_->setSelectionMode(QAbstractItemView::SingleSelection);
     tree_->setSortingEnabled(false);
-    tree_->viewport()->installEventFilter(this);
-    connect(tree_, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { currentChanged(current); });
+    viewport_->installEventFilter(this);
+    // Selection, not the current item: when the current item moves under the mouse the
+    // selection has not followed yet, and handlers read the selected item.
+    connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { selectionChanged(); });
     connect(tree_, &QTreeWidget::itemClicked, this,
             [this](QTreeWidgetItem *item) { clicked(item); });
 }
@@ -122,25 +124,28 @@ QList<ListItem> KeyedTreeList::Items() const
 
 bool KeyedTreeList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == tree_->viewport() && event->type() == QEvent::MouseButtonPress)
-        pressMovedCurrent_ = false;
+    if (watched == viewport_ && event->type() == QEvent::MouseButtonPress)
+        pressChangedSelection_ = false;
     return QObject::eventFilter(watched, event);
 }
 
-void KeyedTreeList::currentChanged(QTreeWidgetItem *current)
+void KeyedTreeList::selectionChanged()
 {
-    if (programChange_ || !current)
+    if (programChange_)
         return;
-    pressMovedCurrent_ = true;
-    emit ItemChosen(keyOf(current));
+    const QList<QTreeWidgetItem *> selected = tree_->selectedItems();
+    if (selected.isEmpty())
+        return;
+    pressChangedSelection_ = true;
+    emit ItemChosen(keyOf(selected.first()));
 }
 
 void KeyedTreeList::clicked(QTreeWidgetItem *item)
 {
     if (!item)
         return;
-    if (pressMovedCurrent_) {
-        pressMovedCurrent_ = false;
+    if (pressChangedSelection_) {
+        pressChangedSelection_ = false;
         return;
     }
     emit ItemChosen(keyOf(item));

@@ -43,16 +43,17 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void currentChanged(QTreeWidgetItem *current);
+    void selectionChanged();
     void clicked(QTreeWidgetItem *item);
     static QString keyOf(const QTreeWidgetItem *item);
     QTreeWidgetItem *makeItem(const QString &key, const QString &text);
 
     QTreeWidget *tree_;
+    QWidget *viewport_;
     QHash<QString, QTreeWidgetItem *> items_;
     int fixedCount_ = 0;
     bool programChange_ = false;
-    // Set when a mouse press moved the current item, so the click that follows is not
+    // Set when a mouse press changed the selection, so the click that follows is not
     // reported a second time.
-    bool pressMovedCurrent_ = false;
+    bool pressChangedSelection_ = false;
 };
