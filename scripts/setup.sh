@@ -11,7 +11,7 @@ packages=(
   libmount-dev libblkid-dev
   libgtest-dev libgmock-dev xvfb xauth x11-utils
   python3-mutagen lame libtag1-dev
-  clang libclang-rt-14-dev dosfstools
+  clang libclang-rt-14-dev dosfstools fusefat
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "browser/DBEdit.h"
 #include "browser/LibraryBrowser.h"
 #include "discovery/ScanWnd.h"
+#include "library/LibraryDatabase.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -202,7 +203,8 @@ void Main::ApplyProfile()
 
 void Main::ReadDatabase()
 {
-    // The database reader arrives with library upkeep.
+    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
+    database_->ReadDatabase(Db, libraryViews(), yieldToEvents);
 }
 
 void Main::FillViews()
@@ -222,7 +224,8 @@ void Main::LoadMobileLibrary()
 
 void Main::PruneLibrary()
 {
-    // The prune pass arrives with library upkeep.
+    if (database_)
+        database_->PruneLibrary(Db, libraryViews(), *this, yieldToEvents);
 }
 
 void Main::ScanMediaFolders()
@@ -244,6 +247,13 @@ void Main::UnwatchMediaChange()
 
 void Main::WriteDatabase()
 {
+    if (database_)
+        database_->WriteDatabase(Db);
+}
+
+LibraryViews &Main::libraryViews()
+{
+    return *Browser;
 }
 
 void Main::closeEvent(QCloseEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/ScanProgress.h"
+#include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
 #include <QMainWindow>
@@ -20,6 +21,7 @@ class QSlider;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+class LibraryDatabase;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -84,6 +86,10 @@ public:
     QAction *mnuHelpAbout;
 
     ScanWnd *scanWindow() const { return scanWnd_; }
+    // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
+    void WriteDatabase();
+    // The browser views as library upkeep sees them.
+    LibraryViews &libraryViews();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -108,7 +114,6 @@ private:
     void CancelWalker();
     void ReleaseMedia();
     void UnwatchMediaChange();
-    void WriteDatabase();
 
     // The Edit button and Db > Edit Db: the entry editor on the selected rows.
     void EditDb();
@@ -117,4 +122,6 @@ private:
 
     ScanWnd *scanWnd_;
     QPointer<DBEdit> dbEdit_;
+    // Db.txt; exists from the start-up read on, so nothing is written before it was read.
+    std::unique_ptr<LibraryDatabase> database_;
 };

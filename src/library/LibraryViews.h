@@ -19,7 +19,7 @@ public:
     // where the current selection includes it. Video entries wait for the next refill.
     virtual void TrackAdded(const TrackInfo &track) = 0;
     // After an import: select "(ALL MEDIA)" and "(ALL)" and refill the albums and tracks.
-    virtual void RefreshLibraryView() = 0;
+    virtual void RefreshLibraryView() {}
 };
 
 class NullLibraryViews : public LibraryViews {
@@ -28,5 +28,4 @@ public:
     void ClearAlbumsAndTracks() override {}
     void RemoveTrackRow(const QString &) override {}
     void TrackAdded(const TrackInfo &) override {}
-    void RefreshLibraryView() override {}
 };

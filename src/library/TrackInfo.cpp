@@ -1,5 +1,6 @@
 #include "TrackInfo.h"
 
+#include "DbLineCodec.h"
 #include "Tracks.h"
 #include "app/ProgramState.h"
 #include "device/MediaType.h"
@@ -103,7 +104,6 @@ QString TrackInfo::Desc() const
 
 QString TrackInfo::WriteString() const
 {
-    const QChar bar = QLatin1Char('|');
-    return fileName_ + bar + Genre + bar + AlbumArtist + bar + Artist + bar + Album + bar + Year
-           + bar + TrackNo() + bar + Title + bar + DiscNo() + bar + QString::number(filenum_);
+    return DbLineCodec::Join({fileName_, Genre, AlbumArtist, Artist, Album, Year, TrackNo(), Title,
+                              DiscNo(), QString::number(filenum_)});
 }

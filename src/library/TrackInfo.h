@@ -39,7 +39,8 @@ public:
     QString sFilename() const;
     QString FileExt() const;
     QString Desc() const;
-    // The entry's database line: ten fields joined by "|".
+    // The entry's database line: ten fields joined by "|" (escaped only when a field holds
+    // "|", CR or LF).
     QString WriteString() const;
 
     // Size text of the track list: Kb up to 1024 Kb, then Mb; locale decimal separator.
