@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/ScanProgress.h"
+#include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
@@ -22,6 +23,8 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class LibraryDatabase;
+class MFolders;
+class MediaScanner;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -88,6 +91,9 @@ public:
     ScanWnd *scanWindow() const { return scanWnd_; }
     // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
     void WriteDatabase();
+    // Re-scans the media folders and rebuilds the views and the mobile library display
+    // (after a tag re-read and a profile change).
+    void RebuildLibrary();
     // The browser views as library upkeep sees them.
     LibraryViews &libraryViews();
 
@@ -103,6 +109,7 @@ private:
     void LoadProfiles();
     bool RunFirstRunChooser();
     void ApplyProfile();
+    void CreateWalker();
     void ReadDatabase();
     void FillViews();
     void WatchMediaChange();
@@ -117,6 +124,14 @@ private:
 
     // The Edit button and Db > Edit Db: the entry editor on the selected rows.
     void EditDb();
+    // Media folders, import and the tag re-read.
+    void OpenMediaFolders();
+    void RequestQueueRun();
+    void ImportMedia();
+    void ReinitializeTags();
+    // Shows the default mobile library again (the rebuild's last step).
+    void ReloadDefaultMobileLibrary();
+
     void ShowAbout();
     void ToggleFixNames();
 
@@ -124,4 +139,9 @@ private:
     QPointer<DBEdit> dbEdit_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
+    Id3TagSource tagReader_;
+    // The media-folder scans (the walker DSearch, intake, the folder queue).
+    std::unique_ptr<MediaScanner> scanner_;
+    QPointer<MFolders> mediaFoldersWindow_;
+    bool queueRunPending_ = false;
 };
