@@ -1,8 +1,10 @@
+#include "StartedLibrary.h"
 #include "TestLibrary.h"
 #include "ViewTestKit.h"
 #include "app/Twips.h"
 #include "browser/TrackRow.h"
 
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -27,6 +29,34 @@ private slots:
     {
         window_.reset();
         profile_.reset();
+    }
+
+    void startUpOnARealLibraryShowsEverySupportedEntry()
+    {
+        StartedLibrary library;
+        if (!library.ready())
+            QSKIP("lame could not make the test files");
+        Main *started = library.start();
+        QVERIFY(started);
+        QVERIFY(started->isVisible());
+        QCOMPARE(selectedText(started->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(started->Album), QStringLiteral("(ALL)"));
+        for (const char *name : {"(ALL MEDIA)", "(All Video)", "(All Music)", "ABBA", "Beta Band", "Unplayable"})
+            QVERIFY2(texts(started->Artist).contains(QString::fromUtf8(name)), name);
+        // The prune pass that drops the missing file's entry comes after the fill.
+        QCOMPARE(texts(started->Album), (QStringList{"(ALL)", "(Video)", "Arrival", "Gone", "Three EPs"}));
+
+        // Every supported entry whose file is there, sorted; the .ogg is not supported and the
+        // missing file's row went with the prune pass.
+        QStringList files;
+        const QStringList keys = rowKeys(*started->Browser, started->TrackView);
+        for (const QString &key : keys)
+            files << started->Db.Item(key)->FileName();
+        QCOMPARE(files, (QStringList{library.video(), library.mp3(2), library.mp3(1), library.mp3(3)}));
+        QCOMPARE(started->Db.Count(), 5);
+        const QModelIndex size = started->TrackView->model()->index(1, TrackRow::FileSize);
+        QCOMPARE(size.data().toString(), TrackInfo::FormatFileSize(QFileInfo(library.mp3(2)).size()));
+        QCOMPARE(headings(started->TrackView), kMusicHeadings);
     }
 
     void startUpSelectsAllMediaAndShowsEverySupportedEntry()
