@@ -8,6 +8,8 @@
 #include "Twips.h"
 #include "browser/DBEdit.h"
 #include "browser/LibraryBrowser.h"
+#include "device/DeviceDetector.h"
+#include "device/mediaProfile.h"
 #include "discovery/ImportDialog.h"
 #include "discovery/ImportFilter.h"
 #include "discovery/MFolders.h"
@@ -15,9 +17,14 @@
 #include "discovery/ScanWnd.h"
 #include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
+#include "platform/LinuxMountTable.h"
+#include "platform/LinuxVolumeInfo.h"
+#include "platform/MountMonitor.h"
+#include "platform/VolumeInfo.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -60,7 +67,8 @@ Main::Main(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      scanWnd_(new ScanWnd(this))
+      scanWnd_(new ScanWnd(this)),
+      detector_(std::make_unique<DeviceDetector>(program(), tProfiles, deviceActions()))
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
@@ -161,6 +169,7 @@ void Main::connectCommands()
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
     connect(Edit, &QPushButton::clicked, this, &Main::EditDb);
+    connect(mnuMediaProfile, &QAction::triggered, this, &Main::ChooseMediaProfile);
     connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
     connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
     connect(mnuDbReinitialize, &QAction::triggered, this, &Main::ReinitializeTags);
@@ -195,19 +204,26 @@ bool Main::Startup()
 
 void Main::LoadProfiles()
 {
-    // The profile list arrives with the device profiles.
+    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
 }
 
 bool Main::RunFirstRunChooser()
 {
-    // The first-run chooser arrives with the device profiles; until then start-up goes on
-    // with no profile, so every file counts as unsupported.
-    return true;
+    // Start-up waits here, with events running, until the chooser closes.
+    mediaProfile *chooser = createChooser();
+    QEventLoop wait;
+    connect(chooser, &mediaProfile::Closed, &wait, &QEventLoop::quit);
+    chooser->FirstTimeRun();
+    wait.exec();
+    // Still pending: the chooser was closed without a choice, and the program ends.
+    return !program().FirstRunPending;
 }
 
 void Main::ApplyProfile()
 {
-    // Profile application arrives with the device profiles.
+    ProgramState &state = program();
+    SetProfile(state.RemoteProfile);
+    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
 }
 
 void Main::CreateWalker()
@@ -230,7 +246,10 @@ void Main::FillViews()
 
 void Main::WatchMediaChange()
 {
-    // Drive watching arrives with device detection.
+    monitor_ = new MountMonitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), this);
+    connect(monitor_, &MountMonitor::DriveInserted, this, &Main::DriveInserted);
+    connect(monitor_, &MountMonitor::DriveRemoved, this, &Main::DriveRemoved);
+    monitor_->Start();
 }
 
 void Main::LoadMobileLibrary()
@@ -261,6 +280,8 @@ void Main::ReleaseMedia()
 
 void Main::UnwatchMediaChange()
 {
+    if (monitor_)
+        monitor_->Stop();
 }
 
 void Main::WriteDatabase()
@@ -272,6 +293,61 @@ void Main::WriteDatabase()
 LibraryViews &Main::libraryViews()
 {
     return *Browser;
+}
+
+bool Main::SetProfile(const QString &tProfile)
+{
+    if (!tProfiles.SetProfile(program(), tProfile))
+        return false;
+    Frame1->setTitle(QStringLiteral("Local Library - ") + program().CurrentProfile->Title);
+    return true;
+}
+
+void Main::UpdateRmtStats()
+{
+    // The space figures arrive with the mobile library; until then nothing is refreshed.
+}
+
+void Main::DriveInserted(const QString &dLetter, const QString &dType)
+{
+    detector_->DriveInserted(dLetter, dType);
+}
+
+void Main::DriveRemoved(const QString &dLetter)
+{
+    detector_->DriveRemoved(dLetter);
+}
+
+void Main::DetectProfile()
+{
+    detector_->DetectProfile();
+}
+
+DeviceActions Main::deviceActions()
+{
+    return DeviceActions{
+        [this](const QString &key) { return SetProfile(key); },
+        [] { SettingsStore::WriteSettings(program()); },
+        [this] { RebuildLibrary(); },
+        [this] { UpdateRmtStats(); },
+    };
+}
+
+mediaProfile *Main::createChooser()
+{
+    chooser_ = new mediaProfile(program(), tProfiles, deviceActions(), PlayerVolume().RemovableMountPoints(), this);
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    return chooser_;
+}
+
+void Main::ChooseMediaProfile()
+{
+    if (chooser_) {
+        chooser_->raise();
+        chooser_->activateWindow();
+        return;
+    }
+    createChooser()->PopulateProfileList();
 }
 
 void Main::RebuildLibrary()
