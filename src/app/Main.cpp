@@ -21,6 +21,7 @@
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
+#include "sync/MobileController.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -75,6 +76,11 @@ Main::Main(QWidget *parent)
     Browser = std::make_unique<LibraryBrowser>(Db, Artist, Album, TrackView, Play);
     buildMenus();
     connectCommands();
+    mobile_ = new MobileController(
+        Db,
+        MobileControls{TrackView, RemoteLib, rmtStats, Add, AddAll, Remove, RemoveAll, SyncBtn,
+                       MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
+        this);
     move(twips(3135), twips(3075));
 }
 
@@ -254,7 +260,7 @@ void Main::WatchMediaChange()
 
 void Main::LoadMobileLibrary()
 {
-    // The mobile library arrives with sync.
+    mobile_->LoadMobileLibrary();
 }
 
 void Main::PruneLibrary()
@@ -305,7 +311,7 @@ bool Main::SetProfile(const QString &tProfile)
 
 void Main::UpdateRmtStats()
 {
-    // The space figures arrive with the mobile library; until then nothing is refreshed.
+    mobile_->UpdateRmtStats();
 }
 
 void Main::DriveInserted(const QString &dLetter, const QString &dType)
@@ -358,7 +364,7 @@ void Main::RebuildLibrary()
 
 void Main::ReloadDefaultMobileLibrary()
 {
-    // The mobile library arrives with sync.
+    mobile_->ReloadDefault();
 }
 
 void Main::OpenMediaFolders()

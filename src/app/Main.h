@@ -30,6 +30,7 @@ class MFolders;
 class MediaScanner;
 class MountMonitor;
 class mediaProfile;
+class MobileController;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -170,4 +171,6 @@ private:
     std::unique_ptr<MediaScanner> scanner_;
     QPointer<MFolders> mediaFoldersWindow_;
     bool queueRunPending_ = false;
+    // The mobile library frame and the sync (a child QObject of the window).
+    MobileController *mobile_ = nullptr;
 };
