@@ -7,7 +7,8 @@
 // Each command lives in its own file; register it here.
 namespace {
 const std::array<CliCommand, 1> kCommands{{
-    {"tags", "tags FILE...", runTagsCommand},
+    {"tags", "tags FILE... | tags --set NAME=VALUE [--set ...] FILE | tags --delete FILE",
+     runTagsCommand},
 }};
 }
 
