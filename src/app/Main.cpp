@@ -6,7 +6,12 @@
 #include "ProgramState.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "discovery/ImportDialog.h"
+#include "discovery/ImportFilter.h"
+#include "discovery/MFolders.h"
+#include "discovery/MediaScanner.h"
 #include "discovery/ScanWnd.h"
+#include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
 
 #include <QAction>
@@ -152,6 +157,9 @@ void Main::connectCommands()
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
+    connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
+    connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
+    connect(mnuDbReinitialize, &QAction::triggered, this, &Main::ReinitializeTags);
 }
 
 bool Main::Startup()
@@ -164,6 +172,7 @@ bool Main::Startup()
     if (state.RemoteProfile.isEmpty() && !RunFirstRunChooser())
         return false;
     ApplyProfile();
+    CreateWalker();
 
     scanWnd_->ScanStart(false);
     scanWnd_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
@@ -197,9 +206,16 @@ void Main::ApplyProfile()
     // Profile application arrives with the device profiles.
 }
 
-void Main::ReadDatabase()
+void Main::CreateWalker()
 {
     database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
+    scanner_ = std::make_unique<MediaScanner>(Db, *database_, libraryViews(), *this, tagReader_,
+                                              dataFile(QStringLiteral("MediaFolders.txt")),
+                                              yieldToEvents);
+}
+
+void Main::ReadDatabase()
+{
     database_->ReadDatabase(Db, libraryViews(), yieldToEvents);
 }
 
@@ -226,11 +242,13 @@ void Main::PruneLibrary()
 
 void Main::ScanMediaFolders()
 {
-    // The media-folder scan arrives with discovery.
+    scanner_->ReadMediaFolders();
 }
 
 void Main::CancelWalker()
 {
+    if (scanner_)
+        scanner_->CancelWalker();
 }
 
 void Main::ReleaseMedia()
@@ -250,6 +268,72 @@ void Main::WriteDatabase()
 LibraryViews &Main::libraryViews()
 {
     return nullViews_;
+}
+
+void Main::RebuildLibrary()
+{
+    if (scanner_)
+        scanner_->RebuildLibrary(*scanWnd_, [this] { ReloadDefaultMobileLibrary(); });
+}
+
+void Main::ReloadDefaultMobileLibrary()
+{
+    // The mobile library arrives with sync.
+}
+
+void Main::OpenMediaFolders()
+{
+    if (!scanner_)
+        return;
+    if (!mediaFoldersWindow_) {
+        mediaFoldersWindow_ = new MFolders(scanner_->mediaFolders(), [this](const QString &folder) {
+            scanner_->QueueFolder(folder);
+            RequestQueueRun();
+        }, this);
+        mediaFoldersWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mediaFoldersWindow_->show();
+    mediaFoldersWindow_->raise();
+    mediaFoldersWindow_->activateWindow();
+}
+
+void Main::RequestQueueRun()
+{
+    // The run starts from the event loop, not inside the window's click handler, so the
+    // window can close while the scan goes on. A running scan reaches the folder in turn.
+    if (scanner_->Scanning() || queueRunPending_)
+        return;
+    queueRunPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        queueRunPending_ = false;
+        if (!scanner_->Scanning())
+            scanner_->ProcessFolderQueue();
+    });
+}
+
+void Main::ImportMedia()
+{
+    if (!scanner_)
+        return;
+    const ProgramState &state = program();
+    const QString file = ImportDialog::ChooseFile(
+        this, ImportFilter::FilterString(state.AudioFilter, state.VideoFilter));
+    if (file.isEmpty())
+        return;
+    scanner_->ImportFile(file);
+    FillViews();
+    WriteDatabase();
+}
+
+void Main::ReinitializeTags()
+{
+    if (!scanner_)
+        return;
+    if (TagReread::Run(Db, tagReader_, *scanWnd_) == TagReread::Outcome::Cancelled) {
+        QMessageBox::information(this, TagReread::CancelledTitle(), TagReread::CancelledText());
+        return;
+    }
+    RebuildLibrary();
 }
 
 void Main::closeEvent(QCloseEvent *event)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "discovery/ScanProgress.h"
+#include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -19,6 +21,8 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class LibraryDatabase;
+class MFolders;
+class MediaScanner;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -82,6 +86,9 @@ public:
     ScanWnd *scanWindow() const { return scanWnd_; }
     // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
     void WriteDatabase();
+    // Re-scans the media folders and rebuilds the views and the mobile library display
+    // (after a tag re-read and a profile change).
+    void RebuildLibrary();
     // The browser views as library upkeep sees them.
     LibraryViews &libraryViews();
 
@@ -97,6 +104,7 @@ private:
     void LoadProfiles();
     bool RunFirstRunChooser();
     void ApplyProfile();
+    void CreateWalker();
     void ReadDatabase();
     void FillViews();
     void WatchMediaChange();
@@ -109,12 +117,25 @@ private:
     void ReleaseMedia();
     void UnwatchMediaChange();
 
+    // Media folders, import and the tag re-read.
+    void OpenMediaFolders();
+    void RequestQueueRun();
+    void ImportMedia();
+    void ReinitializeTags();
+    // Shows the default mobile library again (the rebuild's last step).
+    void ReloadDefaultMobileLibrary();
+
     void ShowAbout();
     void ToggleFixNames();
 
     ScanWnd *scanWnd_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
+    Id3TagSource tagReader_;
+    // The media-folder scans (the walker DSearch, intake, the folder queue).
+    std::unique_ptr<MediaScanner> scanner_;
+    QPointer<MFolders> mediaFoldersWindow_;
+    bool queueRunPending_ = false;
     // Stands in until the browser's views are created.
     NullLibraryViews nullViews_;
 };

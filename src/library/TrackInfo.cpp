@@ -4,6 +4,7 @@
 #include "Tracks.h"
 #include "app/ProgramState.h"
 #include "device/MediaType.h"
+#include "sync/DeviceNaming.h"
 
 #include <QLocale>
 
@@ -100,6 +101,12 @@ QString TrackInfo::Desc() const
 {
     return Artist.left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
            + QLatin1Char(' ') + Title;
+}
+
+QString TrackInfo::MobileName() const
+{
+    const ProgramState &state = program();
+    return DeviceNaming::MobileName(*this, state.CurrentProfile ? &*state.CurrentProfile : nullptr);
 }
 
 QString TrackInfo::WriteString() const

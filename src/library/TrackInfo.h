@@ -29,6 +29,8 @@ public:
 
     // Track and disc numbers: "" is stored as "0"; a one-character value reads zero-padded.
     QString TrackNo() const { return padded(trackNo_); }
+    // The track number text as stored, without padding (device names use it).
+    const QString &StoredTrackNo() const { return trackNo_; }
     void setTrackNo(const QString &value);
     QString DiscNo() const { return padded(discNo_); }
     void setDiscNo(const QString &value);
@@ -39,6 +41,8 @@ public:
     QString sFilename() const;
     QString FileExt() const;
     QString Desc() const;
+    // The entry's file name on the player under the current profile; "" when unsupported.
+    QString MobileName() const;
     // The entry's database line: ten fields joined by "|" (escaped only when a field holds
     // "|", CR or LF).
     QString WriteString() const;
