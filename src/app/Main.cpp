@@ -6,6 +6,8 @@
 #include "ProgramState.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "device/DeviceDetector.h"
+#include "device/mediaProfile.h"
 #include "discovery/ImportDialog.h"
 #include "discovery/ImportFilter.h"
 #include "discovery/MFolders.h"
@@ -13,9 +15,14 @@
 #include "discovery/ScanWnd.h"
 #include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
+#include "platform/LinuxMountTable.h"
+#include "platform/LinuxVolumeInfo.h"
+#include "platform/MountMonitor.h"
+#include "platform/VolumeInfo.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -58,7 +65,8 @@ Main::Main(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      scanWnd_(new ScanWnd(this))
+      scanWnd_(new ScanWnd(this)),
+      detector_(std::make_unique<DeviceDetector>(program(), tProfiles, deviceActions()))
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
@@ -157,6 +165,7 @@ void Main::connectCommands()
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
+    connect(mnuMediaProfile, &QAction::triggered, this, &Main::ChooseMediaProfile);
     connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
     connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
     connect(mnuDbReinitialize, &QAction::triggered, this, &Main::ReinitializeTags);
@@ -191,19 +200,26 @@ bool Main::Startup()
 
 void Main::LoadProfiles()
 {
-    // The profile list arrives with the device profiles.
+    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
 }
 
 bool Main::RunFirstRunChooser()
 {
-    // The first-run chooser arrives with the device profiles; until then start-up goes on
-    // with no profile, so every file counts as unsupported.
-    return true;
+    // Start-up waits here, with events running, until the chooser closes.
+    mediaProfile *chooser = createChooser();
+    QEventLoop wait;
+    connect(chooser, &mediaProfile::Closed, &wait, &QEventLoop::quit);
+    chooser->FirstTimeRun();
+    wait.exec();
+    // Still pending: the chooser was closed without a choice, and the program ends.
+    return !program().FirstRunPending;
 }
 
 void Main::ApplyProfile()
 {
-    // Profile application arrives with the device profiles.
+    ProgramState &state = program();
+    SetProfile(state.RemoteProfile);
+    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
 }
 
 void Main::CreateWalker()
@@ -226,7 +242,10 @@ void Main::FillViews()
 
 void Main::WatchMediaChange()
 {
-    // Drive watching arrives with device detection.
+    monitor_ = new MountMonitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), this);
+    connect(monitor_, &MountMonitor::DriveInserted, this, &Main::DriveInserted);
+    connect(monitor_, &MountMonitor::DriveRemoved, this, &Main::DriveRemoved);
+    monitor_->Start();
 }
 
 void Main::LoadMobileLibrary()
@@ -257,6 +276,8 @@ void Main::ReleaseMedia()
 
 void Main::UnwatchMediaChange()
 {
+    if (monitor_)
+        monitor_->Stop();
 }
 
 void Main::WriteDatabase()
@@ -268,6 +289,61 @@ void Main::WriteDatabase()
 LibraryViews &Main::libraryViews()
 {
     return nullViews_;
+}
+
+bool Main::SetProfile(const QString &tProfile)
+{
+    if (!tProfiles.SetProfile(program(), tProfile))
+        return false;
+    Frame1->setTitle(QStringLiteral("Local Library - ") + program().CurrentProfile->Title);
+    return true;
+}
+
+void Main::UpdateRmtStats()
+{
+    // The space figures arrive with the mobile library; until then nothing is refreshed.
+}
+
+void Main::DriveInserted(const QString &dLetter, const QString &dType)
+{
+    detector_->DriveInserted(dLetter, dType);
+}
+
+void Main::DriveRemoved(const QString &dLetter)
+{
+    detector_->DriveRemoved(dLetter);
+}
+
+void Main::DetectProfile()
+{
+    detector_->DetectProfile();
+}
+
+DeviceActions Main::deviceActions()
+{
+    return DeviceActions{
+        [this](const QString &key) { return SetProfile(key); },
+        [] { SettingsStore::WriteSettings(program()); },
+        [this] { RebuildLibrary(); },
+        [this] { UpdateRmtStats(); },
+    };
+}
+
+mediaProfile *Main::createChooser()
+{
+    chooser_ = new mediaProfile(program(), tProfiles, deviceActions(), PlayerVolume().RemovableMountPoints(), this);
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    return chooser_;
+}
+
+void Main::ChooseMediaProfile()
+{
+    if (chooser_) {
+        chooser_->raise();
+        chooser_->activateWindow();
+        return;
+    }
+    createChooser()->PopulateProfileList();
 }
 
 void Main::RebuildLibrary()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/DeviceActions.h"
+#include "device/ProfileList.h"
 #include "discovery/ScanProgress.h"
 #include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
@@ -20,9 +22,12 @@ class QSlider;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+class DeviceDetector;
 class LibraryDatabase;
 class MFolders;
 class MediaScanner;
+class MountMonitor;
+class mediaProfile;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -92,6 +97,21 @@ public:
     // The browser views as library upkeep sees them.
     LibraryViews &libraryViews();
 
+    // The device profiles from Profiles.txt.
+    ProfileList tProfiles;
+    // Makes a profile current and shows its title on the library frame; false for an
+    // unknown key, which changes nothing.
+    bool SetProfile(const QString &tProfile);
+    // Refreshes the player's space figures and the mobile-library label.
+    void UpdateRmtStats();
+
+    // A drive was mounted or unmounted (the drive is its mount point).
+    void DriveInserted(const QString &dLetter, const QString &dType);
+    void DriveRemoved(const QString &dLetter);
+    void DetectProfile();
+    // Media > Choose Media Profile: opens the chooser (or raises the open one).
+    void ChooseMediaProfile();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -128,7 +148,13 @@ private:
     void ShowAbout();
     void ToggleFixNames();
 
+    DeviceActions deviceActions();
+    mediaProfile *createChooser();
+
     ScanWnd *scanWnd_;
+    std::unique_ptr<DeviceDetector> detector_;
+    MountMonitor *monitor_ = nullptr;
+    QPointer<mediaProfile> chooser_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
     Id3TagSource tagReader_;
