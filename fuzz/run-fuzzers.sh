@@ -11,18 +11,20 @@ cmake --build build-fuzz -j"$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in tags_read_fuzzer tags_write_fuzzer; do
+for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fuzzer; do
   corpus="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   mkdir -p "$corpus"
-  for seed in tests/fixtures/tags/*.mp3; do
-    if [ "$target" = tags_write_fuzzer ]; then
+  case "$target" in
+    db_read_fuzzer) cp tests/fixtures/library/*.txt "$corpus/" ;;
+    media_folders_fuzzer) cp tests/fixtures/discovery/*.txt "$corpus/" ;;
+    tags_write_fuzzer)
       # The write target reads its first byte as the choice of properties to change.
-      { printf '\010'; cat "$seed"; } >"$corpus/$(basename "$seed")"
-    else
-      cp "$seed" "$corpus/"
-    fi
-  done
+      for seed in tests/fixtures/tags/*.mp3; do
+        { printf ''; cat "$seed"; } >"$corpus/$(basename "$seed")"
+      done ;;
+    *) cp tests/fixtures/tags/*.mp3 "$corpus/" ;;
+  esac
   echo "fuzzing $target for ${seconds}s"
   if ! "build-fuzz/$target" -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" >"$log" 2>&1; then
