@@ -1,16 +1,20 @@
 #include "CliCommands.h"
 
+#include "MobileCommand.h"
 #include "ScanCommand.h"
+#include "SyncCommand.h"
 #include "TagsCommand.h"
 
 #include <array>
 
 // Each command lives in its own file; register it here.
 namespace {
-const std::array<CliCommand, 2> kCommands{{
+const std::array<CliCommand, 4> kCommands{{
     {"tags", "tags FILE... | tags --set NAME=VALUE [--set ...] FILE | tags --delete FILE",
      runTagsCommand},
     {"scan", "scan [FOLDER...]", runScanCommand},
+    {"mobile", "mobile add PATH... | all | remove PATH... | clear | list", runMobileCommand},
+    {"sync", "sync [--full]", runSyncCommand},
 }};
 }
 
