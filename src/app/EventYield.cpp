@@ -1,0 +1,9 @@
+#include "EventYield.h"
+
+#include <QCoreApplication>
+
+void yieldToEvents()
+{
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents();
+}

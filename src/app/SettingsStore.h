@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+struct ProgramState;
+
+// The three user settings kept between runs ("RemoteProfile", "RemoteDrive", "FixNames"),
+// stored as strings in the per-user settings file of "Quarnell Inc"/"Velmora".
+class SettingsStore {
+public:
+    // The stored value, or sDefault when sDefault is not "" and the stored value is "" or
+    // absent. A stored number reads as its decimal text.
+    static QString GetSetting(const QString &sName, const QString &sDefault);
+    static void SetSetting(const QString &sName, const QString &sValue);
+
+    static void ReadSettings(ProgramState &state);
+    static void WriteSettings(const ProgramState &state);
+
+    // The menu item shows a check mark only for exactly "1".
+    static bool FixNamesChecked(const ProgramState &state);
+    // The toggle: the new check state, stored as "1" or "0", and all three values written.
+    static void SetFixNames(ProgramState &state, bool checked);
+};

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+// The scan window as long library operations see it: captions, a progress bar and an
+// optional Cancel button. The desktop program shows a window; velmora-cli prints or ignores.
+class ScanProgress {
+public:
+    virtual ~ScanProgress() = default;
+    // Shows the window without blocking; the bar goes to 0 of 100 and Cancel is cleared.
+    virtual void ScanStart(bool CancelButton) = 0;
+    virtual void ScanStop() = 0;
+    // Set a caption line, then yield to the event loop.
+    virtual void SetCaption(const QString &tCap) = 0;
+    virtual void SetCaption2(const QString &tCap) = 0;
+    // Sets the bar and returns whether Cancel was pressed.
+    virtual bool SetCount(qint64 cur, qint64 Max) = 0;
+};
+
+// The main window's thin progress bar, driven by folder scans and the prune pass.
+class LibraryProgress {
+public:
+    virtual ~LibraryProgress() = default;
+    virtual void SetCount(qint64 cur, qint64 Max) = 0;
+    virtual void IncCount() = 0;
+    virtual void Hide() = 0;
+};
+
+// Stand-ins for runs without windows (velmora-cli, tests).
+class NullScanProgress : public ScanProgress {
+public:
+    void ScanStart(bool) override {}
+    void ScanStop() override {}
+    void SetCaption(const QString &) override {}
+    void SetCaption2(const QString &) override {}
+    bool SetCount(qint64, qint64) override { return false; }
+};
+
+class NullLibraryProgress : public LibraryProgress {
+public:
+    void SetCount(qint64, qint64) override {}
+    void IncCount() override {}
+    void Hide() override {}
+};

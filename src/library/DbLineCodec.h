@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Joins and splits the "|"-separated lines of Db.txt.
+//
+// A field may hold "|", CR or LF (a title "Live | Acoustic"). Such a line is written with its
+// fields percent-escaped ("%" "%25", "|" "%7C", CR "%0D", LF "%0A") and one extra last field
+// "%" that marks it; an older reader still finds the ten fields in their places. Every other
+// line is written and read verbatim, so files without such characters look exactly as before.
+class DbLineCodec {
+public:
+    // The fields joined by "|", escaped and marked only when one of them needs it.
+    static QString Join(const QStringList &fields);
+    // The fields of a line as written: a marked line comes back decoded and without its marker.
+    static QStringList Split(const QString &line);
+
+    static bool NeedsEscaping(const QString &field);
+    static QString Escape(const QString &field);
+    static QString Unescape(const QString &field);
+
+    static constexpr int kRecordFields = 10;
+};

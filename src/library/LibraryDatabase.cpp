@@ -1,0 +1,174 @@
+#include "LibraryDatabase.h"
+
+#include "DbLineCodec.h"
+#include "FileIsPresent.h"
+#include "LibraryViews.h"
+#include "NameFixer.h"
+#include "TextLineReader.h"
+#include "Tracks.h"
+#include "discovery/ScanProgress.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A database line has eight to ten fields; the missing disc and file number read as "".
+constexpr qsizetype kMinimumFields = 8;
+
+// Field 10 as a whole number; none when it is empty or not a number.
+std::optional<qint64> fileNumber(const QString &text)
+{
+    bool ok = false;
+    const qint64 number = text.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return number;
+}
+
+} // namespace
+
+LibraryDatabase::LibraryDatabase(QString path) : path_(std::move(path)) {}
+
+bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
+{
+    return fields.size() >= kMinimumFields;
+}
+
+bool LibraryDatabase::FillFromFields(TrackInfo &track, const QStringList &fields,
+                                     qint64 freeFileNo)
+{
+    if (!HasEnoughFields(fields))
+        return false;
+    const auto field = [&fields](qsizetype number) {
+        return number <= fields.size() ? fields.at(number - 1) : QString();
+    };
+    track.setFileName(field(1));
+    track.Genre = field(2);
+    track.AlbumArtist = NameFixer::FixName(field(3));
+    track.Artist = NameFixer::FixName(field(4));
+    track.Album = NameFixer::FixName(field(5));
+    track.Year = field(6);
+    track.setTrackNo(field(7));
+    track.Title = NameFixer::FixName(field(8));
+    track.FileSize = FileSizeOf(track.FileName()).value_or(0);
+    const QString disc = field(9);
+    track.setDiscNo(disc.isEmpty() ? QStringLiteral("1") : disc);
+    // A missing or unreadable number gets the next free one, as a line without it does.
+    track.setFilenum(fileNumber(field(10)).value_or(freeFileNo));
+    return true;
+}
+
+QString LibraryDatabase::LineOf(const TrackInfo &track)
+{
+    return track.WriteString();
+}
+
+LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryViews &views,
+                                                          const std::function<void()> &yield)
+{
+    if (!QFile::exists(path_))
+        return ReadResult::Missing;
+    TextLineReader reader(path_);
+    QString line;
+    if (!reader.isOpen()) {
+        backupPending_ = true;
+        return ReadResult::Unrecognised;
+    }
+    if (reader.next(line) && line != VersionLine()) {
+        backupPending_ = true;
+        return ReadResult::Unrecognised;
+    }
+    while (reader.next(line)) {
+        const QStringList fields = DbLineCodec::Split(line);
+        if (!HasEnoughFields(fields))
+            continue;  // an empty or damaged line; the writer never makes one
+        auto track = std::make_unique<TrackInfo>();
+        // The next free number is taken before the new entry joins the collection.
+        FillFromFields(*track, fields, db.FreeFileNo());
+        db.AddObj(std::move(track));
+        if (yield)
+            yield();
+    }
+    views.PopulateArtists();
+    return ReadResult::Loaded;
+}
+
+bool LibraryDatabase::keepBackup()
+{
+    if (!backupPending_ || !QFile::exists(path_))
+        return true;
+    // Copy first and rename into place, so a .bak is never half-written.
+    const QString backup = BackupPath(path_);
+    const QString partial = backup + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(path_, partial))
+        return false;
+    if (std::rename(QFile::encodeName(partial).constData(),
+                    QFile::encodeName(backup).constData()) != 0) {
+        QFile::remove(partial);
+        return false;
+    }
+    backupPending_ = false;
+    return true;
+}
+
+bool LibraryDatabase::WriteDatabase(const Tracks &db)
+{
+    // An older database is never replaced before its copy is safe.
+    if (!keepBackup())
+        return false;
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    // A short write (disk full, size limit) is not always reported as an error by the file
+    // object, so every write is checked for its full length.
+    const auto put = [&file](const QByteArray &bytes) {
+        if (file.write(bytes) != bytes.size())
+            file.cancelWriting();
+    };
+    QByteArray chunk = VersionLine().toUtf8() + "\r\n";
+    for (const TrackInfo &track : db) {
+        chunk += LineOf(track).toUtf8();
+        chunk += "\r\n";
+        if (chunk.size() >= 1024 * 1024) {
+            put(chunk);
+            chunk.clear();
+        }
+    }
+    put(chunk);
+    return file.commit();
+}
+
+void LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
+                                   const std::function<void()> &yield)
+{
+    if (db.Count() == 0)
+        return;
+    progress.SetCount(0, db.Count());
+    std::vector<QString> marked;
+    QSet<QString> seen;
+    seen.reserve(db.Count());
+    for (const TrackInfo &track : db) {
+        const QString &name = track.FileName();
+        if (!FileIsPresent(name) || seen.contains(name))
+            marked.push_back(track.Key);
+        seen.insert(name);
+        progress.IncCount();
+        if (yield)
+            yield();
+    }
+    for (const QString &key : marked) {
+        views.RemoveTrackRow(key);
+        db.Remove(key);
+        if (yield)
+            yield();
+    }
+    WriteDatabase(db);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class LibraryProgress;
+class LibraryViews;
+class TrackInfo;
+class Tracks;
+
+// Db.txt: the local library between runs. A version line, then one entry per line in the
+// collection's order. Read once at start-up, rewritten whole (atomically) after every change
+// that matters.
+class LibraryDatabase {
+public:
+    enum class ReadResult { Missing, Unrecognised, Loaded };
+
+    explicit LibraryDatabase(QString path);
+
+    const QString &path() const { return path_; }
+
+    // Loads the file's entries into db, yielding after each, then refills the artist view.
+    // A missing file or one whose first line is not the version line loads nothing and leaves
+    // the views alone; the latter is kept as Db.txt.bak when it is first replaced.
+    ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const std::function<void()> &yield);
+
+    // Rewrites the file from db. On failure the old file stays whole and false is returned.
+    bool WriteDatabase(const Tracks &db);
+
+    // Drops entries whose file has gone and exact repeats of a file name met before (names
+    // that differ only in letter case are different files), then writes the file.
+    void PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
+                      const std::function<void()> &yield);
+
+    // One entry from the fields of a database line; false when the line has too few fields.
+    // Fields run: file, genre, album artist, artist, album, year, track, title, disc, number.
+    static bool FillFromFields(TrackInfo &track, const QStringList &fields, qint64 freeFileNo);
+    static bool HasEnoughFields(const QStringList &fields);
+    // The entry's database line (without the line ending).
+    static QString LineOf(const TrackInfo &track);
+
+    static QString VersionLine() { return QStringLiteral("DBVersion=2"); }
+    static QString BackupPath(const QString &path) { return path + QStringLiteral(".bak"); }
+
+private:
+    bool keepBackup();
+
+    QString path_;
+    // The file on disk is not one of ours: keep a copy before the first write replaces it.
+    bool backupPending_ = false;
+};

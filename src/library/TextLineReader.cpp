@@ -1,0 +1,55 @@
+#include "TextLineReader.h"
+
+#include <array>
+
+TextLineReader::TextLineReader(const QString &path, qint64 limit)
+    : file_(path), limit_(limit)
+{
+    if (!file_.open(QIODevice::ReadOnly))
+        ended_ = true;
+}
+
+bool TextLineReader::nextBytes(QByteArray &line)
+{
+    std::array<char, 64 * 1024> chunk{};
+    while (!ended_) {
+        line.clear();
+        bool tooLong = false;
+        bool complete = false;
+        while (!complete) {
+            const qint64 got = file_.readLine(chunk.data(), static_cast<qint64>(chunk.size()));
+            if (got <= 0) {
+                ended_ = true;
+                break;
+            }
+            complete = chunk[static_cast<size_t>(got - 1)] == '\n';
+            if (!tooLong && line.size() + got > limit_ + 2) {
+                tooLong = true;
+                line.clear();
+            }
+            if (!tooLong)
+                line.append(chunk.data(), got);
+        }
+        if (tooLong) {
+            ++skipped_;
+            continue;
+        }
+        if (!complete && line.isEmpty())
+            return false;  // end of file, no last line
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        return true;
+    }
+    return false;
+}
+
+bool TextLineReader::next(QString &line)
+{
+    QByteArray bytes;
+    if (!nextBytes(bytes))
+        return false;
+    line = QString::fromUtf8(bytes);
+    return true;
+}

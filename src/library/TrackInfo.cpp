@@ -1,0 +1,116 @@
+#include "TrackInfo.h"
+
+#include "DbLineCodec.h"
+#include "Tracks.h"
+#include "app/ProgramState.h"
+#include "device/MediaType.h"
+#include "sync/DeviceNaming.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+void TrackInfo::setFileName(const QString &name)
+{
+    if (owner_)
+        owner_->fileNameChanging(*this, name);
+    fileName_ = name;
+}
+
+void TrackInfo::setFilenum(qint64 number)
+{
+    if (owner_)
+        owner_->filenumChanging(*this, number);
+    filenum_ = number;
+}
+
+void TrackInfo::setTrackNo(const QString &value)
+{
+    trackNo_ = value.isEmpty() ? QStringLiteral("0") : value;
+}
+
+void TrackInfo::setDiscNo(const QString &value)
+{
+    discNo_ = value.isEmpty() ? QStringLiteral("0") : value;
+}
+
+QString TrackInfo::padded(const QString &stored)
+{
+    return stored.size() == 1 ? QLatin1Char('0') + stored : stored;
+}
+
+namespace {
+
+// Shortest decimal text with at most seven significant digits, in the user's locale.
+QString shortDecimal(double value)
+{
+    QString text = QString::number(value, 'g', 7);
+    if (text.contains(QLatin1Char('e')))
+        text = QString::number(value, 'f', 0);
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+} // namespace
+
+QString TrackInfo::FormatFileSize(qint64 size)
+{
+    const float k = static_cast<float>(size) / 1024.0f;
+    if (k > 1024.0f) {
+        float m = k / 1024.0f;
+        // Two decimals, halves to even (the default rounding mode).
+        m = static_cast<float>(std::nearbyint(static_cast<double>(m) * 100.0) / 100.0);
+        return shortDecimal(m) + QLatin1String(" Mb");
+    }
+    return shortDecimal(k) + QLatin1String(" Kb");
+}
+
+QString TrackInfo::FileSize2() const
+{
+    return FormatFileSize(FileSize);
+}
+
+qint64 TrackInfo::SizeOnDiskOf(qint64 size, qint64 clusterSize)
+{
+    if (clusterSize <= 0)
+        clusterSize = 16384;
+    return (size / clusterSize + 1) * clusterSize;
+}
+
+qint64 TrackInfo::SizeOnDisk() const
+{
+    return SizeOnDiskOf(FileSize, program().ClusterSize);
+}
+
+int TrackInfo::MediaType() const
+{
+    return MediaTypeOfExtension(FileExt());
+}
+
+QString TrackInfo::sFilename() const
+{
+    const qsizetype slash = fileName_.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? fileName_ : fileName_.mid(slash + 1);
+}
+
+QString TrackInfo::FileExt() const
+{
+    return ExtensionOfPath(fileName_);
+}
+
+QString TrackInfo::Desc() const
+{
+    return Artist.left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
+           + QLatin1Char(' ') + Title;
+}
+
+QString TrackInfo::MobileName() const
+{
+    const ProgramState &state = program();
+    return DeviceNaming::MobileName(*this, state.CurrentProfile ? &*state.CurrentProfile : nullptr);
+}
+
+QString TrackInfo::WriteString() const
+{
+    return DbLineCodec::Join({fileName_, Genre, AlbumArtist, Artist, Album, Year, TrackNo(), Title,
+                              DiscNo(), QString::number(filenum_)});
+}

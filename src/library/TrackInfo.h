@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+class Tracks;
+
+// One library entry: an audio or video file with the fields shown in the views, written to
+// the database and used to name the file on the player.
+class TrackInfo {
+public:
+    QString Artist;
+    QString AlbumArtist;
+    QString Album;
+    QString Title;
+    QString Genre;
+    QString Year;
+    QString Key;
+    qint64 FileSize = 0;
+
+    // The file's full path: the entry's identity. Set through setFileName so the owning
+    // collection keeps its file index current.
+    const QString &FileName() const { return fileName_; }
+    void setFileName(const QString &name);
+
+    // File number, unique within the library; used in names on the player.
+    qint64 Filenum() const { return filenum_; }
+    void setFilenum(qint64 number);
+
+    // Track and disc numbers: "" is stored as "0"; a one-character value reads zero-padded.
+    QString TrackNo() const { return padded(trackNo_); }
+    // The track number text as stored, without padding (device names use it).
+    const QString &StoredTrackNo() const { return trackNo_; }
+    void setTrackNo(const QString &value);
+    QString DiscNo() const { return padded(discNo_); }
+    void setDiscNo(const QString &value);
+
+    QString FileSize2() const;
+    qint64 SizeOnDisk() const;
+    int MediaType() const;
+    QString sFilename() const;
+    QString FileExt() const;
+    QString Desc() const;
+    // The entry's file name on the player under the current profile; "" when unsupported.
+    QString MobileName() const;
+    // The entry's database line: ten fields joined by "|" (escaped only when a field holds
+    // "|", CR or LF).
+    QString WriteString() const;
+
+    // Size text of the track list: Kb up to 1024 Kb, then Mb; locale decimal separator.
+    static QString FormatFileSize(qint64 size);
+    // Size rounded up to whole allocation units, plus a whole unit when already a multiple.
+    static qint64 SizeOnDiskOf(qint64 size, qint64 clusterSize);
+
+private:
+    friend class Tracks;
+    static QString padded(const QString &stored);
+
+    QString fileName_;
+    qint64 filenum_ = 0;
+    QString trackNo_ = QStringLiteral("0");
+    QString discNo_;
+    Tracks *owner_ = nullptr;
+};

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "MountTable.h"
+
+// The kernel's mount table of this process (/proc/self/mountinfo), read through libmount.
+class LinuxMountTable : public MountTable {
+public:
+    QList<MountEntry> Mounts() const override;
+
+    // The table holds no state, so one shared instance serves the whole program.
+    static const LinuxMountTable &instance();
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "MobileSelection.h"
+#include "SelectionCheck.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class PlayerVolume;
+class Tracks;
+
+// The player's drive type as the space check records it (RemoteDriveType).
+enum RemoteDriveTypeCode {
+    RemoteUndetermined = 0,
+    RemoteRemovable = 1,
+    RemoteFixed = 2,
+    RemoteNetwork = 3,
+    RemoteCdRom = 4,
+    RemoteRamDisk = 5
+};
+
+// The mobile library: the selection destined for the player, its file (the default one or
+// the inserted card's own), the player's space figures and the selection label. The desktop
+// program shows it in RemoteLib and rmtStats; velmora-cli drives it directly.
+class MobileLibrary : public QObject {
+    Q_OBJECT
+public:
+    MobileLibrary(Tracks &db, const PlayerVolume &volume, QObject *parent = nullptr);
+
+    // Asked when a card without a library of its own is seen: create one for it?
+    void setCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
+
+    const MobileSelection &RemoteLib() const { return remoteLib_; }
+
+    // Loads a mobile library file ("" = "RemoteDb.txt"). A missing file keeps the list.
+    void ReadRemoteDB(const QString &name);
+    // Writes the list to the file in use; false when that failed (the list is unchanged).
+    bool WriteRemoteDB();
+    // Switches to the card library of this serial, offering to create it.
+    void OpenCardLibrary(const QString &serial);
+    // Reads the player's volume figures and notices a changed card; false when unreadable.
+    bool CheckRemoteSpace();
+    // Sum of the sizes on disk of the listed tracks.
+    double SelectionTotal() const;
+    // Recomputes the selection label and announces it.
+    void UpdateRemoteSelection();
+    void UpdateRmtStats();
+
+    // The buttons. Add takes library keys in view order; Remove takes list keys.
+    // Each returns false when the mobile library file could not be written.
+    bool Add(const QStringList &trackKeys);
+    bool Remove(const QStringList &keys);
+    bool RemoveAll();
+
+    // Start-up: identify the card, pick its library or the default one and load it.
+    void LoadAtStartup();
+    // After a library rebuild: the library file in use again, then the refresh.
+    void ReloadDefault();
+
+    // Name of the file in use and its full path.
+    static QString CardFileName(const QString &serial);
+    // RemoteDriveType for a platform drive type code.
+    static int RemoteDriveTypeOf(int driveTypeCode);
+    QString FileInUse() const;
+
+    const QString &StatsText() const { return statsText_; }
+    const SelectionCheck &Check() const { return check_; }
+
+signals:
+    // The list was replaced or changed; views refill from RemoteLib().
+    void entriesChanged();
+    void statsChanged(const QString &text);
+    // The selection check wants its message shown (SelectionCheck::Message).
+    void selectionTooLarge();
+
+private:
+    void afterChange(bool grew);
+
+    Tracks &db_;
+    const PlayerVolume &volume_;
+    std::function<bool()> askCardLibrary_;
+    MobileSelection remoteLib_;
+    SelectionCheck check_;
+    QString statsText_;
+};

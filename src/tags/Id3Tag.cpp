@@ -1,0 +1,48 @@
+#include "Id3Tag.h"
+
+#include "FileByteSource.h"
+#include "GenreTable.h"
+#include "MemoryByteSource.h"
+#include "TagReader.h"
+
+Id3Tag::Id3Tag(const std::string &fileName)
+{
+    SetFileName(fileName);
+}
+
+std::string Id3Tag::GenreName(int genreId)
+{
+    return GenreTable::name(genreId);
+}
+
+int Id3Tag::ToGenreID(std::string_view text)
+{
+    return GenreTable::idOf(text);
+}
+
+void Id3Tag::SetFileName(const std::string &fileName)
+{
+    fileName_ = fileName;
+    ReadTags();
+}
+
+void Id3Tag::RefreshID3Tags()
+{
+    ReadTags();
+}
+
+void Id3Tag::ReadTags()
+{
+    FileByteSource source(fileName_);
+    TagReadResult result = TagReader::read(source);
+    static_cast<Id3Fields &>(*this) = std::move(result.fields);
+    status_ = result.status;
+}
+
+void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
+{
+    MemoryByteSource source(bytes);
+    TagReadResult result = TagReader::read(source);
+    static_cast<Id3Fields &>(*this) = std::move(result.fields);
+    status_ = result.status;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Id3Fields.h"
+#include "TagStatus.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// The tag engine for one MP3 file: reads its ID3v2 tag, its Lyrics3 and ID3v1 tags and its
+// first MPEG audio frame.
+//
+// Use one instance per file. SetFileName() reads everything at once; then read the tag
+// properties (public members inherited from Id3Fields: Title, Artist, Band, Album, Year,
+// TrackNumber, DiscNumber, Genre, GenreID, Comments, ...), the four flags and the MPEG
+// properties. All text is UTF-8.
+//
+// Where a property comes from: an ID3v2 value always wins; a Lyrics3 value counts only where
+// the ID3v2 tag gave none, an ID3v1 value only where neither did. GenreID is 12 ("Other")
+// unless the ID3v2 genre names a number, as in "(17)Rock", or else the ID3v1 genre byte
+// supplies one.
+//
+// Reading never fails: a file that can't be opened reads as empty (every property at its
+// reset value, all flags false, MPEG properties as for a file without frames).
+//
+// Changing a property changes only the value in memory; it holds until the next read.
+// Plain C++, no Qt; not thread-safe per instance, independent instances are.
+class Id3Tag : public Id3Fields {
+public:
+    // A new instance: every text empty, GenreID 0, all flags false.
+    Id3Tag() = default;
+    // Same as SetFileName(fileName).
+    explicit Id3Tag(const std::string &fileName);
+
+    // The name of a genre number (0 to 125); empty text for any other number.
+    static std::string GenreName(int genreId);
+    // The number of the genre whose name matches text, ignoring case, spaces, "/", "-",
+    // "+", "&" and " and " ("rock and roll" gives 78); 12 when none matches.
+    static int ToGenreID(std::string_view text);
+
+    // The path of the file; assigning it reads the file at once.
+    const std::string &FileName() const { return fileName_; }
+    void SetFileName(const std::string &fileName);
+    // Reads the file named by FileName() again; properties set since are replaced.
+    void RefreshID3Tags();
+    // Reads bytes held in memory as if they were the whole file (FileName() stays).
+    void ReadFromBytes(std::span<const std::uint8_t> bytes);
+
+    // Which tags the last read found.
+    bool ID3v1Exists() const { return status_.ID3v1Exists; }
+    bool ID3v2Exists() const { return status_.ID3v2Exists; }
+    bool Lyrics3v1Exists() const { return status_.Lyrics3v1Exists; }
+    bool Lyrics3v2Exists() const { return status_.Lyrics3v2Exists; }
+    // Major version of the ID3v2 tag last read (2, 3, 4), 0 without one.
+    int ID3v2Version() const { return status_.id3v2Version; }
+
+    // The first MPEG audio frame. MPEGVersion: 0 MPEG-2.5, 1 reserved, 2 MPEG-1, 3 MPEG-2.
+    // Layer: 0 reserved, 1 Layer III, 2 Layer II, 3 Layer I. ChannelMode: 0 stereo, 1 joint
+    // stereo, 2 dual channel, 3 single channel. Encoding: 1 variable bit rate, 0 constant.
+    // SamplingRateFrequency in Hz, BitRate in bits per second, FrameSize in bytes, Length in
+    // seconds; Length is 0 when the file has no measurable audio.
+    int MPEGVersion() const { return status_.mpeg.MPEGVersion(); }
+    int Layer() const { return status_.mpeg.Layer(); }
+    int ChannelMode() const { return status_.mpeg.ChannelMode(); }
+    int Padding() const { return status_.mpeg.Padding(); }
+    int Encoding() const { return status_.mpeg.Encoding(); }
+    int SamplingRateFrequency() const { return status_.mpeg.SamplingRateFrequency(); }
+    double BitRate() const { return status_.mpeg.BitRate(); }
+    double FrameSize() const { return status_.mpeg.FrameSize(); }
+    int FrameSamples() const { return status_.mpeg.FrameSamples(); }
+    double Length() const { return status_.mpeg.Length(); }
+
+private:
+    void ReadTags();
+
+    std::string fileName_;
+    TagStatus status_;
+};

@@ -1,0 +1,85 @@
+#include "Id3v2FrameHeader.h"
+
+#include "SyncSafe.h"
+
+namespace {
+
+bool isIdChar(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::uint64_t bigEndian(std::span<const std::uint8_t> bytes)
+{
+    std::uint64_t value = 0;
+    for (const std::uint8_t b : bytes)
+        value = (value << 8) | b;
+    return value;
+}
+
+} // namespace
+
+bool Id3v2FrameHeader::landsOnFrame(std::span<const std::uint8_t> body, std::uint64_t pos)
+{
+    if (pos == body.size())
+        return true;
+    if (pos > body.size())
+        return false;
+    if (body[pos] == 0)
+        return true;  // padding
+    if (body.size() - pos < 4)
+        return false;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!isIdChar(body[pos + i]))
+            return false;
+    }
+    return true;
+}
+
+std::optional<Id3v2FrameHeader> Id3v2FrameHeader::at(std::span<const std::uint8_t> body, std::size_t pos,
+                                                      int version)
+{
+    const std::size_t length = lengthFor(version);
+    if (pos > body.size() || body.size() - pos < length)
+        return std::nullopt;
+    const std::size_t idLength = idLengthFor(version);
+    Id3v2FrameHeader header;
+    header.headerLength = length;
+    header.id.assign(reinterpret_cast<const char *>(body.data() + pos), idLength);
+    const std::span<const std::uint8_t> sizeBytes = body.subspan(pos + idLength, idLength);
+    header.contentSize = bigEndian(sizeBytes);
+    if (version >= 3) {
+        header.statusFlags = body[pos + 8];
+        header.formatFlags = body[pos + 9];
+    }
+    if (version == 4) {
+        const std::span<const std::uint8_t, 4> four = sizeBytes.first<4>();
+        if (SyncSafe::isValid(four)) {
+            const std::uint64_t syncSafe = SyncSafe::decode(four);
+            const std::uint64_t plain = header.contentSize;
+            const bool syncSafeLands = landsOnFrame(body, pos + length + syncSafe);
+            const bool plainLands = landsOnFrame(body, pos + length + plain);
+            if (syncSafeLands || !plainLands)
+                header.contentSize = syncSafe;
+        }
+    }
+    return header;
+}
+
+bool Id3v2FrameHeader::isOpaque(int version) const
+{
+    if (version == 3)
+        return (formatFlags & 0xC0) != 0;  // compression, encryption
+    if (version >= 4)
+        return (formatFlags & 0x0C) != 0;
+    return false;
+}
+
+std::size_t Id3v2FrameHeader::extraBytes(int version) const
+{
+    if (version == 3)
+        return (formatFlags & 0x20) ? 1 : 0;  // grouping identity
+    if (version >= 4)
+        return ((formatFlags & 0x40) ? 1 : 0) + ((formatFlags & 0x01) ? 4 : 0);
+    return 0;
+}

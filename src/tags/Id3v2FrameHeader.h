@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+// The header of one frame inside an ID3v2 tag body: 3-letter ID and 3-byte size for version 2,
+// 4-letter ID, 4-byte size and two flag bytes from version 3 on.
+struct Id3v2FrameHeader {
+    std::string id;
+    std::uint64_t contentSize = 0;
+    std::uint8_t statusFlags = 0;
+    std::uint8_t formatFlags = 0;
+    std::size_t headerLength = 0;
+
+    // Frame header length of a tag version: 6 below version 3, else 10.
+    static std::size_t lengthFor(int version) { return version < 3 ? 6 : 10; }
+    static std::size_t idLengthFor(int version) { return version < 3 ? 3 : 4; }
+
+    // The header at pos, or nothing when the body ends inside it. Version 4 sizes are
+    // syncsafe; where that reading does not lead to a frame and the plain 32-bit reading
+    // does (some encoders write plain sizes), the plain one is taken.
+    static std::optional<Id3v2FrameHeader> at(std::span<const std::uint8_t> body, std::size_t pos,
+                                              int version);
+
+    // Four zero bytes where an ID should be: the padding has begun.
+    bool isPadding() const { return id == std::string(4, '\0'); }
+
+    // Whether the content is compressed or encrypted, which the engine cannot decode.
+    bool isOpaque(int version) const;
+    // Whether the content was unsynchronised frame by frame (version 4).
+    bool isUnsynchronised(int version) const { return version >= 4 && (formatFlags & 0x02); }
+    // Bytes between the header and the data proper (grouping byte, data length indicator).
+    std::size_t extraBytes(int version) const;
+
+private:
+    static bool landsOnFrame(std::span<const std::uint8_t> body, std::uint64_t pos);
+};

@@ -1,0 +1,80 @@
+#include "app/ProgramState.h"
+#include "app/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+namespace {
+
+// Each test gets its own empty settings file.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+    }
+    static QSettings raw() { return QSettings(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora")); }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(SettingsStoreTest, EmptyStoreGivesDefaults)
+{
+    ProgramState state;
+    SettingsStore::ReadSettings(state);
+    EXPECT_EQ(state.RemoteProfile, QString());
+    EXPECT_EQ(state.RemoteDrive, QString());
+    EXPECT_EQ(state.FixNames, QStringLiteral("0"));
+    EXPECT_FALSE(SettingsStore::FixNamesChecked(state));
+}
+
+TEST_F(SettingsStoreTest, StoredValuesAndNumbersReadAsText)
+{
+    {
+        QSettings store = raw();
+        store.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
+        store.setValue(QStringLiteral("RemoteDrive"), QStringLiteral("/media/p"));
+        store.setValue(QStringLiteral("FixNames"), 1);
+    }
+    ProgramState state;
+    SettingsStore::ReadSettings(state);
+    EXPECT_EQ(state.RemoteProfile, QStringLiteral("GEN"));
+    EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
+    EXPECT_EQ(state.FixNames, QStringLiteral("1"));
+    EXPECT_TRUE(SettingsStore::FixNamesChecked(state));
+}
+
+TEST_F(SettingsStoreTest, FixNamesTwoLeavesTheMenuUnchecked)
+{
+    raw().setValue(QStringLiteral("FixNames"), QStringLiteral("2"));
+    ProgramState state;
+    SettingsStore::ReadSettings(state);
+    EXPECT_EQ(state.FixNames, QStringLiteral("2"));
+    EXPECT_FALSE(SettingsStore::FixNamesChecked(state));
+}
+
+TEST_F(SettingsStoreTest, GetSettingDefaultReplacesEmptyValue)
+{
+    SettingsStore::SetSetting(QStringLiteral("RemoteDrive"), QString());
+    EXPECT_EQ(SettingsStore::GetSetting(QStringLiteral("RemoteDrive"), QStringLiteral("H:")),
+              QStringLiteral("H:"));
+    EXPECT_EQ(SettingsStore::GetSetting(QStringLiteral("Absent"), QString()), QString());
+}
+
+TEST_F(SettingsStoreTest, ToggleWritesAllThreeValuesEachTime)
+{
+    ProgramState state;
+    state.RemoteProfile = QStringLiteral("GEN");
+    state.RemoteDrive = QStringLiteral("/media/p");
+    SettingsStore::SetFixNames(state, true);
+    EXPECT_EQ(raw().value(QStringLiteral("FixNames")).toString(), QStringLiteral("1"));
+    EXPECT_EQ(raw().value(QStringLiteral("RemoteProfile")).toString(), QStringLiteral("GEN"));
+    EXPECT_EQ(raw().value(QStringLiteral("RemoteDrive")).toString(), QStringLiteral("/media/p"));
+    SettingsStore::SetFixNames(state, false);
+    EXPECT_EQ(raw().value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));
+}
+
+} // namespace

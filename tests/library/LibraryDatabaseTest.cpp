@@ -1,0 +1,335 @@
+#include "app/ProgramState.h"
+#include "discovery/ScanProgress.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryViews.h"
+#include "library/Tracks.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+class RecordingViews : public LibraryViews {
+public:
+    void PopulateArtists() override { ++populated; }
+    void ClearAlbumsAndTracks() override {}
+    void RemoveTrackRow(const QString &key) override { removedRows << key; }
+    void TrackAdded(const TrackInfo &) override {}
+    int populated = 0;
+    QStringList removedRows;
+};
+
+class RecordingProgress : public LibraryProgress {
+public:
+    void SetCount(qint64 cur, qint64 Max) override { calls << QStringLiteral("%1/%2").arg(cur).arg(Max); }
+    void IncCount() override { ++increments; }
+    void Hide() override {}
+    QStringList calls;
+    qint64 increments = 0;
+};
+
+// A temporary data folder with real media files in it.
+class DatabaseFolder : public ::testing::Test {
+protected:
+    void SetUp() override { program().FixNames = QStringLiteral("0"); }
+
+    QString dbPath() const { return dir.filePath(QStringLiteral("Db.txt")); }
+    QString media(const QString &name) const
+    {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("0123456789");
+        return path;
+    }
+    // The entries of db as database lines.
+    static QStringList lines(const Tracks &db)
+    {
+        QStringList out;
+        for (const TrackInfo &track : db)
+            out << track.WriteString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    RecordingViews views;
+};
+
+struct ReadCase {
+    const char *name;
+    QByteArray content;  // "$" stands for the temporary folder
+    LibraryDatabase::ReadResult result;
+    QStringList entries;  // as written back, "$" for the folder
+};
+
+class ReadDatabaseTest : public DatabaseFolder, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(ReadDatabaseTest, LoadsTheGoodLinesAndFillsTheMissingFields)
+{
+    const ReadCase &c = GetParam();
+    QByteArray content = c.content;
+    content.replace('$', dir.path().toUtf8());
+    writeAll(dbPath(), content);
+
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    EXPECT_EQ(database.ReadDatabase(db, views, {}), c.result);
+    QStringList expected = c.entries;
+    expected.replaceInStrings(QStringLiteral("$"), dir.path());
+    EXPECT_EQ(lines(db), expected);
+    EXPECT_EQ(views.populated, c.result == LibraryDatabase::ReadResult::Loaded ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadDatabaseTest,
+    ::testing::Values(
+        ReadCase{"version_line_only", "DBVersion=2\r\n", LibraryDatabase::ReadResult::Loaded, {}},
+        ReadCase{"empty_file", "", LibraryDatabase::ReadResult::Loaded, {}},
+        ReadCase{"older_version", "DBVersion=1\r\n$/a.mp3|g|b|b|al|1999|03|t|01|1\r\n",
+                 LibraryDatabase::ReadResult::Unrecognised, {}},
+        ReadCase{"version_letter_case_counts", "dbversion=2\r\n$/a.mp3|g|b|b|al|1999|03|t|01|1\r\n",
+                 LibraryDatabase::ReadResult::Unrecognised, {}},
+        ReadCase{"ten_fields_verbatim", "DBVersion=2\r\n$/a.mp3|Rock|Band|Art|Alb|1999|03|Song|02|12\r\n",
+                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|Rock|Band|Art|Alb|1999|03|Song|02|12"}},
+        // Eight fields: disc 1, and the next free number; a later line may repeat it.
+        ReadCase{"eight_fields_then_explicit_number",
+                 "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|5|t|1|7\r\n$/b.mp3|g|b|b|al|y||t\r\n$/c.mp3|g|b|b|al|y|1|t|1|8\r\n",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {"$/a.mp3|g|b|b|al|y|05|t|01|7", "$/b.mp3|g|b|b|al|y|00|t|01|8",
+                  "$/c.mp3|g|b|b|al|y|01|t|01|8"}},
+        ReadCase{"nine_fields", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|12|t|3\r\n",
+                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|12|t|03|1"}},
+        ReadCase{"lf_endings_and_no_final_ending", "DBVersion=2\n$/a.mp3|g|b|b|al|y|1|t|1|4\n$/b.mp3|g|b|b|al|y|1|t|1|5",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {"$/a.mp3|g|b|b|al|y|01|t|01|4", "$/b.mp3|g|b|b|al|y|01|t|01|5"}},
+        // Damaged lines are passed over; the good ones around them load.
+        ReadCase{"short_and_empty_lines_skipped",
+                 "DBVersion=2\r\n\r\n$/a.mp3|g|b\r\n$/b.mp3|g|b|b|al|y|1|t|1|5\r\n|||||||\r\n",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {"$/b.mp3|g|b|b|al|y|01|t|01|5", "||||||00||01|6"}},
+        ReadCase{"non_numeric_file_number", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|1|t|1|9\r\n$/b.mp3|g|b|b|al|y|1|t|1|x7\r\n",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {"$/a.mp3|g|b|b|al|y|01|t|01|9", "$/b.mp3|g|b|b|al|y|01|t|01|10"}},
+        // A title holding "|" written unescaped by an older writer shifts its fields, but
+        // loads: the first ten fields are taken (title "Live ", disc " Acoustic", number 1).
+        ReadCase{"unescaped_bar_from_old_writer", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|1|Live | Acoustic|1|9\r\n",
+                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|01|Live | Acoustic|1"}},
+        ReadCase{"escaped_line", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%\r\n",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {"$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%"}},
+        ReadCase{"invalid_utf8_kept", "DBVersion=2\r\n$/\xff.mp3|g\xfe|b|b|al|y|1|t|1|3\r\n",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {QString::fromUtf8("$/\xff.mp3|g\xfe|b|b|al|y|01|t|01|3")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
+{
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    EXPECT_EQ(database.ReadDatabase(db, views, {}), LibraryDatabase::ReadResult::Missing);
+    EXPECT_EQ(db.Count(), 0);
+    EXPECT_EQ(views.populated, 0);
+}
+
+TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheFiles)
+{
+    const QString file = media(QStringLiteral("a.mp3"));
+    writeAll(dbPath(), ("DBVersion=2\r\n" + file + "|rock|THE BAND|the artist|best OF|1999|3|a song|1|1\r\n").toUtf8());
+    program().FixNames = QStringLiteral("1");
+    Tracks db;
+    LibraryDatabase(dbPath()).ReadDatabase(db, views, {});
+    program().FixNames = QStringLiteral("0");
+    ASSERT_EQ(db.Count(), 1);
+    const TrackInfo &t = *db.ItemAt(1);
+    EXPECT_EQ(t.Genre, QStringLiteral("rock"));  // genre is taken unchanged
+    EXPECT_EQ(t.AlbumArtist, QStringLiteral("The Band"));
+    EXPECT_EQ(t.Artist, QStringLiteral("The Artist"));
+    EXPECT_EQ(t.Album, QStringLiteral("Best Of"));
+    EXPECT_EQ(t.Title, QStringLiteral("A Song"));
+    EXPECT_EQ(t.FileSize, 10);
+    EXPECT_EQ(t.Key, QStringLiteral("t1"));
+}
+
+TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
+{
+    const QByteArray content = "DBVersion=2\r\n"
+                               "/m/a.mp3|Rock|Band|Band|First|1999|03|Song|01|12\r\n"
+                               "/m/v.avi|||(Video)|(Video)||00|v.avi|01|13\r\n"
+                               "/m/%7C.mp3|%|x%0Dy|a|b|c|10|d|02|2\r\n";
+    writeAll(dbPath(), content);
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    database.ReadDatabase(db, views, {});
+    ASSERT_TRUE(database.WriteDatabase(db));
+    EXPECT_EQ(readAll(dbPath()), content);
+    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
+}
+
+TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
+{
+    Tracks db;
+    TrackInfo &t = db.Add();
+    t.setFileName(QStringLiteral("/m/odd|name\n.mp3"));
+    t.Genre = QStringLiteral("Rock|Pop");
+    t.AlbumArtist = QStringLiteral("A\r\nB");
+    t.Artist = QStringLiteral("100%");
+    t.Album = QStringLiteral("%7C");
+    t.Year = QStringLiteral("1999");
+    t.setTrackNo(QStringLiteral("4"));
+    t.Title = QStringLiteral("Live | Acoustic");
+    t.setDiscNo(QStringLiteral("2"));
+    t.setFilenum(42);
+    TrackInfo &plain = db.Add();
+    plain.setFileName(QStringLiteral("/m/plain.mp3"));
+    plain.setFilenum(43);
+    plain.setDiscNo(QStringLiteral("1"));
+
+    LibraryDatabase database(dbPath());
+    ASSERT_TRUE(database.WriteDatabase(db));
+    Tracks back;
+    LibraryDatabase(dbPath()).ReadDatabase(back, views, {});
+    EXPECT_EQ(lines(back), lines(db));
+    ASSERT_EQ(back.Count(), 2);
+    EXPECT_EQ(back.ItemAt(1)->Title, QStringLiteral("Live | Acoustic"));
+    EXPECT_EQ(back.ItemAt(1)->AlbumArtist, QStringLiteral("A\r\nB"));
+    EXPECT_EQ(back.ItemAt(1)->FileName(), QStringLiteral("/m/odd|name\n.mp3"));
+    // The file has exactly three lines: version and two entries.
+    EXPECT_EQ(readAll(dbPath()).count("\r\n"), 3);
+}
+
+TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
+{
+    const QByteArray older = "DBVersion=1\r\nC:\\Music\\a.mp3|Rock\r\n";
+    writeAll(dbPath(), older);
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    database.ReadDatabase(db, views, {});
+    ASSERT_TRUE(database.WriteDatabase(db));
+    EXPECT_EQ(readAll(LibraryDatabase::BackupPath(dbPath())), older);
+    EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
+
+    // Later writes of the run leave the backup as it is.
+    db.Add().setFileName(QStringLiteral("/m/new.mp3"));
+    ASSERT_TRUE(database.WriteDatabase(db));
+    EXPECT_EQ(readAll(LibraryDatabase::BackupPath(dbPath())), older);
+    EXPECT_TRUE(readAll(dbPath()).contains("/m/new.mp3"));
+}
+
+TEST_F(DatabaseFolder, CurrentDatabaseMakesNoBackup)
+{
+    writeAll(dbPath(), "DBVersion=2\r\n");
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    database.ReadDatabase(db, views, {});
+    ASSERT_TRUE(database.WriteDatabase(db));
+    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
+}
+
+// A write that fails part-way (here: the file-size limit) leaves the old file whole.
+TEST_F(DatabaseFolder, FailedWriteLeavesTheOldFileWhole)
+{
+    const QByteArray old = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n";
+    writeAll(dbPath(), old);
+    Tracks db;
+    for (int i = 0; i < 2000; ++i) {
+        TrackInfo &t = db.Add();
+        t.setFileName(QStringLiteral("/music/some/long/folder/name/track%1.mp3").arg(i));
+        t.setFilenum(i + 1);
+    }
+    LibraryDatabase database(dbPath());
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = database.WriteDatabase(db);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(dbPath()), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("Db.txt")});
+}
+
+TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVariants)
+{
+    const QString a = media(QStringLiteral("a.mp3"));
+    const QString upper = media(QStringLiteral("A.mp3"));
+    const QString b = media(QStringLiteral("sub/b.mp3"));
+    const QString gone = dir.filePath(QStringLiteral("gone.mp3"));
+    const QByteArray content = ("DBVersion=2\r\n" + a + "|g|x|x|al|y|1|first|1|1\r\n" + gone
+                                + "|g|x|x|al|y|1|gone|1|2\r\n" + upper + "|g|x|x|al|y|1|upper|1|3\r\n" + a
+                                + "|g|x|x|al|y|1|repeat|1|4\r\n" + b + "|g|x|x|al|y|1|b|1|5\r\n" + upper
+                                + "|g|x|x|al|y|1|upper again|1|6\r\n")
+                                   .toUtf8();
+    writeAll(dbPath(), content);
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    database.ReadDatabase(db, views, {});
+    ASSERT_EQ(db.Count(), 6);
+
+    RecordingProgress progress;
+    int yields = 0;
+    database.PruneLibrary(db, views, progress, [&yields] { ++yields; });
+
+    QStringList titles;
+    for (const TrackInfo &t : db)
+        titles << t.Title;
+    EXPECT_EQ(titles, (QStringList{"first", "upper", "b"}));
+    EXPECT_EQ(views.removedRows, (QStringList{"t2", "t4", "t6"}));
+    EXPECT_EQ(progress.calls, QStringList{QStringLiteral("0/6")});
+    EXPECT_EQ(progress.increments, 6);
+    EXPECT_EQ(yields, 9);
+    const QByteArray written = readAll(dbPath());
+    EXPECT_TRUE(written.contains("first"));
+    EXPECT_FALSE(written.contains("repeat"));
+    EXPECT_FALSE(written.contains("gone"));
+    EXPECT_EQ(written.count("\r\n"), 4);
+}
+
+TEST_F(DatabaseFolder, PruneRewritesTheFileEvenWhenNothingIsDropped)
+{
+    const QString a = media(QStringLiteral("a.mp3"));
+    writeAll(dbPath(), ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8());
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    database.ReadDatabase(db, views, {});
+    RecordingProgress progress;
+    database.PruneLibrary(db, views, progress, {});
+    EXPECT_EQ(readAll(dbPath()), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|01|t|01|1\r\n").toUtf8());
+}
+
+TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)
+{
+    Tracks db;
+    RecordingProgress progress;
+    LibraryDatabase(dbPath()).PruneLibrary(db, views, progress, {});
+    EXPECT_FALSE(QFile::exists(dbPath()));
+    EXPECT_TRUE(progress.calls.isEmpty());
+}
+
+} // namespace

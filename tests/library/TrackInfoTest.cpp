@@ -1,0 +1,169 @@
+#include "app/ProgramState.h"
+#include "library/TrackInfo.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace {
+
+struct NumberCase {
+    const char *written;
+    const char *read;
+};
+
+class TrackNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(TrackNumberTest, TrackAndDiscNumbersPadOneCharacter)
+{
+    TrackInfo track;
+    track.setTrackNo(QString::fromUtf8(GetParam().written));
+    track.setDiscNo(QString::fromUtf8(GetParam().written));
+    EXPECT_EQ(track.TrackNo().toStdString(), GetParam().read);
+    EXPECT_EQ(track.DiscNo().toStdString(), GetParam().read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TrackNumberTest,
+                         ::testing::Values(NumberCase{"", "00"}, NumberCase{"5", "05"},
+                                           NumberCase{"05", "05"}, NumberCase{"12", "12"},
+                                           NumberCase{"0", "00"}, NumberCase{"3/12", "3/12"}));
+
+TEST(TrackInfo, NewRecordReadsTrackZeroAndEmptyDisc)
+{
+    TrackInfo track;
+    EXPECT_EQ(track.TrackNo(), QStringLiteral("00"));
+    EXPECT_EQ(track.DiscNo(), QString());
+}
+
+struct SizeCase {
+    qint64 bytes;
+    const char *text;
+};
+
+class FileSizeTextTest : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FileSizeTextTest, FormatsKbThenMb)
+{
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(TrackInfo::FormatFileSize(GetParam().bytes).toStdString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, FileSizeTextTest,
+    ::testing::Values(SizeCase{0, "0 Kb"}, SizeCase{512, "0.5 Kb"}, SizeCase{3500, "3.417969 Kb"},
+                      SizeCase{1048576, "1024 Kb"}, SizeCase{1048577, "1 Mb"},
+                      SizeCase{5000000, "4.77 Mb"}, SizeCase{1610612736, "1536 Mb"},
+                      // Sizes past 2 GiB keep the same rule.
+                      SizeCase{3221225472LL, "3072 Mb"}, SizeCase{5368709120LL, "5120 Mb"}));
+
+TEST(TrackInfo, FileSizeUsesLocaleDecimalSeparator)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(TrackInfo::FormatFileSize(512), QStringLiteral("0,5 Kb"));
+    EXPECT_EQ(TrackInfo::FormatFileSize(5000000), QStringLiteral("4,77 Mb"));
+    QLocale::setDefault(QLocale::c());
+}
+
+struct DiskCase {
+    qint64 size;
+    qint64 cluster;
+    qint64 onDisk;
+};
+
+class SizeOnDiskTest : public ::testing::TestWithParam<DiskCase> {};
+
+TEST_P(SizeOnDiskTest, RoundsUpAndAddsAUnitOnExactMultiples)
+{
+    EXPECT_EQ(TrackInfo::SizeOnDiskOf(GetParam().size, GetParam().cluster), GetParam().onDisk);
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, SizeOnDiskTest,
+                         ::testing::Values(DiskCase{5000, 4096, 8192}, DiskCase{8192, 4096, 12288},
+                                           DiskCase{0, 4096, 4096},
+                                           // No overflow near and past 2 GiB.
+                                           DiskCase{2147483647LL, 32768, 2147483648LL},
+                                           DiskCase{5000000000LL, 16384, 5000003584LL}));
+
+TEST(TrackInfo, SizeOnDiskUsesProgramClusterSize)
+{
+    program().ClusterSize = 4096;
+    TrackInfo track;
+    track.FileSize = 5000;
+    EXPECT_EQ(track.SizeOnDisk(), 8192);
+    program().ClusterSize = 16384;
+}
+
+TEST(TrackInfo, WriteStringHasTenFieldsWithPaddedNumbers)
+{
+    TrackInfo track;
+    track.setFileName(QStringLiteral("/music/x.mp3"));
+    track.Genre = QStringLiteral("Rock");
+    track.AlbumArtist = QStringLiteral("Band");
+    track.Artist = QStringLiteral("Band");
+    track.Album = QStringLiteral("First");
+    track.Year = QStringLiteral("1999");
+    track.setTrackNo(QStringLiteral("3"));
+    track.Title = QStringLiteral("Song");
+    track.setDiscNo(QStringLiteral("1"));
+    track.setFilenum(12);
+    EXPECT_EQ(track.WriteString(), QStringLiteral("/music/x.mp3|Rock|Band|Band|First|1999|03|Song|01|12"));
+}
+
+TEST(TrackInfo, VideoWithoutDiscWritesEmptyDiscField)
+{
+    TrackInfo track;
+    track.setFileName(QStringLiteral("/v/a.avi"));
+    track.setFilenum(7);
+    EXPECT_EQ(track.WriteString(), QStringLiteral("/v/a.avi||||||00|||7"));
+}
+
+struct PathCase {
+    const char *path;
+    const char *name;
+    const char *ext;
+};
+
+class PathPartsTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathPartsTest, NameAndExtension)
+{
+    TrackInfo track;
+    track.setFileName(QString::fromUtf8(GetParam().path));
+    EXPECT_EQ(track.sFilename().toStdString(), GetParam().name);
+    EXPECT_EQ(track.FileExt().toStdString(), GetParam().ext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, PathPartsTest,
+    ::testing::Values(PathCase{"/music/a.MP3", "a.MP3", "mp3"},
+                      // A dot in a folder counts when the file name has none.
+                      PathCase{"/my.music/track", "track", "music/track"},
+                      PathCase{"plain", "plain", "plain"}));
+
+TEST(TrackInfo, UnsupportedWithoutProfileAndTypedUnderOne)
+{
+    TrackInfo track;
+    track.setFileName(QStringLiteral("/m/song.MP3"));
+    program().CurrentProfile.reset();
+    EXPECT_EQ(track.MediaType(), 2);
+    remoteProfile profile;
+    profile.SetAExtensions({QStringLiteral("mp3")});
+    profile.SetVExtensions({QStringLiteral("avi")});
+    program().CurrentProfile = profile;
+    EXPECT_EQ(track.MediaType(), 0);
+    track.setFileName(QStringLiteral("/m/film.avi"));
+    EXPECT_EQ(track.MediaType(), 1);
+    program().CurrentProfile.reset();
+}
+
+TEST(TrackInfo, DescCutsArtistToThirtyCharacters)
+{
+    TrackInfo track;
+    track.Artist = QString(40, QLatin1Char('a'));
+    track.Album = QStringLiteral("Alb");
+    track.setTrackNo(QStringLiteral("4"));
+    track.Title = QStringLiteral("Tune");
+    EXPECT_EQ(track.Desc(), QString(30, QLatin1Char('a')) + QStringLiteral(" - Alb - 04 Tune"));
+}
+
+} // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+#include <memory>
+
+// A real mount made by a test (root only), undone when it goes out of scope, also when the
+// test fails half-way.
+class ScopedMount {
+public:
+    ~ScopedMount();
+    ScopedMount(const ScopedMount &) = delete;
+    ScopedMount &operator=(const ScopedMount &) = delete;
+
+    // A tmpfs of `bytes` at the existing folder `point`. Null with the reason in `whyNot`.
+    static std::unique_ptr<ScopedMount> Tmpfs(const QString &point, qint64 bytes, QString &whyNot);
+
+    // A FAT image made with mkfs.vfat and the given volume ID, on a loop device, mounted by
+    // the kernel or, where the kernel has no vfat, by fusefat.
+    static std::unique_ptr<ScopedMount> FatImage(const QString &image, const QString &point,
+                                                 quint32 volumeId, QString &whyNot);
+
+    const QString &point() const { return point_; }
+    const QString &device() const { return device_; }
+    void unmount();
+
+private:
+    ScopedMount(QString point, QString device) : point_(std::move(point)), device_(std::move(device)) {}
+
+    QString point_;
+    QString device_;      // the loop device, "" for tmpfs
+    bool mounted_ = true;
+};
+
+// Runs a program and returns its exit code (-1 when it cannot start); stdout in `output`.
+int runTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
+
+// Lets queued events run until `done` returns true or `ms` milliseconds have passed.
+bool waitUntil(const std::function<bool()> &done, int ms = 5000);

@@ -1,0 +1,323 @@
+#include "SyncTestSupport.h"
+#include "sync/MobileLibrary.h"
+#include "sync/RemoteDbFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+namespace {
+
+// A data folder, a library of real files and a player whose figures the test sets.
+class MobileLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QLocale::setDefault(QLocale::c());
+        program().DataFolder = data.path();
+        applyProfile(makeProfile(), player.point());
+        program().ClusterSize = 4096;
+        program().RemoteSerial.clear();
+        program().RemoteAvailable = false;
+        program().CardLibraryActive = false;
+        program().MobileLibraryFile.clear();
+        mobile.setCardQuestion([this] {
+            ++questions;
+            return answer;
+        });
+        a = &addTrack(db, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"),
+                      QStringLiteral("One"));
+        b = &addTrack(db, media.path(), QStringLiteral("b.mp3"), 9000, QStringLiteral("Bob"),
+                      QStringLiteral("Two"));
+        c = &addTrack(db, media.path(), QStringLiteral("c.avi"), 100, QStringLiteral("Cy"),
+                      QStringLiteral("Three"));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    QString file(const QString &name) const { return QDir(data.path()).filePath(name); }
+    QStringList listed() const { return mobile.RemoteLib().Keys(); }
+
+    ScopedProgramState scoped;
+    QTemporaryDir data;
+    QTemporaryDir media;
+    Tracks db;
+    FakePlayer player;
+    MobileLibrary mobile{db, player.volume()};
+    int questions = 0;
+    bool answer = false;
+    TrackInfo *a = nullptr;
+    TrackInfo *b = nullptr;
+    TrackInfo *c = nullptr;
+};
+
+TEST_F(MobileLibraryTest, ReadingDropsGoneUnknownAndRepeatedEntries)
+{
+    QFile::remove(b->FileName());
+    writeBytes(file(QStringLiteral("RemoteDb.txt")),
+               RemoteDbFile::Format({a->FileName(), b->FileName(), QStringLiteral("/not/in/db.mp3"),
+                                     a->FileName(), c->FileName()}));
+    mobile.ReadRemoteDB(QString());
+    EXPECT_EQ(listed(), (QStringList{a->FileName(), c->FileName()}));
+    EXPECT_EQ(mobile.RemoteLib().Entries().front().Text, a->Desc());
+
+    // The next change leaves the dropped lines out of the file for good.
+    ASSERT_TRUE(mobile.Remove({}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb.txt"))),
+              RemoteDbFile::Format({a->FileName(), c->FileName()}));
+}
+
+TEST_F(MobileLibraryTest, MissingFileKeepsTheListUnreadableFileEmptiesIt)
+{
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    mobile.ReadRemoteDB(QStringLiteral("RemoteDb-77.txt"));
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+
+    QDir(data.path()).mkdir(QStringLiteral("RemoteDb-78.txt"));
+    mobile.ReadRemoteDB(QStringLiteral("RemoteDb-78.txt"));
+    EXPECT_TRUE(listed().isEmpty());
+}
+
+TEST_F(MobileLibraryTest, AddTwiceKeepsOneEntryEachAndWritesTheFile)
+{
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key}));
+    ASSERT_TRUE(mobile.Add({b->Key, a->Key, c->Key}));
+    EXPECT_EQ(listed(), (QStringList{a->FileName(), b->FileName(), c->FileName()}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb.txt"))),
+              RemoteDbFile::Format({a->FileName(), b->FileName(), c->FileName()}));
+}
+
+TEST_F(MobileLibraryTest, RemoveTakesSelectedKeysAndRemoveAllEmpties)
+{
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key, c->Key}));
+    ASSERT_TRUE(mobile.Remove({b->FileName(), QStringLiteral("/unknown")}));
+    EXPECT_EQ(listed(), (QStringList{a->FileName(), c->FileName()}));
+    ASSERT_TRUE(mobile.RemoveAll());
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb.txt"))), QByteArray("#V.0.2\r\n"));
+}
+
+TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
+{
+    player.card().stats.totalBytes = 1048576;
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(mobile.StatsText(), QStringLiteral("Total Selected: 0 Kb.\r\nAvailable Space: 1024 Kb."));
+
+    // Sizes count whole clusters: 5000 -> 8192, 9000 -> 12288.
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key}));
+    EXPECT_EQ(mobile.SelectionTotal(), 20480.0);
+    EXPECT_EQ(mobile.StatsText(),
+              QStringLiteral("Total Selected: 20 Kb.\r\nAvailable Space: 1004 Kb."));
+
+    player.setPresent(false);
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(mobile.StatsText(),
+              QStringLiteral("Total Selected: 20 Kb.\r\nRemote Drive is Unavailable!"));
+}
+
+TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
+{
+    a->FileSize = 20 * 1024 * 1024;  // 20975616 bytes on disk
+    player.card().stats.totalBytes = 20975616 - 13107200;
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    EXPECT_EQ(mobile.StatsText(),
+              QStringLiteral("Total Selected: 20 Mb.\r\nAvailable Space: -12.5 Mb."));
+}
+
+TEST_F(MobileLibraryTest, SizesCountWholeClusters)
+{
+    program().ClusterSize = 32768;
+    a->FileSize = 1;
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    EXPECT_EQ(mobile.SelectionTotal(), 32768.0);
+}
+
+TEST_F(MobileLibraryTest, DriveTypeAndFiguresComeFromThePlayer)
+{
+    player.card().stats = VolumeStats{5000000, 3000000, 4096, 5};
+    EXPECT_TRUE(mobile.CheckRemoteSpace());
+    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
+    EXPECT_EQ(program().RemoteFreeSpace, 3000000.0);
+    EXPECT_EQ(program().RemoteDriveType, RemoteRemovable);
+    EXPECT_TRUE(program().RemoteAvailable);
+
+    // A failing read keeps the last figures.
+    player.setPresent(false);
+    EXPECT_FALSE(mobile.CheckRemoteSpace());
+    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
+    EXPECT_FALSE(program().RemoteAvailable);
+}
+
+struct DriveTypeCase {
+    int platformCode;
+    int remoteType;
+};
+
+class RemoteDriveTypeTest : public ::testing::TestWithParam<DriveTypeCase> {};
+
+TEST_P(RemoteDriveTypeTest, MapsPlatformCodes)
+{
+    EXPECT_EQ(MobileLibrary::RemoteDriveTypeOf(GetParam().platformCode), GetParam().remoteType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, RemoteDriveTypeTest,
+                         ::testing::Values(DriveTypeCase{DriveRemovable, RemoteRemovable},
+                                           DriveTypeCase{DriveFixed, RemoteFixed},
+                                           DriveTypeCase{DriveRemote, RemoteNetwork},
+                                           DriveTypeCase{DriveCdRom, RemoteCdRom},
+                                           DriveTypeCase{DriveRamDisk, RemoteRamDisk},
+                                           DriveTypeCase{DriveUnknown, RemoteUndetermined},
+                                           DriveTypeCase{DriveNoRootDir, RemoteUndetermined}));
+
+TEST_F(MobileLibraryTest, SelectionCheckFiresOncePerGrowingChangeOnlyWithThePlayer)
+{
+    int messages = 0;
+    QObject::connect(&mobile, &MobileLibrary::selectionTooLarge, [&messages] { ++messages; });
+    player.card().stats.totalBytes = 10000;  // a (8192) fits, a + b (20480) does not
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    EXPECT_EQ(messages, 0);
+    EXPECT_TRUE(mobile.Check().StatsValid);
+
+    ASSERT_TRUE(mobile.Add({b->Key}));
+    EXPECT_EQ(messages, 1);
+    EXPECT_FALSE(mobile.Check().StatsValid);
+
+    // Nothing new added: no change, no second message; a refresh never shows it.
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key}));
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(messages, 1);
+
+    ASSERT_TRUE(mobile.Add({c->Key}));
+    EXPECT_EQ(messages, 2);
+
+    // Removing never shows it; removing enough makes the selection valid again.
+    ASSERT_TRUE(mobile.Remove({b->FileName(), c->FileName()}));
+    EXPECT_EQ(messages, 2);
+    EXPECT_TRUE(mobile.Check().StatsValid);
+
+    // With the player absent the check stays quiet.
+    ASSERT_TRUE(mobile.RemoveAll());
+    player.setPresent(false);
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key, c->Key}));
+    EXPECT_EQ(messages, 2);
+    EXPECT_TRUE(mobile.Check().StatsValid);
+}
+
+TEST_F(MobileLibraryTest, NewCardAnsweredNoSharesTheDefaultLibrary)
+{
+    player.setPresent(false);
+    ASSERT_TRUE(mobile.Add({a->Key}));  // no player yet: the default file
+    player.setPresent(true);
+    player.card().serial = QStringLiteral("555");
+    answer = false;
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(program().CardLibraryActive);
+    EXPECT_EQ(program().MobileLibraryFile, QString());
+    EXPECT_EQ(program().RemoteSerial, QStringLiteral("555"));
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("RemoteDb-555.txt"))));
+}
+
+TEST_F(MobileLibraryTest, NewCardAnsweredYesStartsEmptyAndLeavesOtherFilesAlone)
+{
+    player.setPresent(false);
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    player.setPresent(true);
+    const QByteArray defaultBytes = readBytes(file(QStringLiteral("RemoteDb.txt")));
+    player.card().serial = QStringLiteral("-42");
+    answer = true;
+    mobile.UpdateRmtStats();
+    EXPECT_TRUE(program().CardLibraryActive);
+    // A negative serial gives two hyphens in a row.
+    EXPECT_EQ(program().MobileLibraryFile, QStringLiteral("RemoteDb--42.txt"));
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb--42.txt"))), QByteArray("#V.0.2\r\n"));
+
+    // Changes now go to the card's file only.
+    ASSERT_TRUE(mobile.Add({b->Key}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb--42.txt"))),
+              RemoteDbFile::Format({b->FileName()}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb.txt"))), defaultBytes);
+}
+
+TEST_F(MobileLibraryTest, TwoCardsKeepTheirOwnLibrariesAndReinsertionAsksNothing)
+{
+    answer = true;
+    player.card().serial = QStringLiteral("1");
+    mobile.UpdateRmtStats();
+    ASSERT_TRUE(mobile.Add({a->Key}));
+    player.card().serial = QStringLiteral("2");
+    mobile.UpdateRmtStats();
+    ASSERT_TRUE(mobile.Add({b->Key}));
+    EXPECT_EQ(questions, 2);
+
+    // Pulling the card falls back to the default library.
+    player.setPresent(false);
+    mobile.UpdateRmtStats();
+    EXPECT_FALSE(program().CardLibraryActive);
+    EXPECT_EQ(program().RemoteSerial, QString());
+    EXPECT_FALSE(program().RemoteAvailable);
+
+    player.setPresent(true);
+    player.card().serial = QStringLiteral("1");
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+    player.card().serial = QStringLiteral("2");
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(listed(), QStringList{b->FileName()});
+    EXPECT_EQ(questions, 2);
+}
+
+TEST_F(MobileLibraryTest, SerialZeroMakesTheNextCheckIdentifyTheCardAgain)
+{
+    answer = false;
+    player.card().serial = QStringLiteral("9");
+    mobile.UpdateRmtStats();
+    program().RemoteSerial = QStringLiteral("0");
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(questions, 2);
+    EXPECT_EQ(program().RemoteSerial, QStringLiteral("9"));
+}
+
+TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
+{
+    writeBytes(file(QStringLiteral("RemoteDb-31.txt")), RemoteDbFile::Format({c->FileName()}));
+    writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({a->FileName()}));
+    player.card().serial = QStringLiteral("31");
+    mobile.LoadAtStartup();
+    EXPECT_EQ(questions, 0);
+    EXPECT_TRUE(program().CardLibraryActive);
+    EXPECT_EQ(program().MobileLibraryFile, QStringLiteral("RemoteDb-31.txt"));
+    EXPECT_EQ(listed(), QStringList{c->FileName()});
+}
+
+TEST_F(MobileLibraryTest, StartupWithUnknownCardAnsweredNoLoadsTheDefault)
+{
+    writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({a->FileName()}));
+    player.card().serial = QStringLiteral("32");
+    answer = false;
+    mobile.LoadAtStartup();
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(program().CardLibraryActive);
+    EXPECT_EQ(program().MobileLibraryFile, QString());
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+}
+
+TEST_F(MobileLibraryTest, StartupWithoutPlayerLoadsTheDefault)
+{
+    writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({b->FileName()}));
+    player.setPresent(false);
+    mobile.LoadAtStartup();
+    EXPECT_EQ(questions, 0);
+    EXPECT_EQ(listed(), QStringList{b->FileName()});
+    EXPECT_TRUE(mobile.StatsText().endsWith(QStringLiteral("Remote Drive is Unavailable!")));
+}
+
+TEST_F(MobileLibraryTest, WriteFailureFailsTheChangeButKeepsTheList)
+{
+    program().DataFolder = data.filePath(QStringLiteral("gone"));
+    EXPECT_FALSE(mobile.Add({a->Key}));
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+}
+
+} // namespace

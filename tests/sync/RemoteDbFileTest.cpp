@@ -1,0 +1,75 @@
+#include "SyncTestSupport.h"
+#include "sync/RemoteDbFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char *what;
+    QByteArray bytes;
+    QStringList entries;
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.what; }
+
+class RemoteDbParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(RemoteDbParseTest, ReadsEntries)
+{
+    EXPECT_EQ(RemoteDbFile::Parse(GetParam().bytes), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RemoteDbParseTest,
+    ::testing::Values(
+        ParseCase{"version 0.2", "#V.0.2\r\n/m/a.mp3\r\n/m/b.mp3\r\n", {"/m/a.mp3", "/m/b.mp3"}},
+        ParseCase{"version 0.1 starts with an entry", "/m/a.mp3\r\n/m/b.mp3\r\n",
+                  {"/m/a.mp3", "/m/b.mp3"}},
+        ParseCase{"only the version line", "#V.0.2\r\n", {}},
+        ParseCase{"empty file", "", {}},
+        ParseCase{"LF line ends and no final line end", "#V.0.2\n/m/a.mp3\n/m/b.mp3",
+                  {"/m/a.mp3", "/m/b.mp3"}},
+        ParseCase{"version line later is never an entry", "/m/a.mp3\r\n#V.0.2\r\n/m/b.mp3\r\n",
+                  {"/m/a.mp3", "/m/b.mp3"}},
+        ParseCase{"UTF-8 paths", "#V.0.2\r\n/m/B\xc3\xa9la.mp3\r\n",
+                  {QString::fromUtf8("/m/B\xc3\xa9la.mp3")}},
+        ParseCase{"a path with a bar", "#V.0.2\r\n/m/a|b.mp3\r\n", {"/m/a|b.mp3"}}));
+
+TEST(RemoteDbFile, WritesVersionLineAndCrLf)
+{
+    EXPECT_EQ(RemoteDbFile::Format({QStringLiteral("/m/a.mp3"), QStringLiteral("/m/b.mp3")}),
+              QByteArray("#V.0.2\r\n/m/a.mp3\r\n/m/b.mp3\r\n"));
+    EXPECT_EQ(RemoteDbFile::Format({}), QByteArray("#V.0.2\r\n"));
+}
+
+TEST(RemoteDbFile, WriteThenReadGivesTheSameEntries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("RemoteDb.txt"));
+    const QStringList entries{QStringLiteral("/m/x.mp3"), QString::fromUtf8("/m/\xc3\xa9.avi")};
+    ASSERT_TRUE(RemoteDbFile::Write(path, entries));
+    QStringList read;
+    EXPECT_EQ(RemoteDbFile::Read(path, read), RemoteDbFile::ReadStatus::Read);
+    EXPECT_EQ(read, entries);
+}
+
+TEST(RemoteDbFile, MissingAndUnreadableFilesAreToldApart)
+{
+    QTemporaryDir dir;
+    QStringList read{QStringLiteral("stale")};
+    EXPECT_EQ(RemoteDbFile::Read(dir.filePath(QStringLiteral("none.txt")), read),
+              RemoteDbFile::ReadStatus::Missing);
+    EXPECT_TRUE(read.isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("RemoteDb.txt")));
+    EXPECT_EQ(RemoteDbFile::Read(dir.filePath(QStringLiteral("RemoteDb.txt")), read),
+              RemoteDbFile::ReadStatus::Unreadable);
+}
+
+TEST(RemoteDbFile, WriteIntoAMissingFolderReportsFailure)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(RemoteDbFile::Write(dir.filePath(QStringLiteral("no/such/folder/x.txt")), {}));
+}
+
+} // namespace

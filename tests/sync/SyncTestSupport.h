@@ -1,0 +1,127 @@
+#pragma once
+
+#include "app/ProgramState.h"
+#include "device/remoteProfile.h"
+#include "library/Tracks.h"
+#include "platform/DriveType.h"
+#include "platform/VolumeInfo.h"
+#include "platform/FakePlatform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
+
+// Keeps the program-wide state of a test from leaking into the next one.
+class ScopedProgramState {
+public:
+    ScopedProgramState() : saved_(program()) {}
+    ~ScopedProgramState() { program() = saved_; }
+    ScopedProgramState(const ScopedProgramState &) = delete;
+    ScopedProgramState &operator=(const ScopedProgramState &) = delete;
+
+private:
+    ProgramState saved_;
+};
+
+inline remoteProfile makeProfile(const QString &audioPattern = QString(),
+                                 const QString &videoPattern = QString())
+{
+    remoteProfile profile;
+    profile.Key = QStringLiteral("TST");
+    profile.Title = QStringLiteral("Test Player");
+    profile.AudioPath = QStringLiteral("/MUSIC");
+    profile.VideoPath = QStringLiteral("/VIDEO");
+    profile.AudioNamePattern = audioPattern;
+    profile.VideoNamePattern = videoPattern;
+    profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
+    profile.SetVExtensions({QStringLiteral("avi"), QStringLiteral("mp4")});
+    return profile;
+}
+
+// Makes the profile current for a player mounted at drive, as choosing it would.
+inline void applyProfile(const remoteProfile &profile, const QString &drive)
+{
+    ProgramState &state = program();
+    state.CurrentProfile = profile;
+    state.RemoteProfile = profile.Key;
+    state.RemoteDrive = drive;
+    state.AudioTargetPath = drive + profile.AudioPath;
+    state.VideoTargetPath = drive + profile.VideoPath;
+    state.AudioFilter = profile.AudioExt();
+    state.VideoFilter = profile.VideoExt();
+}
+
+inline bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray readBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bytes that tell files apart: a pattern seeded by the file's number.
+inline QByteArray patternBytes(qint64 size, int seed)
+{
+    QByteArray bytes(static_cast<qsizetype>(size), '\0');
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>((i * 31 + seed * 7) & 0xff);
+    return bytes;
+}
+
+// A library entry with a real local file of the given size.
+inline TrackInfo &addTrack(Tracks &db, const QString &folder, const QString &fileName,
+                           qint64 size, const QString &artist, const QString &title,
+                           const QString &trackNo = QStringLiteral("1"))
+{
+    const QString path = QDir(folder).filePath(fileName);
+    writeBytes(path, patternBytes(size, static_cast<int>(db.Count()) + 1));
+    TrackInfo &track = db.Add();
+    track.setFileName(path);
+    track.setFilenum(db.FreeFileNo());
+    track.Artist = artist;
+    track.AlbumArtist = artist;
+    track.Album = QStringLiteral("Album");
+    track.Title = title;
+    track.setTrackNo(trackNo);
+    track.FileSize = size;
+    return track;
+}
+
+// A player mounted at a mount point of the fake platform; the test sets its figures and
+// inserts or pulls it.
+class FakePlayer {
+public:
+    explicit FakePlayer(QString point = QStringLiteral("/media/player")) : point_(std::move(point))
+    {
+        FakeVolumeInfo::Volume &card = volumes.add(point_, DriveRemovable);
+        card.serial = QStringLiteral("1234");
+        card.stats = VolumeStats{64LL * 1024 * 1024, 64LL * 1024 * 1024, 4096, 5};
+        setPresent(true);
+    }
+
+    void setPresent(bool present)
+    {
+        mounts.unmount(point_);
+        if (present)
+            mounts.mount(point_);
+    }
+    FakeVolumeInfo::Volume &card() { return volumes.volumes[point_]; }
+    const QString &point() const { return point_; }
+    const PlayerVolume &volume() const { return volume_; }
+
+    FakeMountTable mounts;
+    FakeVolumeInfo volumes;
+
+private:
+    QString point_;
+    PlayerVolume volume_{mounts, volumes, {}};
+};
