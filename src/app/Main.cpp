@@ -6,11 +6,23 @@
 #include "ProgramState.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "device/DeviceDetector.h"
+#include "device/mediaProfile.h"
+#include "discovery/ImportDialog.h"
+#include "discovery/ImportFilter.h"
+#include "discovery/MFolders.h"
+#include "discovery/MediaScanner.h"
 #include "discovery/ScanWnd.h"
+#include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
+#include "platform/LinuxMountTable.h"
+#include "platform/LinuxVolumeInfo.h"
+#include "platform/MountMonitor.h"
+#include "platform/VolumeInfo.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -53,7 +65,8 @@ Main::Main(QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      scanWnd_(new ScanWnd(this))
+      scanWnd_(new ScanWnd(this)),
+      detector_(std::make_unique<DeviceDetector>(program(), tProfiles, deviceActions()))
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
@@ -152,6 +165,10 @@ void Main::connectCommands()
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
+    connect(mnuMediaProfile, &QAction::triggered, this, &Main::ChooseMediaProfile);
+    connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
+    connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
+    connect(mnuDbReinitialize, &QAction::triggered, this, &Main::ReinitializeTags);
 }
 
 bool Main::Startup()
@@ -164,6 +181,7 @@ bool Main::Startup()
     if (state.RemoteProfile.isEmpty() && !RunFirstRunChooser())
         return false;
     ApplyProfile();
+    CreateWalker();
 
     scanWnd_->ScanStart(false);
     scanWnd_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
@@ -182,24 +200,38 @@ bool Main::Startup()
 
 void Main::LoadProfiles()
 {
-    // The profile list arrives with the device profiles.
+    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
 }
 
 bool Main::RunFirstRunChooser()
 {
-    // The first-run chooser arrives with the device profiles; until then start-up goes on
-    // with no profile, so every file counts as unsupported.
-    return true;
+    // Start-up waits here, with events running, until the chooser closes.
+    mediaProfile *chooser = createChooser();
+    QEventLoop wait;
+    connect(chooser, &mediaProfile::Closed, &wait, &QEventLoop::quit);
+    chooser->FirstTimeRun();
+    wait.exec();
+    // Still pending: the chooser was closed without a choice, and the program ends.
+    return !program().FirstRunPending;
 }
 
 void Main::ApplyProfile()
 {
-    // Profile application arrives with the device profiles.
+    ProgramState &state = program();
+    SetProfile(state.RemoteProfile);
+    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
+}
+
+void Main::CreateWalker()
+{
+    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
+    scanner_ = std::make_unique<MediaScanner>(Db, *database_, libraryViews(), *this, tagReader_,
+                                              dataFile(QStringLiteral("MediaFolders.txt")),
+                                              yieldToEvents);
 }
 
 void Main::ReadDatabase()
 {
-    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
     database_->ReadDatabase(Db, libraryViews(), yieldToEvents);
 }
 
@@ -210,7 +242,10 @@ void Main::FillViews()
 
 void Main::WatchMediaChange()
 {
-    // Drive watching arrives with device detection.
+    monitor_ = new MountMonitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), this);
+    connect(monitor_, &MountMonitor::DriveInserted, this, &Main::DriveInserted);
+    connect(monitor_, &MountMonitor::DriveRemoved, this, &Main::DriveRemoved);
+    monitor_->Start();
 }
 
 void Main::LoadMobileLibrary()
@@ -226,11 +261,13 @@ void Main::PruneLibrary()
 
 void Main::ScanMediaFolders()
 {
-    // The media-folder scan arrives with discovery.
+    scanner_->ReadMediaFolders();
 }
 
 void Main::CancelWalker()
 {
+    if (scanner_)
+        scanner_->CancelWalker();
 }
 
 void Main::ReleaseMedia()
@@ -239,6 +276,8 @@ void Main::ReleaseMedia()
 
 void Main::UnwatchMediaChange()
 {
+    if (monitor_)
+        monitor_->Stop();
 }
 
 void Main::WriteDatabase()
@@ -250,6 +289,127 @@ void Main::WriteDatabase()
 LibraryViews &Main::libraryViews()
 {
     return nullViews_;
+}
+
+bool Main::SetProfile(const QString &tProfile)
+{
+    if (!tProfiles.SetProfile(program(), tProfile))
+        return false;
+    Frame1->setTitle(QStringLiteral("Local Library - ") + program().CurrentProfile->Title);
+    return true;
+}
+
+void Main::UpdateRmtStats()
+{
+    // The space figures arrive with the mobile library; until then nothing is refreshed.
+}
+
+void Main::DriveInserted(const QString &dLetter, const QString &dType)
+{
+    detector_->DriveInserted(dLetter, dType);
+}
+
+void Main::DriveRemoved(const QString &dLetter)
+{
+    detector_->DriveRemoved(dLetter);
+}
+
+void Main::DetectProfile()
+{
+    detector_->DetectProfile();
+}
+
+DeviceActions Main::deviceActions()
+{
+    return DeviceActions{
+        [this](const QString &key) { return SetProfile(key); },
+        [] { SettingsStore::WriteSettings(program()); },
+        [this] { RebuildLibrary(); },
+        [this] { UpdateRmtStats(); },
+    };
+}
+
+mediaProfile *Main::createChooser()
+{
+    chooser_ = new mediaProfile(program(), tProfiles, deviceActions(), PlayerVolume().RemovableMountPoints(), this);
+    chooser_->setAttribute(Qt::WA_DeleteOnClose);
+    return chooser_;
+}
+
+void Main::ChooseMediaProfile()
+{
+    if (chooser_) {
+        chooser_->raise();
+        chooser_->activateWindow();
+        return;
+    }
+    createChooser()->PopulateProfileList();
+}
+
+void Main::RebuildLibrary()
+{
+    if (scanner_)
+        scanner_->RebuildLibrary(*scanWnd_, [this] { ReloadDefaultMobileLibrary(); });
+}
+
+void Main::ReloadDefaultMobileLibrary()
+{
+    // The mobile library arrives with sync.
+}
+
+void Main::OpenMediaFolders()
+{
+    if (!scanner_)
+        return;
+    if (!mediaFoldersWindow_) {
+        mediaFoldersWindow_ = new MFolders(scanner_->mediaFolders(), [this](const QString &folder) {
+            scanner_->QueueFolder(folder);
+            RequestQueueRun();
+        }, this);
+        mediaFoldersWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    mediaFoldersWindow_->show();
+    mediaFoldersWindow_->raise();
+    mediaFoldersWindow_->activateWindow();
+}
+
+void Main::RequestQueueRun()
+{
+    // The run starts from the event loop, not inside the window's click handler, so the
+    // window can close while the scan goes on. A running scan reaches the folder in turn.
+    if (scanner_->Scanning() || queueRunPending_)
+        return;
+    queueRunPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        queueRunPending_ = false;
+        if (!scanner_->Scanning())
+            scanner_->ProcessFolderQueue();
+    });
+}
+
+void Main::ImportMedia()
+{
+    if (!scanner_)
+        return;
+    const ProgramState &state = program();
+    const QString file = ImportDialog::ChooseFile(
+        this, ImportFilter::FilterString(state.AudioFilter, state.VideoFilter));
+    if (file.isEmpty())
+        return;
+    scanner_->ImportFile(file);
+    FillViews();
+    WriteDatabase();
+}
+
+void Main::ReinitializeTags()
+{
+    if (!scanner_)
+        return;
+    if (TagReread::Run(Db, tagReader_, *scanWnd_) == TagReread::Outcome::Cancelled) {
+        QMessageBox::information(this, TagReread::CancelledTitle(), TagReread::CancelledText());
+        return;
+    }
+    RebuildLibrary();
 }
 
 void Main::closeEvent(QCloseEvent *event)

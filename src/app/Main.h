@@ -1,10 +1,14 @@
 #pragma once
 
+#include "device/DeviceActions.h"
+#include "device/ProfileList.h"
 #include "discovery/ScanProgress.h"
+#include "discovery/Id3TagSource.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
@@ -18,7 +22,12 @@ class QSlider;
 class QTimer;
 class QTreeView;
 class QTreeWidget;
+class DeviceDetector;
 class LibraryDatabase;
+class MFolders;
+class MediaScanner;
+class MountMonitor;
+class mediaProfile;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -82,8 +91,26 @@ public:
     ScanWnd *scanWindow() const { return scanWnd_; }
     // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
     void WriteDatabase();
+    // Re-scans the media folders and rebuilds the views and the mobile library display
+    // (after a tag re-read and a profile change).
+    void RebuildLibrary();
     // The browser views as library upkeep sees them.
     LibraryViews &libraryViews();
+
+    // The device profiles from Profiles.txt.
+    ProfileList tProfiles;
+    // Makes a profile current and shows its title on the library frame; false for an
+    // unknown key, which changes nothing.
+    bool SetProfile(const QString &tProfile);
+    // Refreshes the player's space figures and the mobile-library label.
+    void UpdateRmtStats();
+
+    // A drive was mounted or unmounted (the drive is its mount point).
+    void DriveInserted(const QString &dLetter, const QString &dType);
+    void DriveRemoved(const QString &dLetter);
+    void DetectProfile();
+    // Media > Choose Media Profile: opens the chooser (or raises the open one).
+    void ChooseMediaProfile();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,6 +124,7 @@ private:
     void LoadProfiles();
     bool RunFirstRunChooser();
     void ApplyProfile();
+    void CreateWalker();
     void ReadDatabase();
     void FillViews();
     void WatchMediaChange();
@@ -109,12 +137,31 @@ private:
     void ReleaseMedia();
     void UnwatchMediaChange();
 
+    // Media folders, import and the tag re-read.
+    void OpenMediaFolders();
+    void RequestQueueRun();
+    void ImportMedia();
+    void ReinitializeTags();
+    // Shows the default mobile library again (the rebuild's last step).
+    void ReloadDefaultMobileLibrary();
+
     void ShowAbout();
     void ToggleFixNames();
 
+    DeviceActions deviceActions();
+    mediaProfile *createChooser();
+
     ScanWnd *scanWnd_;
+    std::unique_ptr<DeviceDetector> detector_;
+    MountMonitor *monitor_ = nullptr;
+    QPointer<mediaProfile> chooser_;
     // Db.txt; exists from the start-up read on, so nothing is written before it was read.
     std::unique_ptr<LibraryDatabase> database_;
+    Id3TagSource tagReader_;
+    // The media-folder scans (the walker DSearch, intake, the folder queue).
+    std::unique_ptr<MediaScanner> scanner_;
+    QPointer<MFolders> mediaFoldersWindow_;
+    bool queueRunPending_ = false;
     // Stands in until the browser's views are created.
     NullLibraryViews nullViews_;
 };

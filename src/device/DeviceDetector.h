@@ -1,0 +1,39 @@
+#pragma once
+
+#include "DeviceActions.h"
+
+#include <QString>
+
+struct ProgramState;
+class ProfileList;
+
+// Reacts to players coming and going: refreshes the player's figures and recognises the
+// profile of an inserted player by the folders it finds on it.
+class DeviceDetector {
+public:
+    DeviceDetector(ProgramState &state, const ProfileList &profiles, DeviceActions actions);
+
+    // A drive was mounted at dLetter (its mount point); dType is its drive type name. Only a
+    // removable drive at the player's mount point counts.
+    void DriveInserted(const QString &dLetter, const QString &dType);
+    // Any drive went away: the player may be gone, so its figures are refreshed.
+    void DriveRemoved(const QString &dLetter);
+
+    // True when the folder holds at least one ordinary file (not hidden, not a symlink);
+    // false for an empty, missing or unreadable folder.
+    static bool TestPath(const QString &tPath);
+
+    // The key of the last auto-detect profile, in list order, whose audio and video folders
+    // both hold files on the player; "" when none does.
+    QString DetectedKey() const;
+
+    // Makes the detected profile current and saves it; rebuilds the library only when the
+    // profile changed; in any case makes the card count as new and refreshes the figures.
+    // Changes nothing when no profile is detected.
+    void DetectProfile();
+
+private:
+    ProgramState &state_;
+    const ProfileList &profiles_;
+    DeviceActions actions_;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// MediaFolders.txt: the media folders, one path per line, in the order of the window's list.
+class MediaFoldersFile {
+public:
+    explicit MediaFoldersFile(QString path);
+
+    const QString &path() const { return path_; }
+    bool exists() const;
+    // The listed folders in file order; empty lines and repeats of an earlier line are left
+    // out. A missing file lists nothing.
+    QStringList Read() const;
+    // Rewrites the file atomically; on failure the old file stays whole.
+    bool Write(const QStringList &folders) const;
+
+    // The window's list rules: a folder is added once; removing one keeps the order of the rest.
+    static bool AddFolder(QStringList &folders, const QString &folder);
+    static bool RemoveFolder(QStringList &folders, const QString &folder);
+
+private:
+    QString path_;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class LibraryViews;
+class TagSource;
+class TrackInfo;
+class Tracks;
+struct TagFields;
+
+// Turns a file found by a folder scan, or chosen for import, into a library entry: the
+// extension decides audio, video or neither under the current profile; audio entries are
+// built from the file's tags, video entries from its name.
+class MediaIntake {
+public:
+    MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags);
+
+    // The search code of library scans and imports.
+    static QString AudioCode() { return QStringLiteral("audio"); }
+    static QString Unknown() { return QStringLiteral("(Unknown)"); }
+    static QString VideoLabel() { return QStringLiteral("(Video)"); }
+
+    // Classifies and adds one file; true when an entry was added.
+    bool DSearch_File(const QString &fCode, const QString &fName);
+    bool AddMusic(const QString &fName);
+    bool AddVideo(const QString &fName);
+    // An audio entry built from the file's tags, not yet in the library; nullptr when the
+    // file cannot be read.
+    std::unique_ptr<TrackInfo> TrackFromFile(const QString &path);
+
+    // The descriptive fields of an audio entry from its tag values: name-fixed texts,
+    // "(Unknown)" for empty ones, and the defaults of a file without tags.
+    static void ApplyTags(TrackInfo &track, const TagFields &tags);
+
+private:
+    Tracks &db_;
+    LibraryViews &views_;
+    TagSource &tags_;
+};

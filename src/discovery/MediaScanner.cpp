@@ -1,0 +1,85 @@
+#include "MediaScanner.h"
+
+#include "MediaRoutines.h"
+#include "ScanProgress.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryViews.h"
+
+MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
+                           LibraryProgress &progress, TagSource &tags,
+                           const QString &mediaFoldersPath, std::function<void()> yield)
+    : db_(db), database_(database), views_(views), progress_(progress),
+      intake_(db, views, tags), mediaFolders_(mediaFoldersPath), yield_(std::move(yield))
+{
+    DSearch.setYield(yield_);
+    DSearch.setFollowSymlinks(true);
+    QObject::connect(&DSearch, &SearchDir::DirCount, &DSearch,
+                     [this](qint64 dCount) { progress_.SetCount(0, dCount); });
+    QObject::connect(&DSearch, &SearchDir::DirectoryEnd, &DSearch, [this](const QString &) {
+        if (yield_)
+            yield_();
+        progress_.IncCount();
+    });
+    QObject::connect(&DSearch, &SearchDir::File, &DSearch,
+                     [this](const QString &fCode, const QString &fName) {
+                         ++filesSeen_;
+                         if (intake_.DSearch_File(fCode, fName))
+                             ++entriesAdded_;
+                     });
+}
+
+void MediaScanner::AddMedia(const QString &sDir)
+{
+    DSearch.Search(sDir, MediaIntake::AudioCode());
+}
+
+void MediaScanner::ReadMediaFolders()
+{
+    if (!mediaFolders_.exists())
+        return;
+    for (const QString &folder : mediaFolders_.Read()) {
+        if (MediaRoutines::FolderIsUsable(folder))
+            queue_.QueueFolder(folder);
+    }
+    ProcessFolderQueue();
+}
+
+void MediaScanner::ProcessFolderQueue()
+{
+    // A run started while another is suspended below it shares the queue; the outer one
+    // picks up its own folder again when it resumes.
+    const QString outerFolder = queue_.CurrentWorkingFolder;
+    ++runDepth_;
+    progress_.SetCount(0, 100);
+    while (std::optional<QString> folder = queue_.TakeNext()) {
+        queue_.CurrentWorkingFolder = *folder;
+        AddMedia(*folder);
+        database_.WriteDatabase(db_);
+        if (yield_)
+            yield_();
+    }
+    --runDepth_;
+    queue_.CurrentWorkingFolder = outerFolder;
+    if (runDepth_ == 0)
+        progress_.Hide();
+}
+
+bool MediaScanner::ImportFile(const QString &path)
+{
+    const bool added = intake_.DSearch_File(MediaIntake::AudioCode(), path);
+    if (added)
+        ++entriesAdded_;
+    return added;
+}
+
+void MediaScanner::RebuildLibrary(ScanProgress &scan, const std::function<void()> &reloadMobileLibrary)
+{
+    scan.ScanStart(false);
+    scan.SetCaption(RebuildCaption());
+    ReadMediaFolders();
+    views_.PopulateArtists();
+    views_.ClearAlbumsAndTracks();
+    if (reloadMobileLibrary)
+        reloadMobileLibrary();
+    scan.ScanStop();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Walks a folder tree and reports what it finds: first the number of folders it will visit,
+// then, folder by folder, a start event, one event per file and an end event. Each folder
+// comes before its subfolders, siblings in name order, the root last of all.
+//
+// Names starting with "." are hidden and neither reported nor descended into. A symbolic
+// link to a folder is followed when following is on (the media walker), each folder at most
+// once per search, by device and inode, so link cycles end. Files are only reported, never
+// filtered: the owner decides what to do with each.
+class SearchDir : public QObject {
+    Q_OBJECT
+public:
+    explicit SearchDir(QObject *parent = nullptr);
+
+    // Called once after each folder's subfolders are collected, so window events run
+    // during long searches.
+    void setYield(std::function<void()> yield) { yield_ = std::move(yield); }
+    void setFollowSymlinks(bool follow) { followSymlinks_ = follow; }
+
+    // One search of the tree under dr; rCode comes back with every file. Returns when every
+    // folder has been visited. Searches may nest (an event handler may start another); each
+    // keeps its own folder list.
+    void Search(const QString &dr, const QString &rCode);
+
+    // Stops the file listing of the search in progress (and of any it is nested in): the
+    // remaining folders still get their start and end events, but no further file is
+    // reported. The next search is not affected.
+    void Cancel();
+
+    // The number of folders of the latest search.
+    qint64 DirCountValue() const { return dirCount_; }
+
+    // The folders below path, each followed by its own subfolders, the listing of a folder
+    // finished before any of its subfolders is entered. Exposed for tests.
+    QStringList ListSubDirs(const QString &path);
+
+    // "path/name" without doubling a separator that path already ends with.
+    static QString Join(const QString &path, const QString &name);
+
+signals:
+    void File(const QString &fCode, const QString &fName);
+    void DirCount(qint64 dCount);
+    void DirectoryStart(const QString &dName);
+    void DirectoryEnd(const QString &dName);
+
+private:
+    struct Visited;
+    QStringList subfolderNames(const QString &path, Visited &visited) const;
+    void listFiles(const QString &dir, const QString &rCode, quint64 epoch);
+
+    std::function<void()> yield_;
+    bool followSymlinks_ = true;
+    quint64 cancelEpoch_ = 0;
+    qint64 dirCount_ = 0;
+};

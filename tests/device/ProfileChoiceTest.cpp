@@ -1,0 +1,137 @@
+#include "DeviceRecorder.h"
+#include "device/ProfileChoice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProfileChoiceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        profiles.LoadProfilesFromText("GEN|Generic|\\MUSIC|mp3||\\VIDEO|avi||1\n"
+                                      "SAN|Twin|\\Music|mp3||\\Video|mp4||0\n"
+                                      "LONG|Four-letter key|\\M|mp3||\\V|avi|\n"
+                                      "SA2|Twin|\\Music|mp3,ogg||\\Video|mp4||0\n");
+    }
+
+    void chosen(const QString &key, const QString &drive)
+    {
+        state.RemoteProfile = key;
+        state.RemoteDrive = drive;
+        ASSERT_TRUE(profiles.SetProfile(state, key));
+    }
+
+    ProgramState state;
+    ProfileList profiles;
+    DeviceRecorder recorder{state, profiles};
+};
+
+TEST_F(ProfileChoiceTest, ProfileListStartsWithThePrompt)
+{
+    EXPECT_EQ(ProfileChoice::ProfileItems(profiles),
+              (QStringList{QStringLiteral("- Select a profile"), QStringLiteral("GEN Generic"), QStringLiteral("SAN Twin"),
+                           QStringLiteral("LONG Four-letter key"), QStringLiteral("SA2 Twin")}));
+    EXPECT_EQ(ProfileChoice::ProfileItems(ProfileList()), QStringList{QStringLiteral("- Select a profile")});
+}
+
+TEST_F(ProfileChoiceTest, PreselectionIsByTitleAndTheLaterTwinWins)
+{
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 0) << "nothing chosen yet";
+    chosen(QStringLiteral("GEN"), QString());
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 1);
+    chosen(QStringLiteral("SAN"), QString());
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 4);
+    chosen(QStringLiteral("SA2"), QString());
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 4);
+    state.RemoteProfile.clear();
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 0) << "a current profile without the setting";
+}
+
+TEST_F(ProfileChoiceTest, PlayerListAddsTheStoredPlayerWhenNotMounted)
+{
+    const QStringList mounted{QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")};
+    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/B")), mounted);
+    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/OLD")),
+              mounted + QStringList{QStringLiteral("/media/u/OLD")});
+    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QString()), mounted);
+    EXPECT_EQ(ProfileChoice::PlayerItems({}, QString()), QStringList());
+    const QStringList items = ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/OLD"));
+    EXPECT_EQ(ProfileChoice::PreselectedPlayer(items, QStringLiteral("/media/u/OLD")), 2);
+    EXPECT_EQ(ProfileChoice::PreselectedPlayer(items, QString()), -1);
+}
+
+TEST_F(ProfileChoiceTest, KeyOfAnItem)
+{
+    EXPECT_EQ(ProfileChoice::KeyOfItem(profiles, QStringLiteral("GEN Generic")), QStringLiteral("GEN"));
+    // A key that is not three characters long still comes back whole.
+    EXPECT_EQ(ProfileChoice::KeyOfItem(profiles, QStringLiteral("LONG Four-letter key")), QStringLiteral("LONG"));
+    EXPECT_EQ(ProfileChoice::KeyOfItem(profiles, QStringLiteral("XYZ Unknown")), QStringLiteral("XYZ"));
+}
+
+TEST_F(ProfileChoiceTest, PromptStillSelectedChangesNothing)
+{
+    chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
+    state.FirstRunPending = true;
+    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("- Select a profile"),
+                                    QStringLiteral("/media/q")),
+              ProfileChoice::Outcome::MustChoose);
+    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QString(), QStringLiteral("/media/q")),
+              ProfileChoice::Outcome::MustChoose);
+    EXPECT_TRUE(state.FirstRunPending);
+    EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
+    EXPECT_TRUE(recorder.calls.isEmpty());
+}
+
+TEST_F(ProfileChoiceTest, FirstRunStoresTheChoiceAndEndsTheWait)
+{
+    state.FirstRunPending = true;
+    state.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"),
+                                    QStringLiteral("/media/p")),
+              ProfileChoice::Outcome::FirstRunDone);
+    EXPECT_FALSE(state.FirstRunPending);
+    EXPECT_EQ(state.RemoteProfile, QStringLiteral("GEN"));
+    EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
+    EXPECT_EQ(state.AudioTargetPath, QStringLiteral("/media/p/MUSIC"));
+    EXPECT_EQ(state.RemoteSerial, QStringLiteral("77"));
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile GEN"), QStringLiteral("WriteSettings")}));
+}
+
+TEST_F(ProfileChoiceTest, SameProfileOtherPlayerMovesThePathsOnly)
+{
+    chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
+    state.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"),
+                                    QStringLiteral("/media/q")),
+              ProfileChoice::Outcome::Applied);
+    EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/q"));
+    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/q/VIDEO"));
+    EXPECT_EQ(state.RemoteSerial, QStringLiteral("77"));
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile GEN"), QStringLiteral("WriteSettings"),
+                                           QStringLiteral("UpdateRmtStats")}));
+}
+
+TEST_F(ProfileChoiceTest, OtherProfileRebuildsAndForgetsTheCard)
+{
+    chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
+    state.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("SAN Twin"), QString()),
+              ProfileChoice::Outcome::Applied);
+    EXPECT_EQ(state.RemoteProfile, QStringLiteral("SAN"));
+    EXPECT_EQ(state.RemoteDrive, QString());
+    EXPECT_EQ(state.AudioTargetPath, QString()) << "no player chosen, no folder on it";
+    EXPECT_EQ(state.RemoteSerial, QStringLiteral("0"));
+    EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile SAN"), QStringLiteral("WriteSettings"),
+                                           QStringLiteral("RebuildLibrary"), QStringLiteral("UpdateRmtStats")}));
+}
+
+TEST_F(ProfileChoiceTest, ProfileWithoutSettingCountsAsChangedLater)
+{
+    // A profile current without the setting (not possible at start-up, but the rule is by setting).
+    ASSERT_TRUE(profiles.SetProfile(state, QStringLiteral("GEN")));
+    ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"), QString());
+    EXPECT_TRUE(recorder.calls.contains(QStringLiteral("RebuildLibrary")));
+}
+
+} // namespace

@@ -1,0 +1,301 @@
+#include "app/ProgramState.h"
+#include "device/MediaType.h"
+#include "device/ProfileList.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+const char *const kGen = "GEN|Generic Player|\\MUSIC|mp3,wma|%ARTIST%|\\VIDEO|avi,mp4||1";
+
+QStringList keysOf(const ProfileList &list)
+{
+    QStringList keys;
+    for (const remoteProfile &profile : list.Profiles())
+        keys << profile.Key;
+    return keys;
+}
+
+ProfileList load(const QByteArray &text)
+{
+    ProfileList list;
+    list.LoadProfilesFromText(text);
+    return list;
+}
+
+TEST(ProfileFile, FieldsLandInTheirPlaces)
+{
+    const ProfileList list = load("NUM|Car Stereo|\\MP3|mp3|%TRACK%|\\VID|avi,mkv|%TITLE%\r\n");
+    ASSERT_EQ(list.Profiles().size(), 1u);
+    const remoteProfile &p = list.Profiles().front();
+    EXPECT_EQ(p.Key, QStringLiteral("NUM"));
+    EXPECT_EQ(p.Title, QStringLiteral("Car Stereo"));
+    EXPECT_EQ(p.AudioPath, QStringLiteral("\\MP3"));
+    EXPECT_EQ(p.AudioNamePattern, QStringLiteral("%TRACK%"));
+    EXPECT_EQ(p.VideoPath, QStringLiteral("\\VID"));
+    EXPECT_EQ(p.VideoNamePattern, QStringLiteral("%TITLE%"));
+    EXPECT_EQ(p.audioExtensions()[0], QStringLiteral("mp3"));
+    EXPECT_EQ(p.audioExtensions()[1], QString());
+    EXPECT_EQ(p.videoExtensions()[1], QStringLiteral("mkv"));
+    EXPECT_FALSE(p.AutoDetect);
+}
+
+TEST(ProfileFile, SpacesAreKept)
+{
+    const ProfileList list = load(" AB| Title |\\MUSIC |mp3||\\V|avi|");
+    ASSERT_EQ(list.Profiles().size(), 1u);
+    EXPECT_EQ(list.Profiles().front().Key, QStringLiteral(" AB"));
+    EXPECT_EQ(list.Profiles().front().Title, QStringLiteral(" Title "));
+    EXPECT_EQ(list.Profiles().front().AudioPath, QStringLiteral("\\MUSIC "));
+}
+
+struct AutoDetectCase {
+    const char *name;
+    const char *ninth;  // nullptr: an 8-field line
+    bool on;
+};
+
+class AutoDetectField : public ::testing::TestWithParam<AutoDetectCase> {};
+
+TEST_P(AutoDetectField, OnlyExactlyOneSwitchesItOn)
+{
+    QByteArray line = "GEN|G|\\M|mp3||\\V|avi|";
+    if (GetParam().ninth)
+        line += QByteArray("|") + GetParam().ninth;
+    const ProfileList list = load(line);
+    ASSERT_EQ(list.Profiles().size(), 1u);
+    EXPECT_EQ(list.Profiles().front().AutoDetect, GetParam().on);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, AutoDetectField,
+                         ::testing::Values(AutoDetectCase{"EightFields", nullptr, false},
+                                           AutoDetectCase{"One", "1", true},
+                                           AutoDetectCase{"Zero", "0", false},
+                                           AutoDetectCase{"Empty", "", false},
+                                           AutoDetectCase{"SpaceOne", " 1", false},
+                                           AutoDetectCase{"OneSpace", "1 ", false},
+                                           AutoDetectCase{"Yes", "yes", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ProfileFile, BadLinesAreSkippedAndGoodLinesKept)
+{
+    const QByteArray text = QByteArray("A07|seven|\\M|mp3||\\V|avi\n")        // 7 fields
+                            + "A10|ten|\\M|mp3||\\V|avi||1|x\n"              // 10 fields
+                            + "\n\r\n"                                        // blank lines
+                            + "T12|twelve|\\M|a,b,c,d,e,f,g,h,i,j,k,l||\\V|avi||1\n"
+                            + "V12|twelve|\\M|mp3||\\V|a,b,c,d,e,f,g,h,i,j,k,l|\n"
+                            + "E11|eleven|\\M|a,b,c,d,e,f,g,h,i,j,k||\\V|avi|\n"
+                            + "|no key|\\M|mp3||\\V|avi|\n"
+                            + "DUP|first|\\M|mp3||\\V|avi|\n"
+                            + "DUP|second|\\M|wma||\\V|avi|\n"
+                            + "UTF|caf\xc3\xa9 \xff\xfe broken|\\M|mp3||\\V|avi|\n"
+                            + "LST|last line without end|\\M|mp3||\\V|avi|";
+    const ProfileList list = load(text);
+    EXPECT_EQ(keysOf(list), (QStringList{QStringLiteral("E11"), QStringLiteral("DUP"), QStringLiteral("UTF"),
+                                         QStringLiteral("LST")}));
+    EXPECT_EQ(list.Find(QStringLiteral("DUP"))->Title, QStringLiteral("first"));
+    EXPECT_EQ(list.Find(QStringLiteral("E11"))->audioExtensions()[10], QStringLiteral("k"));
+    EXPECT_TRUE(list.Find(QStringLiteral("UTF"))->Title.startsWith(QStringLiteral("caf\u00e9 ")));
+}
+
+TEST(ProfileFile, OverLongLineIsSkippedWhole)
+{
+    const QByteArray longTitle(ProfileList::kMaxLineLength, 'x');
+    const QByteArray text = "BIG|" + longTitle + "|\\M|mp3||\\V|avi|\nOK1|fine|\\M|mp3||\\V|avi|\n";
+    EXPECT_EQ(keysOf(load(text)), QStringList{QStringLiteral("OK1")});
+}
+
+TEST(ProfileFile, MissingFileGivesEmptyListAndReplacesTheOldOne)
+{
+    ProfileList list = load(kGen);
+    ASSERT_FALSE(list.isEmpty());
+    list.LoadProfiles(QStringLiteral("/nonexistent/Profiles.txt"));
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST(ProfileFile, ShippedDefaultLoadsWithAnAutoDetectProfile)
+{
+    ProfileList list;
+    list.LoadProfiles(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Profiles.txt"));
+    ASSERT_FALSE(list.isEmpty());
+    bool autoDetect = false;
+    for (const remoteProfile &profile : list.Profiles()) {
+        EXPECT_EQ(profile.Key.size(), 3) << profile.Key.toStdString();
+        autoDetect = autoDetect || profile.AutoDetect;
+    }
+    EXPECT_TRUE(autoDetect);
+}
+
+TEST(ProfileFile, ReadsFromDisk)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("Profiles.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(kGen) + "\r\nSAN|Sansa|\\Music|mp3||\\Video|mp4||1\r\n");
+    file.close();
+    ProfileList list;
+    list.LoadProfiles(file.fileName());
+    EXPECT_EQ(keysOf(list), (QStringList{QStringLiteral("GEN"), QStringLiteral("SAN")}));
+}
+
+struct ExtCase {
+    const char *name;
+    const char *audio;
+    const char *video;
+    const char *ext;
+    int type;
+};
+
+class ExtTypeTest : public ::testing::TestWithParam<ExtCase> {};
+
+TEST_P(ExtTypeTest, GivesTheMediaType)
+{
+    ProfileList list;
+    const remoteProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
+                                                QString::fromLatin1(GetParam().audio), QString(), QStringLiteral("\\V"),
+                                                QString::fromLatin1(GetParam().video), QString(), QStringLiteral("0"));
+    ASSERT_NE(p, nullptr);
+    bool supported = true;
+    EXPECT_EQ(p->ExtType(QString::fromLatin1(GetParam().ext), supported), GetParam().type);
+    EXPECT_EQ(supported, GetParam().type != 2);
+    EXPECT_EQ(p->IsExtSupported(QString::fromLatin1(GetParam().ext)), GetParam().type != 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, ExtTypeTest,
+    ::testing::Values(ExtCase{"Audio", "mp3,wma", "avi", "wma", 0},
+                      ExtCase{"Video", "mp3,wma", "avi", "avi", 1},
+                      ExtCase{"Neither", "mp3,wma", "avi", "ogg", 2},
+                      ExtCase{"CaseCounts", "mp3", "avi", "MP3", 2},
+                      ExtCase{"CapitalsInTableNeverMatch", "MP3", "avi", "mp3", 2},
+                      ExtCase{"HigherVideoSlotWins", "mp4,mp3", "avi,mp4", "mp4", 1},
+                      ExtCase{"HigherAudioSlotWins", "mp3,mp4", "mp4,avi", "mp4", 0},
+                      ExtCase{"SameSlotIsAudio", "mp4", "mp4", "mp4", 0},
+                      ExtCase{"EmptyExtensionMatchesEmptyAudioSlot", "mp3", "avi", "", 0},
+                      ExtCase{"ElevenFullSlotsLeaveNoEmptyMatch", "a,b,c,d,e,f,g,h,i,j,k", "a,b,c,d,e,f,g,h,i,j,k", "", 2},
+                      ExtCase{"EmptyTables", "", "", "mp3", 2}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FilterPair, ListsTheExtensionsOfEachTable)
+{
+    ProfileList list;
+    const remoteProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
+                                                QStringLiteral("mp3,wma"), QString(), QStringLiteral("\\V"), QString(),
+                                                QString(), QStringLiteral("0"));
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->AudioExt(), QStringLiteral("Music (*.mp3;*.wma)|*.mp3;*.wma"));
+    EXPECT_EQ(p->VideoExt(), QStringLiteral("Video ()|"));
+}
+
+// The program-wide state is one instance; each test leaves it as it found it.
+class CurrentProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved = program();
+        list.LoadProfilesFromText(QByteArray(kGen) + "\nAUD|Audio Only|\\Music\\Sub|mp3,ogg|||||0\n"
+                                  + "BAD|Escapes|\\..\\etc|mp3||\\VIDEO|avi||0\n");
+    }
+    void TearDown() override { program() = saved; }
+
+    ProgramState saved;
+    ProfileList list;
+};
+
+TEST_F(CurrentProfileTest, SetProfileDerivesPathsAndFilters)
+{
+    ProgramState state;
+    state.RemoteDrive = QStringLiteral("/media/u/PLAYER");
+    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("GEN")));
+    ASSERT_TRUE(state.CurrentProfile.has_value());
+    EXPECT_EQ(state.CurrentProfile->Key, QStringLiteral("GEN"));
+    EXPECT_EQ(state.AudioTargetPath, QStringLiteral("/media/u/PLAYER/MUSIC"));
+    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/u/PLAYER/VIDEO"));
+    EXPECT_EQ(state.AudioFilter, QStringLiteral("Music (*.mp3;*.wma)|*.mp3;*.wma"));
+    EXPECT_EQ(state.VideoFilter, QStringLiteral("Video (*.avi;*.mp4)|*.avi;*.mp4"));
+    EXPECT_EQ(ProfileList::GetSupportedTypes(state), QStringLiteral("*.mp3;*.wma;*.avi;*.mp4"));
+    EXPECT_TRUE(state.RemoteProfile.isEmpty()) << "SetProfile must not touch the setting";
+}
+
+TEST_F(CurrentProfileTest, UnknownKeyKeepsEverything)
+{
+    ProgramState state;
+    state.RemoteDrive = QStringLiteral("/media/p");
+    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("GEN")));
+    const ProgramState before = state;
+    state.RemoteDrive = QStringLiteral("/media/q");
+    EXPECT_FALSE(list.SetProfile(state, QStringLiteral("XYZ")));
+    EXPECT_EQ(state.CurrentProfile->Key, before.CurrentProfile->Key);
+    EXPECT_EQ(state.AudioTargetPath, before.AudioTargetPath);
+    EXPECT_EQ(state.VideoTargetPath, before.VideoTargetPath);
+    EXPECT_EQ(state.AudioFilter, before.AudioFilter);
+}
+
+TEST_F(CurrentProfileTest, EmptyVideoTableJoinsWithLeadingSemicolon)
+{
+    ProgramState state;
+    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("AUD")));
+    EXPECT_EQ(ProfileList::GetSupportedTypes(state), QStringLiteral("*.mp3;*.ogg;"));
+}
+
+TEST_F(CurrentProfileTest, PathThatClimbsOutOfThePlayerGivesNoTarget)
+{
+    ProgramState state;
+    state.RemoteDrive = QStringLiteral("/media/p");
+    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("BAD")));
+    EXPECT_EQ(state.AudioTargetPath, QString());
+    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/p/VIDEO"));
+}
+
+TEST_F(CurrentProfileTest, MediaTypeFollowsTheCurrentProfile)
+{
+    program().CurrentProfile.reset();
+    EXPECT_EQ(MediaTypeOfExtension(QStringLiteral("mp3")), MediaUnsupported);
+    ASSERT_TRUE(list.SetProfile(program(), QStringLiteral("GEN")));
+    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/Song.MP3"))), MediaAudio);
+    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaVideo);
+    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaUnsupported);
+    ASSERT_TRUE(list.SetProfile(program(), QStringLiteral("AUD")));
+    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaUnsupported);
+    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaAudio);
+}
+
+struct FolderCase {
+    const char *drive;
+    const char *folder;
+    const char *path;
+};
+
+class PlayerFolderTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(PlayerFolderTest, JoinsTheProfileFolderToTheMountPoint)
+{
+    EXPECT_EQ(ProfileList::PlayerFolder(QString::fromLatin1(GetParam().drive), QString::fromLatin1(GetParam().folder)),
+              QString::fromLatin1(GetParam().path));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PlayerFolderTest,
+                         ::testing::Values(FolderCase{"/media/p", "\\MUSIC", "/media/p/MUSIC"},
+                                           FolderCase{"/media/p/", "\\MUSIC", "/media/p/MUSIC"},
+                                           FolderCase{"/media/p", "\\Music\\Rock", "/media/p/Music/Rock"},
+                                           FolderCase{"/media/p", "MUSIC", "/media/p/MUSIC"},
+                                           FolderCase{"/media/p", "", "/media/p"},
+                                           FolderCase{"/media/p", "\\", "/media/p"},
+                                           FolderCase{"/media/p", "\\.\\MUSIC", "/media/p/./MUSIC"},
+                                           FolderCase{"/media/p", "\\..\\home", ""},
+                                           FolderCase{"/media/p", "\\MUSIC\\..", ""},
+                                           FolderCase{"", "\\MUSIC", ""},
+                                           FolderCase{"/", "\\MUSIC", "/MUSIC"}));
+
+TEST(MediaTypeOfPath, ExtensionIsTheLowerCasedTextAfterTheLastPoint)
+{
+    EXPECT_EQ(ExtensionOfPath(QStringLiteral("/a.b/Song.Live.MP3")), QStringLiteral("mp3"));
+    EXPECT_EQ(ExtensionOfPath(QStringLiteral("/A/NoPoint")), QStringLiteral("/a/nopoint"));
+    EXPECT_EQ(ExtensionOfPath(QStringLiteral("/a/trailing.")), QString());
+}
+
+} // namespace

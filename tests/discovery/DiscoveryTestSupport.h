@@ -1,0 +1,124 @@
+#pragma once
+
+#include "../library/QStringPrinter.h"
+#include "app/ProgramState.h"
+#include "discovery/ScanProgress.h"
+#include "discovery/TagSource.h"
+#include "library/LibraryViews.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <functional>
+
+// A temporary folder tree with files of a given size.
+class TempTree {
+public:
+    QString path(const QString &relative = QString()) const
+    {
+        return relative.isEmpty() ? dir_.path() : dir_.filePath(relative);
+    }
+    QString file(const QString &relative, qint64 size = 10) const
+    {
+        const QString full = path(relative);
+        QDir().mkpath(QFileInfo(full).absolutePath());
+        QFile f(full);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(size, 'x'));
+        return full;
+    }
+    QString folder(const QString &relative) const
+    {
+        const QString full = path(relative);
+        QDir().mkpath(full);
+        return full;
+    }
+    bool link(const QString &target, const QString &relative) const
+    {
+        return QFile::link(target, path(relative));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// A profile playing mp3 and wma as audio and avi as video, made current for one test.
+class ProfileScope {
+public:
+    ProfileScope()
+    {
+        remoteProfile profile;
+        profile.Key = QStringLiteral("GEN");
+        profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
+        profile.SetVExtensions({QStringLiteral("avi")});
+        program().CurrentProfile = profile;
+        program().AudioFilter = profile.AudioExt();
+        program().VideoFilter = profile.VideoExt();
+        program().FixNames = QStringLiteral("0");
+    }
+    ~ProfileScope()
+    {
+        program().CurrentProfile.reset();
+        program().AudioFilter.clear();
+        program().VideoFilter.clear();
+        program().FixNames = QStringLiteral("0");
+    }
+};
+
+// Tag values by path; a path it does not know reads as untagged, a path listed as
+// unreadable cannot be opened.
+class FakeTags : public TagSource {
+public:
+    std::optional<TagFields> Read(const QString &path) override
+    {
+        ++reads;
+        if (unreadable.contains(path))
+            return std::nullopt;
+        return tags.value(path, TagFields{});
+    }
+    QHash<QString, TagFields> tags;
+    QStringList unreadable;
+    int reads = 0;
+};
+
+class RecordingViews : public LibraryViews {
+public:
+    void PopulateArtists() override { calls << QStringLiteral("PopulateArtists"); }
+    void ClearAlbumsAndTracks() override { calls << QStringLiteral("ClearAlbumsAndTracks"); }
+    void RemoveTrackRow(const QString &key) override { calls << QStringLiteral("RemoveTrackRow ") + key; }
+    void TrackAdded(const TrackInfo &) override { calls << QStringLiteral("TrackAdded"); }
+    QStringList calls;
+};
+
+class RecordingLibraryProgress : public LibraryProgress {
+public:
+    void SetCount(qint64 cur, qint64 Max) override { calls << QStringLiteral("SetCount %1 %2").arg(cur).arg(Max); }
+    void IncCount() override { calls << QStringLiteral("IncCount"); }
+    void Hide() override { calls << QStringLiteral("Hide"); }
+    QStringList calls;
+};
+
+// The scan window as the re-read and the rebuild drive it; onCount may press Cancel.
+class RecordingScan : public ScanProgress {
+public:
+    void ScanStart(bool CancelButton) override
+    {
+        calls << QStringLiteral("ScanStart %1").arg(CancelButton);
+        cancel = false;
+    }
+    void ScanStop() override { calls << QStringLiteral("ScanStop"); }
+    void SetCaption(const QString &tCap) override { calls << QStringLiteral("SetCaption ") + tCap; }
+    void SetCaption2(const QString &tCap) override { calls << QStringLiteral("SetCaption2 ") + tCap; }
+    bool SetCount(qint64 cur, qint64 Max) override
+    {
+        if (onCount)
+            onCount(cur, Max, cancel);
+        return cancel;
+    }
+    QStringList calls;
+    bool cancel = false;
+    std::function<void(qint64, qint64, bool &)> onCount;
+};

@@ -1,0 +1,159 @@
+#include "discovery/ImportDialog.h"
+#include "discovery/ImportFilter.h"
+#include "discovery/MFolders.h"
+#include "discovery/MediaFoldersFile.h"
+
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+class MFoldersTest : public QObject {
+    Q_OBJECT
+private:
+    QStringList listed(const MFolders &window) const
+    {
+        QStringList out;
+        for (int i = 0; i < window.MediaFolders->topLevelItemCount(); ++i)
+            out << window.MediaFolders->topLevelItem(i)->text(0);
+        return out;
+    }
+    void writeList(const QString &path, const QByteArray &content)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray readList(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    }
+
+private slots:
+    void showsTheDesignedControls()
+    {
+        QTemporaryDir dir;
+        MediaFoldersFile file(dir.filePath(QStringLiteral("MediaFolders.txt")));
+        MFolders window(file, {});
+        QCOMPARE(window.windowTitle(), QStringLiteral("Media Folders"));
+        QCOMPARE(window.Label1->text(), QStringLiteral("Use this tool to automatically load media from specifically defined folder locations."));
+        QCOMPARE(window.Add->text(), QStringLiteral("&Add"));
+        QCOMPARE(window.Delete->text(), QStringLiteral("&Remove"));
+        QCOMPARE(window.Done->text(), QStringLiteral("&Done"));
+        QCOMPARE(window.MediaFolders->headerItem()->text(0), QStringLiteral("Folder"));
+        QVERIFY(listed(window).isEmpty());
+        QCOMPARE(window.Add->geometry(), QRect(8, 192, 57, 25));
+    }
+
+    void opensWithTheListedFoldersOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
+        writeList(path, "/music\r\n/video\r\n/music\r\n");
+        MediaFoldersFile file(path);
+        MFolders window(file, {});
+        QCOMPARE(listed(window), (QStringList{"/music", "/video"}));
+    }
+
+    void addListsQueuesAndSavesTheChosenFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
+        writeList(path, "/music\r\n");
+        MediaFoldersFile file(path);
+        QStringList queued;
+        MFolders window(file, [&queued](const QString &f) { queued << f; });
+        QString choice = QStringLiteral("/new folder");
+        QString pickerTitleOwner;
+        window.setFolderPicker([&](QWidget *owner) {
+            pickerTitleOwner = owner->windowTitle();
+            return choice;
+        });
+
+        QTest::mouseClick(window.Add, Qt::LeftButton);
+        QCOMPARE(pickerTitleOwner, QStringLiteral("Media Folders"));
+        QCOMPARE(listed(window), (QStringList{"/music", "/new folder"}));
+        QCOMPARE(queued, QStringList{QStringLiteral("/new folder")});
+        QCOMPARE(readList(path), QByteArray("/music\r\n/new folder\r\n"));
+
+        // A folder already listed is queued again but not listed twice.
+        choice = QStringLiteral("/music");
+        QTest::mouseClick(window.Add, Qt::LeftButton);
+        QCOMPARE(listed(window), (QStringList{"/music", "/new folder"}));
+        QCOMPARE(queued, (QStringList{"/new folder", "/music"}));
+
+        // A cancelled chooser changes nothing.
+        choice.clear();
+        QTest::mouseClick(window.Add, Qt::LeftButton);
+        QCOMPARE(queued.size(), 2);
+        QCOMPARE(readList(path), QByteArray("/music\r\n/new folder\r\n"));
+    }
+
+    void removeDropsOnlyTheSelectedFolder()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
+        writeList(path, "/a\r\n/b\r\n/c\r\n");
+        MediaFoldersFile file(path);
+        MFolders window(file, {});
+
+        // Nothing selected: nothing happens, nothing is written.
+        window.MediaFolders->clearSelection();
+        window.MediaFolders->setCurrentItem(nullptr);
+        QTest::mouseClick(window.Delete, Qt::LeftButton);
+        QCOMPARE(listed(window), (QStringList{"/a", "/b", "/c"}));
+        QCOMPARE(readList(path), QByteArray("/a\r\n/b\r\n/c\r\n"));
+
+        window.MediaFolders->setCurrentItem(window.MediaFolders->topLevelItem(1));
+        QTest::mouseClick(window.Delete, Qt::LeftButton);
+        QCOMPARE(listed(window), (QStringList{"/a", "/c"}));
+        QCOMPARE(readList(path), QByteArray("/a\r\n/c\r\n"));
+    }
+
+    void doneClosesTheWindow()
+    {
+        QTemporaryDir dir;
+        MediaFoldersFile file(dir.filePath(QStringLiteral("MediaFolders.txt")));
+        auto *window = new MFolders(file, {});
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<MFolders> alive(window);
+        window->show();
+        QTest::mouseClick(window->Done, Qt::LeftButton);
+        QTRY_VERIFY(alive.isNull());
+        QVERIFY(!QFile::exists(file.path()));
+    }
+
+    // The dialog shows each choice exactly as the filter string names it and filters by its
+    // patterns one by one.
+    void importDialogShowsAndAppliesTheProfilesFilters()
+    {
+        const QString filter = ImportFilter::FilterString(QStringLiteral("Music (*.mp3;*.wma)|*.mp3;*.wma"),
+                                                          QStringLiteral("Video (*.avi)|*.avi"));
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        ImportDialog::Configure(dialog, filter);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Velmora Library > Import"));
+        QCOMPARE(dialog.fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(dialog.nameFilters().size(), 3);
+
+        auto *types = dialog.findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        QCOMPARE(types->itemText(0), QStringLiteral("Supported Media (*.mp3;*.wma;*.avi)"));
+        QCOMPARE(types->itemText(1), QStringLiteral("Music (*.mp3;*.wma)"));
+        QCOMPARE(types->itemText(2), QStringLiteral("Video (*.avi)"));
+
+        auto *model = dialog.findChild<QFileSystemModel *>();
+        QVERIFY(model);
+        QCOMPARE(model->nameFilters(), (QStringList{"*.mp3", "*.wma", "*.avi"}));
+        dialog.selectNameFilter(dialog.nameFilters().at(1));
+        QCOMPARE(model->nameFilters(), (QStringList{"*.mp3", "*.wma"}));
+    }
+};
+
+QTEST_MAIN(MFoldersTest)
+#include "MFoldersTest.moc"

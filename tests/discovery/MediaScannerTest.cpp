@@ -1,0 +1,181 @@
+#include "DiscoveryTestSupport.h"
+#include "discovery/MediaScanner.h"
+#include "library/LibraryDatabase.h"
+#include "library/Tracks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Scanner : public ::testing::Test {
+protected:
+    void writeFolders(const QStringList &folders)
+    {
+        QFile file(foldersPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (const QString &f : folders)
+            file.write(f.toUtf8() + "\r\n");
+    }
+    QString foldersPath() const { return data.path(QStringLiteral("MediaFolders.txt")); }
+    // File names of the library in order.
+    QStringList names() const
+    {
+        QStringList out;
+        for (const TrackInfo &t : db)
+            out << QFileInfo(t.FileName()).fileName();
+        return out;
+    }
+
+    ProfileScope profile;
+    TempTree media;
+    TempTree data;
+    Tracks db;
+    LibraryDatabase database{data.path(QStringLiteral("Db.txt"))};
+    RecordingViews views;
+    RecordingLibraryProgress progress;
+    FakeTags tags;
+    std::function<void()> yield;
+    MediaScanner scanner{db, database, views, progress, tags, foldersPath(), [this] {
+                             if (yield)
+                                 yield();
+                         }};
+};
+
+TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEach)
+{
+    media.file(QStringLiteral("one/a.mp3"));
+    media.file(QStringLiteral("one/sub/b.avi"));
+    media.file(QStringLiteral("one/notes.txt"));
+    media.file(QStringLiteral("two/c.wma"));
+    writeFolders({media.path(QStringLiteral("one")), QString(), media.path(QStringLiteral("one")),
+                  QStringLiteral("/nonexistent-drive/velmora/music"), media.path(QStringLiteral("two"))});
+    // Lines in Db.txt as each folder tree's scan begins.
+    QList<qsizetype> linesAtTreeStart;
+    QObject::connect(&scanner.DSearch, &SearchDir::DirCount,
+                     [&](qint64) { linesAtTreeStart << readAll(database.path()).count("\r\n"); });
+
+    scanner.ReadMediaFolders();
+
+    EXPECT_EQ(names(), (QStringList{"b.avi", "a.mp3", "c.wma"}));
+    EXPECT_EQ(scanner.filesSeen(), 4);
+    EXPECT_EQ(scanner.entriesAdded(), 3);
+    EXPECT_FALSE(scanner.Scanning());
+    // The database is written after each folder tree.
+    EXPECT_EQ(linesAtTreeStart, (QList<qsizetype>{0, 3}));
+    const QByteArray written = readAll(database.path());
+    EXPECT_TRUE(written.startsWith("DBVersion=2\r\n"));
+    EXPECT_EQ(written.count("\r\n"), 4);
+    EXPECT_EQ(progress.calls, (QStringList{"SetCount 0 100", "SetCount 0 2", "IncCount", "IncCount",
+                                           "SetCount 0 1", "IncCount", "Hide"}));
+}
+
+TEST_F(Scanner, NoFolderListMeansNoScanAndNoProgressChange)
+{
+    scanner.ReadMediaFolders();
+    EXPECT_TRUE(progress.calls.isEmpty());
+    EXPECT_FALSE(QFile::exists(database.path()));
+}
+
+TEST_F(Scanner, ListsOfAnyLengthAreScannedInFull)
+{
+    QStringList folders;
+    for (int i = 0; i < 60; ++i) {
+        media.file(QStringLiteral("f%1/t.mp3").arg(i));
+        folders << media.path(QStringLiteral("f%1").arg(i));
+    }
+    writeFolders(folders);
+    scanner.ReadMediaFolders();
+    EXPECT_EQ(db.Count(), 60);
+}
+
+TEST_F(Scanner, FolderAddedDuringAScanIsScannedOnceAfterTheQueuedOnes)
+{
+    media.file(QStringLiteral("first/1.mp3"));
+    media.file(QStringLiteral("second/2.mp3"));
+    media.file(QStringLiteral("added/3.mp3"));
+    scanner.QueueFolder(media.path(QStringLiteral("first")));
+    scanner.QueueFolder(media.path(QStringLiteral("second")));
+    QStringList scanned;
+    QObject::connect(&scanner.DSearch, &SearchDir::DirectoryStart, [&](const QString &d) { scanned << QFileInfo(d).fileName(); });
+    bool added = false;
+    // The Media Folders window adds a folder during a yield of the running scan.
+    yield = [&] {
+        if (!added && scanner.Scanning()) {
+            added = true;
+            scanner.QueueFolder(media.path(QStringLiteral("added")));
+        }
+    };
+    scanner.ProcessFolderQueue();
+    EXPECT_EQ(scanned, (QStringList{"first", "second", "added"}));
+    EXPECT_EQ(names(), (QStringList{"1.mp3", "2.mp3", "3.mp3"}));
+}
+
+// A rebuild during a running scan enters the queue run a second time; the two share the
+// queue, so no folder is scanned twice and none is skipped.
+TEST_F(Scanner, SecondQueueRunDuringAScanSharesTheQueue)
+{
+    for (const char *f : {"a", "b", "c"})
+        media.file(QStringLiteral("%1/%1.mp3").arg(QLatin1String(f)));
+    writeFolders({media.path(QStringLiteral("c"))});
+    scanner.QueueFolder(media.path(QStringLiteral("a")));
+    scanner.QueueFolder(media.path(QStringLiteral("b")));
+    QStringList scanned;
+    QStringList currentDuring;
+    QObject::connect(&scanner.DSearch, &SearchDir::DirectoryStart, [&](const QString &d) {
+        scanned << QFileInfo(d).fileName();
+        currentDuring << QFileInfo(scanner.CurrentWorkingFolder()).fileName();
+    });
+    bool rebuilt = false;
+    yield = [&] {
+        if (!rebuilt && scanner.CurrentWorkingFolder().endsWith(QStringLiteral("/a"))) {
+            rebuilt = true;
+            scanner.ReadMediaFolders();  // queues c and runs the queue again
+            EXPECT_EQ(scanner.CurrentWorkingFolder(), media.path(QStringLiteral("a")));
+        }
+    };
+    scanner.ProcessFolderQueue();
+    scanned.sort();
+    EXPECT_EQ(scanned, (QStringList{"a", "b", "c"}));
+    EXPECT_EQ(db.Count(), 3);
+    EXPECT_FALSE(scanner.Scanning());
+    // The progress bar is hidden once, when the outer run ends.
+    EXPECT_EQ(progress.calls.count(QStringLiteral("Hide")), 1);
+    EXPECT_EQ(progress.calls.last(), QStringLiteral("Hide"));
+}
+
+TEST_F(Scanner, CancelledWalkerAddsNothingMore)
+{
+    media.file(QStringLiteral("x/1.mp3"));
+    media.file(QStringLiteral("x/2.mp3"));
+    QObject::connect(&scanner.DSearch, &SearchDir::File, [&](const QString &, const QString &) { scanner.CancelWalker(); });
+    scanner.AddMedia(media.path(QStringLiteral("x")));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("1.mp3")});
+}
+
+TEST_F(Scanner, ImportAddsASupportedFileAndIgnoresOthers)
+{
+    EXPECT_TRUE(scanner.ImportFile(media.file(QStringLiteral("far/away.wma"))));
+    EXPECT_FALSE(scanner.ImportFile(media.file(QStringLiteral("far/away.doc"))));
+    EXPECT_FALSE(scanner.ImportFile(media.path(QStringLiteral("far/away.wma"))));
+    EXPECT_EQ(names(), QStringList{QStringLiteral("away.wma")});
+}
+
+TEST_F(Scanner, RebuildScansTheListUnderItsCaptionThenRefreshesViewsAndMobileLibrary)
+{
+    media.file(QStringLiteral("m/new.mp3"));
+    writeFolders({media.path(QStringLiteral("m"))});
+    RecordingScan scan;
+    QStringList order;
+    scanner.RebuildLibrary(scan, [&] { order << QStringLiteral("reload mobile with %1 entries").arg(db.Count()); });
+    EXPECT_EQ(scan.calls, (QStringList{"ScanStart 0", "SetCaption Rebuilding Library DB.\r\nPlease Wait...", "ScanStop"}));
+    EXPECT_EQ(views.calls.mid(views.calls.size() - 2), (QStringList{"PopulateArtists", "ClearAlbumsAndTracks"}));
+    EXPECT_EQ(order, QStringList{QStringLiteral("reload mobile with 1 entries")});
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "DiscoveryTestSupport.h"
+#include "discovery/TagReread.h"
+#include "library/Tracks.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Reread : public ::testing::Test {
+protected:
+    TrackInfo &entry(const QString &name)
+    {
+        TrackInfo &t = db.Add();
+        t.setFileName(tree.file(name));
+        t.setFilenum(db.Count() + 100);
+        t.Title = QStringLiteral("old title");
+        t.Artist = QStringLiteral("old artist");
+        t.FileSize = 5;
+        return t;
+    }
+    static TagFields tagged(const QString &title)
+    {
+        TagFields f;
+        f.tagged = true;
+        f.Title = title;
+        f.Artist = QStringLiteral("artist");
+        f.Band = QStringLiteral("band");
+        f.Album = QStringLiteral("album");
+        f.TrackNumber = QStringLiteral("4");
+        return f;
+    }
+
+    ProfileScope profile;
+    TempTree tree;
+    Tracks db;
+    FakeTags tags;
+    RecordingScan scan;
+};
+
+TEST_F(Reread, RefreshesEveryAudioEntryAndCountsOnlyAudio)
+{
+    for (int i = 1; i <= 10; ++i) {
+        TrackInfo &t = entry(QStringLiteral("%1.mp3").arg(i));
+        tags.tags.insert(t.FileName(), tagged(QStringLiteral("title %1").arg(i)));
+        if (i == 2)
+            entry(QStringLiteral("clip.avi"));
+    }
+    QStringList counts;
+    scan.onCount = [&](qint64 cur, qint64 max, bool &) { counts << QStringLiteral("%1/%2").arg(cur).arg(max); };
+
+    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Completed);
+    EXPECT_EQ(scan.calls.mid(0, 2), (QStringList{"ScanStart 1", "SetCaption ReScanning ID3..."}));
+    EXPECT_EQ(scan.calls.at(4), QStringLiteral("SetCaption2 File: 3 / 10"));
+    EXPECT_EQ(scan.calls.last(), QStringLiteral("SetCaption2 File: 10 / 10"));
+    EXPECT_FALSE(scan.calls.contains(QStringLiteral("ScanStop")));  // the rebuild takes the window over
+    EXPECT_EQ(counts.size(), 10);
+    const TrackInfo &first = *db.ItemAt(1);
+    EXPECT_EQ(first.Title, QStringLiteral("title 1"));
+    EXPECT_EQ(first.AlbumArtist, QStringLiteral("band"));
+    EXPECT_EQ(first.TrackNo(), QStringLiteral("04"));
+    EXPECT_EQ(first.DiscNo(), QStringLiteral("00"));
+    EXPECT_EQ(first.Filenum(), 101);
+    EXPECT_EQ(first.FileSize, 5);
+    EXPECT_EQ(first.Key, QStringLiteral("t1"));
+    const TrackInfo &video = *db.ItemAt(3);
+    EXPECT_EQ(video.Title, QStringLiteral("old title"));
+}
+
+TEST_F(Reread, CancelAfterTheFirstFileStopsAndClosesTheWindow)
+{
+    entry(QStringLiteral("a.mp3"));
+    entry(QStringLiteral("b.mp3"));
+    scan.onCount = [](qint64, qint64, bool &cancel) { cancel = true; };
+    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Cancelled);
+    EXPECT_EQ(scan.calls.last(), QStringLiteral("ScanStop"));
+    EXPECT_EQ(db.ItemAt(1)->Title, QStringLiteral("a.mp3"));       // refreshed (no tag)
+    EXPECT_EQ(db.ItemAt(2)->Title, QStringLiteral("old title"));   // not reached
+    EXPECT_EQ(tags.reads, 1);
+}
+
+TEST_F(Reread, LibraryWithoutAudioGoesStraightToTheEnd)
+{
+    entry(QStringLiteral("v.avi"));
+    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Completed);
+    EXPECT_EQ(scan.calls, (QStringList{"ScanStart 1", "SetCaption ReScanning ID3..."}));
+}
+
+TEST_F(Reread, EntryWhoseFileLostItsTagsGetsTheUntaggedValues)
+{
+    TrackInfo &t = entry(QStringLiteral("bare.mp3"));
+    t.Year = QStringLiteral("1999");
+    t.setDiscNo(QStringLiteral("3"));
+    EXPECT_TRUE(TagReread::ReScanID3(t, tags));
+    EXPECT_EQ((QStringList{t.Title, t.TrackNo(), t.Artist, t.AlbumArtist, t.Album, t.Genre, t.DiscNo(), t.Year}),
+              (QStringList{"bare.mp3", "01", "(Unknown)", "(Unknown)", "(Unknown)", "(Unknown)", "01", ""}));
+}
+
+TEST_F(Reread, VideoAndUnreadableEntriesAreLeftAsTheyAre)
+{
+    TrackInfo &video = entry(QStringLiteral("v.avi"));
+    EXPECT_FALSE(TagReread::ReScanID3(video, tags));
+    TrackInfo &gone = entry(QStringLiteral("gone.mp3"));
+    tags.unreadable << gone.FileName();
+    EXPECT_FALSE(TagReread::ReScanID3(gone, tags));
+    EXPECT_EQ(gone.Title, QStringLiteral("old title"));
+    EXPECT_EQ(video.Title, QStringLiteral("old title"));
+    EXPECT_EQ(tags.reads, 1);
+}
+
+} // namespace
