@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <functional>
+
+// Copies one file in chunks of about 1 MiB, reporting progress between chunks on the calling
+// thread. The copy is written to a temporary file beside the destination, flushed to the
+// device and only then renamed over the destination, so a failed or cancelled copy leaves
+// nothing behind and never a half-written destination.
+class FileCopier {
+public:
+    enum class Result { Copied, Failed, Canceled };
+
+    // Bytes transferred so far and the source's size; answer false to stop the copy.
+    using Progress = std::function<bool(qint64 transferred, qint64 total)>;
+
+    static constexpr qint64 kChunkSize = 1024 * 1024;
+
+    FileCopier() = default;
+    FileCopier(const FileCopier &) = delete;
+    FileCopier &operator=(const FileCopier &) = delete;
+    virtual ~FileCopier() = default;
+
+    virtual Result Copy(const QString &source, const QString &destination,
+                        const Progress &progress);
+
+    // Flushes everything written to the volume holding `path` to its device.
+    virtual bool FlushVolume(const QString &path);
+
+    // Why the last copy failed, for messages and logs.
+    const QString &LastError() const { return lastError_; }
+
+private:
+    Result fail(const QString &what, int error);
+    QString temporaryName(const QString &destination);
+
+    QString lastError_;
+    quint64 sequence_ = 0;
+};

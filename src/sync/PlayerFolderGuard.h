@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+
+class Tracks;
+class VolumeInfoProvider;
+
+// What the sync may touch on the player: only regular files, below the profile's target
+// folders, on the player's own volume, and never a file of the local library. Symlinks are
+// never followed, and a folder that leads elsewhere (a symlink, another mount) is no target.
+class PlayerFolderGuard {
+public:
+    PlayerFolderGuard(const QString &mountPoint, const VolumeInfoProvider &volumes,
+                      const Tracks &db);
+
+    // Takes a target folder when it is a real folder at or below the mount point on the
+    // player's volume; returns whether it was taken.
+    bool AddFolder(const QString &folder);
+    const QStringList &Folders() const { return folders_; }
+    bool FolderIsSafe(const QString &folder) const;
+
+    // Every regular, non-hidden file in the taken folders and their subfolders, each once,
+    // as folder + "/" + relative path. Symlinks and other mounts are never entered.
+    QStringList ListFiles() const;
+
+    // A file the sync may delete or replace.
+    bool MayDelete(const QString &path) const;
+
+    static constexpr int kMaxDepth = 64;
+
+private:
+    bool onPlayerVolume(const QString &path) const;
+    bool belowTakenFolder(const QString &path) const;
+    void listInto(const QString &folder, int depth, QStringList &files) const;
+
+    QString mountPoint_;
+    const VolumeInfoProvider &volumes_;
+    const Tracks &db_;
+    std::optional<quint64> device_;
+    QStringList folders_;
+};

@@ -1,0 +1,382 @@
+#include "SyncEngine.h"
+
+#include "Bytes2Neat.h"
+#include "MobileLibrary.h"
+#include "PlayerFolderGuard.h"
+#include "SyncView.h"
+#include "app/EventYield.h"
+#include "app/ProgramState.h"
+#include "device/MediaType.h"
+#include "library/Tracks.h"
+#include "platform/VolumeInfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTimer>
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSyncComplete = QStringLiteral("Sync Complete!");
+const QString kSyncError = QStringLiteral("Sync Error!");
+
+// Deletion and totals yield to the event loop after this many files.
+constexpr int kYieldEvery = 64;
+
+// A regular file, not a symlink to one.
+bool fileIsPresent(const QString &path)
+{
+    const QFileInfo info(path);
+    return !info.isSymLink() && info.isFile();
+}
+
+} // namespace
+
+SyncEngine::SyncEngine(Tracks &db, MobileLibrary &mobile, SyncTarget target, SyncView &view,
+                       QObject *parent)
+    : QObject(parent), db_(db), mobile_(mobile), target_(target), view_(view),
+      timer1_(new QTimer(this))
+{
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, &SyncEngine::TimerTick);
+}
+
+SyncEngine::~SyncEngine() = default;
+
+void SyncEngine::Cancel()
+{
+    canceled_ = true;
+}
+
+SyncResult SyncEngine::Start(bool full)
+{
+    if (running_) {
+        SyncResult busy;
+        busy.Ending = SyncResult::End::Busy;
+        return busy;
+    }
+    fullSync_ = full;
+    ProgramState &state = program();
+    if (!target_.Volume.MediaPresent(state.RemoteDrive))
+        return notStarted(SyncResult::End::NoMedia, QStringLiteral("Remote media not detected!"));
+    state.ClusterSize = target_.Volume.ClusterSizeOf(state.RemoteDrive);
+    mobile_.UpdateRmtStats();
+    if (!mobile_.CheckRemoteSpace())
+        return notStarted(SyncResult::End::NoRemoteSystem,
+                          QStringLiteral("Remote system not detected!"));
+    return SyncMedia();
+}
+
+SyncResult SyncEngine::notStarted(SyncResult::End ending, const QString &text)
+{
+    fullSync_ = false;
+    SyncResult result;
+    result.Ending = ending;
+    result.Message.Text = text;
+    view_.ShowMessage(result.Message);
+    return result;
+}
+
+SyncResult SyncEngine::SyncMedia()
+{
+    running_ = true;
+    view_.LockSync(false);
+    copyBlocks_ = copySizeOnDisk_ = copyBytes_ = 0;
+    changeCount_ = deleted_ = copied_ = failed_ = 0;
+    counters_.Reset();
+    rate_.Reset();
+    canceled_ = false;
+    view_.SetRate(QString());
+    view_.SetProgress(0, QStringLiteral("0%"));
+    view_.ShowWindow();
+
+    // The selection as it stands now; a device event during the sync cannot change it.
+    const QStringList keys = mobile_.RemoteLib().Keys();
+    const ProgramState &state = program();
+    PlayerFolderGuard guard(state.RemoteDrive, target_.Volumes, db_);
+    guard.AddFolder(state.AudioTargetPath);
+    guard.AddFolder(state.VideoTargetPath);
+
+    view_.SetStep(QStringLiteral("Checking Files..."));
+    ListDeviceFiles(guard, keys);
+    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+        return stopped(SyncResult::End::MediaLost, QString());
+
+    view_.SetStep(QStringLiteral("Checking Free Space..."));
+    ComputeCopyTotals(keys);
+    if (static_cast<double>(copySizeOnDisk_) > state.RemoteFreeSpace) {
+        return end(SyncResult::End::NotEnoughSpace,
+                   {QStringLiteral("There is not enough free space to copy all the files!")
+                        + kCrLf + QStringLiteral("Please trim your selection before you sync."),
+                    kSyncError, SyncMessage::Icon::None});
+    }
+    if (copyBlocks_ == 0) {
+        if (changeCount_ > 0)
+            return end(SyncResult::End::Complete, {kSyncComplete, QString(), SyncMessage::Icon::None});
+        return end(SyncResult::End::NothingToSync,
+                   {QStringLiteral("There is nothing to sync!"), QString(), SyncMessage::Icon::None});
+    }
+    return CopyPass(guard, keys);
+}
+
+void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &keys)
+{
+    const ProgramState &state = program();
+    const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
+    const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
+    QSet<QString> selected;
+    if (!fullSync_) {
+        for (const QString &key : keys) {
+            const TrackInfo *track = db_.ByFile(key);
+            const QString name = track ? track->MobileName() : QString();
+            if (name.isEmpty())
+                continue;
+            selected.insert(audio + name);
+            selected.insert(video + name);
+        }
+    }
+
+    int sinceYield = 0;
+    for (const QString &file : guard.ListFiles()) {
+        if (++sinceYield == kYieldEvery) {
+            sinceYield = 0;
+            yieldToEvents();
+        }
+        if (!state.CurrentProfile || !state.CurrentProfile->IsExtSupported(ExtensionOfPath(file)))
+            continue;  // files the profile does not play are never deleted
+        if (selected.contains(file) || !guard.MayDelete(file))
+            continue;
+        if (QFile::remove(file)) {
+            ++changeCount_;
+            ++deleted_;
+        }
+    }
+}
+
+void SyncEngine::ComputeCopyTotals(const QStringList &keys)
+{
+    const ProgramState &state = program();
+    const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
+    const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
+    copySizeOnDisk_ = copyBytes_ = 0;
+    int sinceYield = 0;
+    for (const QString &key : keys) {
+        if (++sinceYield == kYieldEvery) {
+            sinceYield = 0;
+            yieldToEvents();
+        }
+        const TrackInfo *track = db_.ByFile(key);
+        if (!track)
+            continue;
+        const QString name = track->MobileName();
+        // Only existence counts here; an unsupported track has no name and counts as missing,
+        // and a symlink in a track's place is no copy of it.
+        if (!name.isEmpty() && (fileIsPresent(audio + name) || fileIsPresent(video + name)))
+            continue;
+        copySizeOnDisk_ += track->SizeOnDisk();
+        copyBytes_ += track->FileSize;
+        copyBlocks_ += track->FileSize / 4096;
+    }
+}
+
+QString SyncEngine::destinationOf(const TrackInfo &track) const
+{
+    const ProgramState &state = program();
+    const QString &folder = track.MediaType() == MediaAudio ? state.AudioTargetPath
+                                                             : state.VideoTargetPath;
+    return QDir::cleanPath(folder) + QLatin1Char('/') + track.MobileName();
+}
+
+double SyncEngine::elapsedSeconds() const
+{
+    return clock_.isValid() ? static_cast<double>(clock_.nsecsElapsed()) / 1e9 : 0.0;
+}
+
+// The same card must still be in the player: a pulled or swapped card stops the sync before
+// the space check could switch the mobile library under it.
+bool SyncEngine::playerStillThere() const
+{
+    const ProgramState &state = program();
+    const VolumeFigures figures = target_.Volume.Figures(state.RemoteDrive);
+    return figures.ok && figures.serial == state.RemoteSerial;
+}
+
+SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &keys)
+{
+    clock_.start();
+    timer1_->start();
+    for (const QString &key : keys) {
+        if (const TrackInfo *track = db_.ByFile(key)) {
+            view_.SelectItem(key, true);
+            if (std::optional<SyncResult> stop = CopyItem(guard, *track))
+                return *stop;
+        }
+        if (canceled_)
+            return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
+        yieldToEvents();
+        view_.SelectItem(key, false);
+    }
+
+    view_.SetStep(QStringLiteral("Done"));
+    view_.SetRate(QString());
+    timer1_->stop();
+    const double seconds = elapsedSeconds();
+    if (failed_ > 0) {
+        return end(SyncResult::End::CopyFailed,
+                   {QStringLiteral("Sync Incomplete!") + kCrLf + failureLine(), kSyncError,
+                    SyncMessage::Icon::Warning});
+    }
+    const int driveType = program().RemoteDriveType;
+    if (driveType == RemoteRemovable || driveType == RemoteNetwork) {
+        return end(SyncResult::End::Complete,
+                   {QStringLiteral("Sync Complete! It is now safe to remove media."),
+                    kSyncComplete, SyncMessage::Icon::Information});
+    }
+    return end(SyncResult::End::Complete,
+               {CompletionText(seconds, copySizeOnDisk_), QString(), SyncMessage::Icon::None});
+}
+
+std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const TrackInfo &track)
+{
+    const QString source = track.FileName();
+    if (track.MediaType() == MediaUnsupported || !fileIsPresent(source))
+        return std::nullopt;
+    const QString destination = destinationOf(track);
+    const QFileInfo target(destination);
+    const bool present = !target.isSymLink() && target.isFile()
+                         && target.size() == QFileInfo(source).size();
+    if (present)
+        return std::nullopt;
+
+    // A file of the wrong length is replaced; anything else in the way is left alone.
+    const bool inTheWay = target.exists() || target.isSymLink();
+    if (inTheWay && (!guard.MayDelete(destination) || !QFile::remove(destination))) {
+        ++failed_;
+        return std::nullopt;
+    }
+    if (!guard.FolderIsSafe(QFileInfo(destination).path())) {
+        ++failed_;
+        return std::nullopt;
+    }
+    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+        return stopped(SyncResult::End::MediaLost, QString());
+    if (static_cast<double>(track.SizeOnDisk()) > program().RemoteFreeSpace) {
+        return stopped(SyncResult::End::OutOfSpace,
+                       QStringLiteral("Not enough space to copy any more media. Click 'Ok' to "
+                                      "terminate sync."));
+    }
+    view_.SetStep(track.sFilename());
+    yieldToEvents();
+    switch (CopyWithProgress(source, destination)) {
+    case FileCopier::Result::Copied:
+        ++changeCount_;
+        ++copied_;
+        break;
+    case FileCopier::Result::Failed:
+        ++failed_;
+        break;
+    case FileCopier::Result::Canceled:
+        break;
+    }
+    return std::nullopt;
+}
+
+FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QString &destination)
+{
+    const QFileInfo info(source);
+    if (!info.exists())
+        return FileCopier::Result::Failed;
+    const FileCopier::Result result = target_.Copier.Copy(
+        source, destination, [this](qint64 transferred, qint64) {
+            counters_.Transferred(transferred);
+            ShowCopyProgress();
+            yieldToEvents();
+            return !canceled_;
+        });
+    if (result == FileCopier::Result::Copied && canceled_) {
+        // Cancelled while the last bytes went out: the file is not kept.
+        QFile::remove(destination);
+        return FileCopier::Result::Canceled;
+    }
+    if (result == FileCopier::Result::Copied)
+        counters_.Completed(info.size());
+    else
+        counters_.Transferred(0);
+    return result;
+}
+
+void SyncEngine::ShowCopyProgress()
+{
+    const std::optional<int> bar = counters_.BarValue(copySizeOnDisk_);
+    view_.SetProgress(bar, counters_.PercText());
+}
+
+void SyncEngine::TimerTick()
+{
+    view_.SetRate(rate_.Tick(counters_.BytesCopied, elapsedSeconds(), copyBytes_));
+}
+
+QString SyncEngine::SecondsText(double seconds)
+{
+    const float value = std::isfinite(seconds) ? static_cast<float>(seconds) : 0.0f;
+    char buffer[64];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
+                                            std::chars_format::fixed);
+    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer)
+                                        : QStringLiteral("0");
+    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+}
+
+QString SyncEngine::CompletionText(double seconds, qint64 copySizeOnDisk)
+{
+    // A copy pass too short for the clock still gets a rate.
+    const double divisor = seconds > 0.001 ? seconds : 0.001;
+    const double rate = std::nearbyint(static_cast<double>(copySizeOnDisk) / divisor);
+    return kSyncComplete + kCrLf + QStringLiteral("Done in ") + SecondsText(seconds)
+           + QStringLiteral(" seconds.") + kCrLf + QStringLiteral("Rate = ") + Bytes2Neat(rate)
+           + QStringLiteral("/s");
+}
+
+QString SyncEngine::failureLine() const
+{
+    return failed_ == 1 ? QStringLiteral("1 file could not be copied.")
+                        : QStringLiteral("%1 files could not be copied.").arg(failed_);
+}
+
+SyncResult SyncEngine::stopped(SyncResult::End ending, const QString &text)
+{
+    QString message = text;
+    if (ending == SyncResult::End::MediaLost) {
+        message = QStringLiteral("Remote media not detected!") + kCrLf
+                  + QStringLiteral("The player was removed during the sync, so it was stopped.");
+    }
+    if (failed_ > 0)
+        message += kCrLf + failureLine();
+    return end(ending, {message, QString(), SyncMessage::Icon::None});
+}
+
+SyncResult SyncEngine::end(SyncResult::End ending, SyncMessage message)
+{
+    timer1_->stop();
+    // Everything written or deleted reaches the device before the user is told the outcome
+    // (and possibly that the media can be removed).
+    if (changeCount_ > 0 || failed_ > 0)
+        target_.Copier.FlushVolume(program().RemoteDrive);
+    SyncResult result;
+    result.Ending = ending;
+    result.Message = std::move(message);
+    result.Deleted = deleted_;
+    result.Copied = copied_;
+    result.Failed = failed_;
+    view_.ShowMessage(result.Message);
+    view_.Unload();
+    fullSync_ = false;
+    view_.LockSync(true);
+    running_ = false;
+    return result;
+}

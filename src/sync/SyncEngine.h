@@ -1,0 +1,95 @@
+#pragma once
+
+#include "CopyCounters.h"
+#include "SyncResult.h"
+#include "SyncTarget.h"
+#include "TransferRate.h"
+#include "platform/FileCopier.h"
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class MobileLibrary;
+class PlayerFolderGuard;
+class QTimer;
+class SyncView;
+class TrackInfo;
+class Tracks;
+
+// Makes the player's audio and video folders hold the mobile library: deletes the media
+// files there that are not selected, checks that the missing tracks fit, and copies each
+// under its device name with progress, rate and cancel. Runs on the UI thread and lets
+// events run between files and during each copy.
+class SyncEngine : public QObject {
+    Q_OBJECT
+public:
+    SyncEngine(Tracks &db, MobileLibrary &mobile, SyncTarget target, SyncView &view,
+               QObject *parent = nullptr);
+    ~SyncEngine() override;
+
+    // "&Sync It" and "&Sync Media" (full = false), "&Full Sync Media" (full = true).
+    SyncResult Start(bool full);
+    // The Cancel button: the file being copied is not kept and the sync stops after it.
+    void Cancel();
+
+    bool Running() const { return running_; }
+    bool Canceled() const { return canceled_; }
+    bool FullSync() const { return fullSync_; }
+
+    // Figures of the sync in progress or the last one.
+    qint64 ChangeCount() const { return changeCount_; }
+    qint64 CopyBlocks() const { return copyBlocks_; }
+    qint64 CopySizeOnDisk() const { return copySizeOnDisk_; }
+    qint64 CopyBytes() const { return copyBytes_; }
+    const CopyCounters &Counters() const { return counters_; }
+
+    // The one-second rate display (Timer1), exposed so the window and tests can see it.
+    QTimer *Timer1() const { return timer1_; }
+    void TimerTick();
+
+    // Seconds as the completion message writes them: the shortest decimal text of a
+    // single-precision number, with the locale separator.
+    static QString SecondsText(double seconds);
+    static QString CompletionText(double seconds, qint64 copySizeOnDisk);
+
+private:
+    SyncResult SyncMedia();
+    void ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &keys);
+    void ComputeCopyTotals(const QStringList &keys);
+    SyncResult CopyPass(PlayerFolderGuard &guard, const QStringList &keys);
+    // Returns an ending when the item stops the pass.
+    std::optional<SyncResult> CopyItem(PlayerFolderGuard &guard, const TrackInfo &track);
+    FileCopier::Result CopyWithProgress(const QString &source, const QString &destination);
+    void ShowCopyProgress();
+    bool playerStillThere() const;
+    QString destinationOf(const TrackInfo &track) const;
+    double elapsedSeconds() const;
+
+    SyncResult end(SyncResult::End ending, SyncMessage message);
+    SyncResult stopped(SyncResult::End ending, const QString &text);
+    SyncResult notStarted(SyncResult::End ending, const QString &text);
+    QString failureLine() const;
+
+    Tracks &db_;
+    MobileLibrary &mobile_;
+    SyncTarget target_;
+    SyncView &view_;
+    QTimer *timer1_;
+
+    bool running_ = false;
+    bool canceled_ = false;
+    bool fullSync_ = false;
+    qint64 changeCount_ = 0;
+    qint64 deleted_ = 0;
+    qint64 copied_ = 0;
+    qint64 failed_ = 0;
+    qint64 copyBlocks_ = 0;
+    qint64 copySizeOnDisk_ = 0;
+    qint64 copyBytes_ = 0;
+    CopyCounters counters_;
+    TransferRate rate_;
+    QElapsedTimer clock_;
+};

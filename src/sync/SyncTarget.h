@@ -1,0 +1,14 @@
+#pragma once
+
+class FileCopier;
+class PlayerVolume;
+class VolumeInfoProvider;
+
+// The player a sync writes to: its volume, the identity of the volumes below its mount
+// point, and the copier. The desktop program and velmora-cli hand in the real platform;
+// tests hand in a fake player (or a real test mount) and a copier that fails on demand.
+struct SyncTarget {
+    const PlayerVolume &Volume;
+    const VolumeInfoProvider &Volumes;
+    FileCopier &Copier;
+};

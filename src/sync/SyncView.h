@@ -1,0 +1,43 @@
+#pragma once
+
+#include "SyncMessage.h"
+
+#include <QString>
+
+#include <optional>
+
+// What a running sync shows: the sync window in the desktop program, printed lines in
+// velmora-cli, a recorder in tests.
+class SyncView {
+public:
+    virtual ~SyncView() = default;
+
+    // Enables or disables the main window's controls that could change the selection,
+    // the profile or the library.
+    virtual void LockSync(bool bEnabled) = 0;
+    virtual void ShowWindow() = 0;
+    // Label2: the current step or the name of the file being copied.
+    virtual void SetStep(const QString &text) = 0;
+    // Label3: transfer rate and remaining time.
+    virtual void SetRate(const QString &text) = 0;
+    // SyncProgress (left alone when barValue is empty) and Perc.
+    virtual void SetProgress(std::optional<int> barValue, const QString &perc) = 0;
+    // Selects (and scrolls to) or deselects the mobile library's item while it is handled.
+    virtual void SelectItem(const QString &key, bool selected) = 0;
+    virtual void ShowMessage(const SyncMessage &message) = 0;
+    // Hides the window at the end of a sync and empties Perc.
+    virtual void Unload() = 0;
+};
+
+// A view that shows nothing.
+class NullSyncView : public SyncView {
+public:
+    void LockSync(bool) override {}
+    void ShowWindow() override {}
+    void SetStep(const QString &) override {}
+    void SetRate(const QString &) override {}
+    void SetProgress(std::optional<int>, const QString &) override {}
+    void SelectItem(const QString &, bool) override {}
+    void ShowMessage(const SyncMessage &) override {}
+    void Unload() override {}
+};

@@ -1,0 +1,125 @@
+#include "SyncRecorders.h"
+#include "SyncTestSupport.h"
+#include "device/MediaType.h"
+#include "platform/LinuxMountTable.h"
+#include "platform/LinuxVolumeInfo.h"
+#include "platform/TestMounts.h"
+#include "sync/MobileLibrary.h"
+#include "sync/SyncEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+// A real 2 MiB tmpfs player (root only), unmounted again whatever happens in the test.
+class RealPlayerSyncTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        QLocale::setDefault(QLocale::c());
+        point = base.filePath(QStringLiteral("player"));
+        ASSERT_TRUE(QDir().mkpath(point));
+        QString whyNot;
+        mount = ScopedMount::Tmpfs(point, 2 * 1024 * 1024, whyNot);
+        if (!mount)
+            GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
+        program().DataFolder = data.path();
+        applyProfile(makeProfile(QStringLiteral("%TRACKNO% %TRACK%")), point);
+        program().RemoteSerial.clear();
+        program().RemoteAvailable = false;
+        program().CardLibraryActive = false;
+        volume = std::make_unique<PlayerVolume>(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
+                                                QStringList{data.path(), QDir::homePath()});
+        mobile = std::make_unique<MobileLibrary>(db, *volume);
+        engine = std::make_unique<SyncEngine>(
+            db, *mobile, SyncTarget{*volume, LinuxVolumeInfo::instance(), copier}, view);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    void selectAll()
+    {
+        QStringList keys;
+        for (const TrackInfo &track : db)
+            keys.append(track.Key);
+        ASSERT_TRUE(mobile->Add(keys));
+    }
+
+    ScopedProgramState scoped;
+    QTemporaryDir base;
+    QTemporaryDir data;
+    QTemporaryDir media;
+    QString point;
+    std::unique_ptr<ScopedMount> mount;
+    Tracks db;
+    std::unique_ptr<PlayerVolume> volume;
+    std::unique_ptr<MobileLibrary> mobile;
+    FileCopier copier;
+    RecordingView view;
+    std::unique_ptr<SyncEngine> engine;
+};
+
+TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
+{
+    addTrack(db, media.path(), QStringLiteral("one.mp3"), 300000, QStringLiteral("A"),
+             QStringLiteral("First"), QStringLiteral("1"));
+    addTrack(db, media.path(), QStringLiteral("two.mp3"), 400000, QStringLiteral("A"),
+             QStringLiteral("Second/Half"), QStringLiteral("2"));
+    addTrack(db, media.path(), QStringLiteral("clip.avi"), 250000, QString(), QString());
+    writeBytes(point + QStringLiteral("/MUSIC/stale.mp3"), QByteArray(100000, 's'));
+    writeBytes(point + QStringLiteral("/MUSIC/playlist.m3u"), "keep");
+    selectAll();
+    EXPECT_EQ(program().ClusterSize, 16384);  // not asked yet: the sync asks it
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(program().ClusterSize, 4096);
+    // A RAM disk is not removable media: the message tells time and rate.
+    EXPECT_EQ(program().RemoteDriveType, RemoteRamDisk);
+    EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Sync Complete!\r\nDone in ")));
+    EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("1 First.mp3"), QStringLiteral("2 Second_Half.mp3"),
+                           QStringLiteral("playlist.m3u")}));
+    for (const TrackInfo &track : db) {
+        const QString folder = track.MediaType() == MediaAudio ? QStringLiteral("/MUSIC/")
+                                                               : QStringLiteral("/VIDEO/");
+        EXPECT_EQ(readBytes(point + folder + track.MobileName()), readBytes(track.FileName()))
+            << track.MobileName().toStdString();
+    }
+
+    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
+}
+
+TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)
+{
+    const qint64 free = LinuxVolumeInfo::instance().Stat(point)->freeBytes;
+    // On disk a track counts its size rounded up to whole blocks, plus a whole block when it
+    // is already a multiple: a track of exactly the free space counts one block too many.
+    addTrack(db, media.path(), QStringLiteral("big.mp3"), free, QStringLiteral("A"),
+             QStringLiteral("Big"));
+    selectAll();
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::NotEnoughSpace);
+    EXPECT_TRUE(QDir(point + QStringLiteral("/MUSIC")).isEmpty());
+}
+
+TEST_F(RealPlayerSyncTest, APlayerHoldingTheDataFolderIsNeverSynced)
+{
+    program().DataFolder = point + QStringLiteral("/data");
+    QDir().mkpath(program().DataFolder);
+    const PlayerVolume guarded(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
+                               QStringList{program().DataFolder, QDir::homePath()});
+    SyncEngine refusing(db, *mobile, SyncTarget{guarded, LinuxVolumeInfo::instance(), copier}, view);
+    writeBytes(point + QStringLiteral("/MUSIC/mine.mp3"), "mine");
+    const SyncResult result = refusing.Start(true);
+    EXPECT_EQ(result.Ending, SyncResult::End::NoMedia);
+    EXPECT_TRUE(QFileInfo::exists(point + QStringLiteral("/MUSIC/mine.mp3")));
+}
+
+} // namespace

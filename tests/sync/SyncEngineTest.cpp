@@ -1,0 +1,471 @@
+#include "SyncRecorders.h"
+#include "SyncTestSupport.h"
+#include "sync/MobileLibrary.h"
+#include "sync/SyncEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    std::function<void(const QString &)> walk = [&](const QString &path) {
+        const QFileInfoList entries = QDir(path).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QFileInfo &entry : entries) {
+            if (entry.isDir() && !entry.isSymLink())
+                walk(entry.filePath());
+            else
+                files.append(root.relativeFilePath(entry.filePath()));
+        }
+    };
+    walk(folder);
+    return files;
+}
+
+// A fake player at <base>/player with MUSIC and VIDEO folders, a library of real files and
+// the audio pattern "%ARTIST% - %TRACK%".
+class SyncEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        QLocale::setDefault(QLocale::c());
+        program().DataFolder = data.path();
+        point = base.filePath(QStringLiteral("player"));
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
+        player = std::make_unique<FakePlayer>(point);
+        applyProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
+        program().ClusterSize = 4096;
+        program().RemoteSerial.clear();
+        program().RemoteAvailable = false;
+        program().CardLibraryActive = false;
+        program().MobileLibraryFile.clear();
+        mobile = std::make_unique<MobileLibrary>(db, player->volume());
+        engine = std::make_unique<SyncEngine>(
+            db, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view);
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    TrackInfo &track(const QString &file, qint64 size, const QString &artist, const QString &title)
+    {
+        return addTrack(db, media.path(), file, size, artist, title);
+    }
+    void select(std::initializer_list<const TrackInfo *> tracks)
+    {
+        QStringList keys;
+        for (const TrackInfo *t : tracks)
+            keys.append(t->Key);
+        ASSERT_TRUE(mobile->Add(keys));
+    }
+    QString music(const QString &name) const { return point + QStringLiteral("/MUSIC/") + name; }
+    QString video(const QString &name) const { return point + QStringLiteral("/VIDEO/") + name; }
+    QString lastMessage() const
+    {
+        return view.messages.empty() ? QString() : view.messages.back().Text;
+    }
+
+    ScopedProgramState scoped;
+    QTemporaryDir base;
+    QTemporaryDir data;
+    QTemporaryDir media;
+    QString point;
+    Tracks db;
+    std::unique_ptr<FakePlayer> player;
+    std::unique_ptr<MobileLibrary> mobile;
+    ScriptedCopier copier;
+    RecordingView view;
+    std::unique_ptr<SyncEngine> engine;
+};
+
+TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 70000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.MP3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &v = track(QStringLiteral("holiday.avi"), 9000, QString(), QString());
+    select({&a, &b, &v});
+
+    const SyncResult first = engine->Start(false);
+    EXPECT_EQ(first.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(first.Copied, 3);
+    EXPECT_EQ(first.Message.Text, QStringLiteral("Sync Complete! It is now safe to remove media."));
+    EXPECT_EQ(first.Message.Title, QStringLiteral("Sync Complete!"));
+    EXPECT_EQ(first.Message.Kind, SyncMessage::Icon::Information);
+    EXPECT_EQ(readBytes(music(QStringLiteral("Ann - One.mp3"))), readBytes(a.FileName()));
+    EXPECT_EQ(readBytes(music(QStringLiteral("Bob - Two.mp3"))), readBytes(b.FileName()));
+    EXPECT_EQ(readBytes(video(QStringLiteral("holiday.av-3.avi"))), readBytes(v.FileName()));
+    EXPECT_EQ(filesBelow(point).size(), 3);
+    EXPECT_GE(copier.flushes, 1);
+    // The window was shown, the controls locked and unlocked again, the steps told.
+    EXPECT_EQ(view.shown, 1);
+    EXPECT_EQ(view.locks, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(view.steps.contains(QStringLiteral("Checking Files...")));
+    EXPECT_TRUE(view.steps.contains(QStringLiteral("a.mp3")));
+    EXPECT_EQ(view.steps.back(), QStringLiteral("Done"));
+    EXPECT_EQ(engine->Counters().BytesCompleted, 70000 + 5000 + 9000);
+    EXPECT_EQ(engine->CopySizeOnDisk(), 73728 + 8192 + 12288);
+    ASSERT_FALSE(view.bars.empty());
+    EXPECT_TRUE(std::is_sorted(view.bars.begin(), view.bars.end()));
+    EXPECT_EQ(view.bars.back(), (70000 + 5000 + 9000) * 1000 / (73728 + 8192 + 12288));
+
+    const SyncResult second = engine->Start(false);
+    EXPECT_EQ(second.Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(second.Message.Text, QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(copier.copies, 3);
+}
+
+TEST_F(SyncEngineTest, DeletesStaleMediaButKeepsUnsupportedHiddenAndFolders)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    ASSERT_TRUE(engine->Start(false).Succeeded());
+    writeBytes(music(QStringLiteral("old.mp3")), "old");
+    writeBytes(music(QStringLiteral("sub/deeper.WMA")), "old");
+    writeBytes(video(QStringLiteral("clip.mp4")), "old");
+    writeBytes(music(QStringLiteral("list.m3u")), "keep");
+    writeBytes(music(QStringLiteral(".hidden.mp3")), "keep");
+    writeBytes(point + QStringLiteral("/OTHER/elsewhere.mp3"), "keep");
+
+    const SyncResult result = engine->Start(false);
+    // Only deletions: the sync ends before the copy pass.
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Complete!"));
+    EXPECT_EQ(result.Deleted, 3);
+    EXPECT_EQ(engine->ChangeCount(), 3);
+    EXPECT_EQ(filesBelow(point),
+              (QStringList{QStringLiteral("MUSIC/.hidden.mp3"), QStringLiteral("MUSIC/Ann - One.mp3"),
+                           QStringLiteral("MUSIC/list.m3u"), QStringLiteral("OTHER/elsewhere.mp3")}));
+    EXPECT_TRUE(QFileInfo(music(QStringLiteral("sub"))).isDir());
+}
+
+TEST_F(SyncEngineTest, SymlinksOnThePlayerAreNeverFollowedNorTouched)
+{
+    const QString outsideFile = base.filePath(QStringLiteral("outside/precious.mp3"));
+    writeBytes(outsideFile, "precious");
+    writeBytes(base.filePath(QStringLiteral("outside/dir/inner.mp3")), "precious");
+    ASSERT_TRUE(QFile::link(outsideFile, music(QStringLiteral("link.mp3"))));
+    ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("outside/dir")), music(QStringLiteral("linkdir"))));
+    // A selected track whose name on the player is taken by a symlink.
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    ASSERT_TRUE(QFile::link(outsideFile, music(QStringLiteral("Ann - One.mp3"))));
+    select({&a});
+
+    for (const bool full : {false, true}) {
+        const SyncResult result = engine->Start(full);
+        EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed) << full;
+        EXPECT_EQ(result.Failed, 1);
+        EXPECT_TRUE(QFileInfo(music(QStringLiteral("link.mp3"))).isSymLink());
+        EXPECT_TRUE(QFileInfo(music(QStringLiteral("linkdir"))).isSymLink());
+        EXPECT_TRUE(QFileInfo(music(QStringLiteral("Ann - One.mp3"))).isSymLink());
+        EXPECT_EQ(readBytes(outsideFile), QByteArray("precious"));
+        EXPECT_EQ(readBytes(base.filePath(QStringLiteral("outside/dir/inner.mp3"))), QByteArray("precious"));
+    }
+}
+
+TEST_F(SyncEngineTest, ATargetFolderLeadingOffThePlayerIsNeverWritten)
+{
+    const QString home = base.filePath(QStringLiteral("home/Music"));
+    writeBytes(home + QStringLiteral("/mine.mp3"), "mine");
+    ASSERT_TRUE(QDir(point + QStringLiteral("/MUSIC")).removeRecursively());
+    ASSERT_TRUE(QFile::link(home, point + QStringLiteral("/MUSIC")));
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+
+    const SyncResult result = engine->Start(true);
+    EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
+    EXPECT_TRUE(result.Message.Text.contains(QStringLiteral("1 file could not be copied.")));
+    EXPECT_EQ(QDir(home).entryList(QDir::Files), QStringList{QStringLiteral("mine.mp3")});
+}
+
+TEST_F(SyncEngineTest, AnotherVolumeMountedInsideThePlayerIsLeftAlone)
+{
+    const QString nested = point + QStringLiteral("/MUSIC/nested");
+    writeBytes(nested + QStringLiteral("/foreign.mp3"), "foreign");
+    player->volumes.add(nested, DriveFixed);
+    const SyncResult result = engine->Start(true);
+    EXPECT_EQ(result.Ending, SyncResult::End::NothingToSync);
+    EXPECT_TRUE(QFileInfo::exists(nested + QStringLiteral("/foreign.mp3")));
+}
+
+TEST_F(SyncEngineTest, ALocalLibraryFileOnThePlayerIsNeverDeleted)
+{
+    TrackInfo &onPlayer = addTrack(db, point + QStringLiteral("/MUSIC"), QStringLiteral("scanned.mp3"),
+                                   3000, QStringLiteral("X"), QStringLiteral("Y"));
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    const SyncResult result = engine->Start(true);
+    EXPECT_EQ(result.Deleted, 1);
+    EXPECT_TRUE(QFileInfo::exists(onPlayer.FileName()));
+    EXPECT_FALSE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));
+}
+
+TEST_F(SyncEngineTest, RenamedTitleReplacesTheOldFileAndWrongLengthIsRecopied)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    ASSERT_TRUE(engine->Start(false).Succeeded());
+
+    a.Title = QStringLiteral("Uno");
+    writeBytes(music(QStringLiteral("Bob - Two.mp3")), QByteArray(100, 'x'));
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Deleted, 1);
+    EXPECT_EQ(result.Copied, 2);
+    EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
+              (QStringList{QStringLiteral("Ann - Uno.mp3"), QStringLiteral("Bob - Two.mp3")}));
+    EXPECT_EQ(readBytes(music(QStringLiteral("Bob - Two.mp3"))), readBytes(b.FileName()));
+}
+
+TEST_F(SyncEngineTest, FullSyncRecopiesEverythingAndKeepsUnsupportedFiles)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    ASSERT_TRUE(engine->Start(false).Succeeded());
+    writeBytes(music(QStringLiteral("list.m3u")), "keep");
+
+    const SyncResult result = engine->Start(true);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Deleted, 1);
+    EXPECT_EQ(result.Copied, 1);
+    EXPECT_EQ(engine->ChangeCount(), 2);
+    EXPECT_FALSE(engine->FullSync());
+    EXPECT_TRUE(QFileInfo::exists(music(QStringLiteral("list.m3u"))));
+    EXPECT_EQ(readBytes(music(QStringLiteral("Ann - One.mp3"))), readBytes(a.FileName()));
+}
+
+TEST_F(SyncEngineTest, SelectionJustOverTheFreeSpaceStopsBeforeAnyCopy)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    player->card().stats.freeBytes = 8192 * 2 - 1;
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::NotEnoughSpace);
+    EXPECT_EQ(result.Message.Text,
+              QStringLiteral("There is not enough free space to copy all the files!\r\n"
+                             "Please trim your selection before you sync."));
+    EXPECT_EQ(result.Message.Title, QStringLiteral("Sync Error!"));
+    EXPECT_EQ(copier.copies, 0);
+    EXPECT_FALSE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));  // deletions stay done
+    EXPECT_EQ(view.locks.back(), true);
+}
+
+TEST_F(SyncEngineTest, PlayerFillingUpStopsTheCopyPassKeepingEarlierCopies)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    copier.afterCopy = [this](const QString &) { player->card().stats.freeBytes = 100; };
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::OutOfSpace);
+    EXPECT_EQ(result.Message.Text,
+              QStringLiteral("Not enough space to copy any more media. Click 'Ok' to terminate sync."));
+    EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")), QStringList{QStringLiteral("Ann - One.mp3")});
+}
+
+TEST_F(SyncEngineTest, CancelDuringACopyLeavesNoPartialFile)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &big = track(QStringLiteral("big.mp3"), 3 * FileCopier::kChunkSize + 7,
+                           QStringLiteral("Big"), QStringLiteral("File"));
+    TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    select({&a, &big, &c});
+    view.onProgress = [this] {
+        if (!view.steps.isEmpty() && view.steps.back() == QStringLiteral("big.mp3")
+            && engine->Counters().BytesCopied > 5000)
+            engine->Cancel();
+    };
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
+    EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Canceled by user!"));
+    EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
+    EXPECT_EQ(engine->Counters().BytesCompleted, 5000);
+}
+
+TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    select({&a, &b, &c});
+    copier.failNames = {QStringLiteral("Bob - Two.mp3"), QStringLiteral("Cy - Three.mp3")};
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
+    EXPECT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.Failed, 2);
+    EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Incomplete!\r\n2 files could not be copied."));
+    EXPECT_EQ(result.Message.Title, QStringLiteral("Sync Error!"));
+    EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
+
+    // The missing folder of a profile counts the same way.
+    copier.failNames.clear();
+    ASSERT_TRUE(QDir(point + QStringLiteral("/MUSIC")).removeRecursively());
+    const SyncResult again = engine->Start(false);
+    EXPECT_EQ(again.Ending, SyncResult::End::CopyFailed);
+    EXPECT_EQ(again.Failed, 3);
+}
+
+TEST_F(SyncEngineTest, NoPlayerMeansNothingButTheMessage)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    player->setPresent(false);
+
+    const SyncResult result = engine->Start(true);
+    EXPECT_EQ(result.Ending, SyncResult::End::NoMedia);
+    ASSERT_EQ(view.messages.size(), 1u);
+    EXPECT_EQ(view.messages[0].Text, QStringLiteral("Remote media not detected!"));
+    EXPECT_TRUE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));
+    EXPECT_EQ(view.shown, 0);
+    EXPECT_TRUE(view.locks.empty());
+    EXPECT_FALSE(engine->FullSync());
+
+    // A later normal sync does not inherit the full-sync request.
+    player->setPresent(true);
+    const SyncResult later = engine->Start(false);
+    EXPECT_EQ(later.Deleted, 1);
+    EXPECT_EQ(later.Copied, 1);
+}
+
+TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    const QByteArray localA = readBytes(a.FileName());
+    copier.afterCopy = [this](const QString &) { player->setPresent(false); };
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::MediaLost);
+    EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Remote media not detected!")));
+    EXPECT_EQ(readBytes(a.FileName()), localA);
+    EXPECT_EQ(mobile->RemoteLib().Count(), 2);
+
+    copier.afterCopy = nullptr;
+    player->setPresent(true);
+    const SyncResult next = engine->Start(false);
+    EXPECT_EQ(next.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
+              (QStringList{QStringLiteral("Ann - One.mp3"), QStringLiteral("Bob - Two.mp3")}));
+}
+
+TEST_F(SyncEngineTest, MissingTracksUnderOneBlockAreNotCopied)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 3000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("Sync Complete!"));
+    EXPECT_EQ(copier.copies, 0);
+}
+
+TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
+{
+    player->card().driveType = DriveFixed;
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Sync Complete!\r\nDone in ")));
+    EXPECT_TRUE(result.Message.Text.contains(QStringLiteral(" seconds.\r\nRate = ")));
+    EXPECT_TRUE(result.Message.Text.endsWith(QStringLiteral("/s")));
+    EXPECT_TRUE(result.Message.Title.isEmpty());
+}
+
+TEST_F(SyncEngineTest, HostileTagsStayInsideThePlayerFolder)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("../.."), QStringLiteral("x"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("a/b"), QStringLiteral("CON:*?"));
+    select({&a, &b});
+    ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
+    EXPECT_EQ(filesBelow(base.path()).filter(QStringLiteral(".mp3")),
+              (QStringList{QStringLiteral("player/MUSIC/.._.. - x.mp3"),
+                           QStringLiteral("player/MUSIC/a_b - CON___.mp3")}));
+    // The second sync agrees on the names: nothing to do.
+    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+}
+
+TEST_F(SyncEngineTest, UnsupportedAndVanishedTracksAreSkipped)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &gone = track(QStringLiteral("gone.mp3"), 5000, QStringLiteral("Gone"), QStringLiteral("Two"));
+    select({&a, &gone});
+    QFile::remove(gone.FileName());
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Copied, 1);
+    EXPECT_EQ(result.Failed, 0);
+}
+
+TEST(CopyCounters, SixtyFourBitTotalsAndBarLimits)
+{
+    CopyCounters counters;
+    const qint64 gib = 1024LL * 1024 * 1024;
+    counters.Completed(3 * gib);
+    counters.Transferred(gib / 2);
+    EXPECT_EQ(counters.BytesCopied, 3 * gib + gib / 2);
+    EXPECT_EQ(counters.BarValue(7 * gib), 500);
+    EXPECT_EQ(counters.PercText(), QStringLiteral("50%"));
+    // Past the total: the bar stays, the percentage follows.
+    counters.Completed(5 * gib);
+    EXPECT_EQ(counters.BarValue(7 * gib), std::nullopt);
+    EXPECT_EQ(counters.PercText(), QStringLiteral("114%"));
+    // Nothing to measure against: no division, the bar stays.
+    EXPECT_EQ(counters.BarValue(0), std::nullopt);
+}
+
+TEST(TransferRate, UnknownForFourTicksThenRemainingTime)
+{
+    QLocale::setDefault(QLocale::c());
+    TransferRate rate;
+    rate.Reset();
+    QStringList lines;
+    for (int tick = 1; tick <= 5; ++tick)
+        lines.append(rate.Tick(1024 * 1024 * tick, tick, 1024 * 1024 * 65));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(lines[i], QStringLiteral("Transfer Rate: 1024 Kb/s   Remaining: Unknown"));
+    // 60 MiB left at 1 MiB/s.
+    EXPECT_EQ(lines[4], QStringLiteral("Transfer Rate: 1024 Kb/s   Remaining: 00:01:00"));
+    QLocale::setDefault(QLocale::system());
+}
+
+TEST(TransferRate, AverageSkipsEmptySamplesAndNeverDividesByZero)
+{
+    TransferRate rate;
+    EXPECT_EQ(rate.AverageRate(0), 1);
+    EXPECT_EQ(rate.AverageRate(100), 100);
+    EXPECT_EQ(rate.AverageRate(0), 100);
+    EXPECT_EQ(rate.AverageRate(301), 200);  // 200.5, ties to even
+    // The ring holds ten samples: eleven readings of 10 push the 100 and the 301 out.
+    for (int i = 0; i < TransferRate::kSamples; ++i)
+        rate.AverageRate(10);
+    EXPECT_EQ(rate.AverageRate(10), 10);
+    EXPECT_EQ(TransferRate::CurrentRate(1000, 0), 0);
+    EXPECT_EQ(TransferRate::CurrentRate(5, 2), 2);  // 2.5 rounds to even
+}
+
+TEST(SyncEngine, CompletionTextSurvivesAZeroClock)
+{
+    QLocale::setDefault(QLocale::c());
+    EXPECT_EQ(SyncEngine::CompletionText(2.5, 1048576 * 5).toStdString(),
+              "Sync Complete!\r\nDone in 2.5 seconds.\r\nRate = 2 Mb/s");
+    const QString zero = SyncEngine::CompletionText(0, 4096);
+    EXPECT_TRUE(zero.startsWith(QStringLiteral("Sync Complete!\r\nDone in 0 seconds.\r\nRate = ")));
+    QLocale::setDefault(QLocale::system());
+}
+
+} // namespace

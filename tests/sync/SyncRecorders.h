@@ -1,0 +1,83 @@
+#pragma once
+
+#include "platform/FileCopier.h"
+#include "sync/SyncView.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Timers and event yields need an application object.
+inline QCoreApplication &testApplication()
+{
+    static int argc = 1;
+    static char name[] = "sync_tests";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Records what a sync shows; a test may act on progress (to cancel, for instance).
+class RecordingView : public SyncView {
+public:
+    void LockSync(bool bEnabled) override { locks.push_back(bEnabled); }
+    void ShowWindow() override { ++shown; }
+    void SetStep(const QString &text) override { steps.append(text); }
+    void SetRate(const QString &text) override { rates.append(text); }
+    void SetProgress(std::optional<int> barValue, const QString &perc) override
+    {
+        if (barValue)
+            bars.push_back(*barValue);
+        percs.append(perc);
+        if (onProgress)
+            onProgress();
+    }
+    void SelectItem(const QString &key, bool selected) override
+    {
+        if (selected)
+            selectedKeys.append(key);
+    }
+    void ShowMessage(const SyncMessage &message) override { messages.push_back(message); }
+    void Unload() override { ++unloads; }
+
+    std::vector<bool> locks;
+    int shown = 0;
+    int unloads = 0;
+    QStringList steps;
+    QStringList rates;
+    std::vector<int> bars;
+    QStringList percs;
+    QStringList selectedKeys;
+    std::vector<SyncMessage> messages;
+    std::function<void()> onProgress;
+};
+
+// The real copier, plus failures on demand and a hook after every copy.
+class ScriptedCopier : public FileCopier {
+public:
+    Result Copy(const QString &source, const QString &destination,
+                const Progress &progress) override
+    {
+        ++copies;
+        if (failNames.contains(QFileInfo(destination).fileName()))
+            return Result::Failed;
+        const Result result = FileCopier::Copy(source, destination, progress);
+        if (afterCopy)
+            afterCopy(destination);
+        return result;
+    }
+    bool FlushVolume(const QString &path) override
+    {
+        ++flushes;
+        return FileCopier::FlushVolume(path);
+    }
+
+    QSet<QString> failNames;
+    std::function<void(const QString &)> afterCopy;
+    int copies = 0;
+    int flushes = 0;
+};
