@@ -11,11 +11,16 @@ cmake --build build-fuzz -j"$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in tags_read_fuzzer; do
+for target in tags_read_fuzzer db_read_fuzzer media_folders_fuzzer profiles_fuzzer; do
   corpus="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   mkdir -p "$corpus"
-  cp tests/fixtures/tags/*.mp3 "$corpus/"
+  case "$target" in
+    db_read_fuzzer) cp tests/fixtures/library/*.txt "$corpus/" ;;
+    media_folders_fuzzer) cp tests/fixtures/discovery/*.txt "$corpus/" ;;
+    profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
+    *) cp tests/fixtures/tags/*.mp3 "$corpus/" ;;
+  esac
   echo "fuzzing $target for ${seconds}s"
   if ! "build-fuzz/$target" -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=2048 \
       -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" >"$log" 2>&1; then

@@ -19,6 +19,7 @@
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
+#include "sync/MobileController.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -72,6 +73,11 @@ Main::Main(QWidget *parent)
     buildControls();
     buildMenus();
     connectCommands();
+    mobile_ = new MobileController(
+        Db,
+        MobileControls{TrackView, RemoteLib, rmtStats, Add, AddAll, Remove, RemoveAll, SyncBtn,
+                       MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
+        this);
     move(twips(3135), twips(3075));
 }
 
@@ -250,7 +256,7 @@ void Main::WatchMediaChange()
 
 void Main::LoadMobileLibrary()
 {
-    // The mobile library arrives with sync.
+    mobile_->LoadMobileLibrary();
 }
 
 void Main::PruneLibrary()
@@ -301,7 +307,7 @@ bool Main::SetProfile(const QString &tProfile)
 
 void Main::UpdateRmtStats()
 {
-    // The space figures arrive with the mobile library; until then nothing is refreshed.
+    mobile_->UpdateRmtStats();
 }
 
 void Main::DriveInserted(const QString &dLetter, const QString &dType)
@@ -354,7 +360,7 @@ void Main::RebuildLibrary()
 
 void Main::ReloadDefaultMobileLibrary()
 {
-    // The mobile library arrives with sync.
+    mobile_->ReloadDefault();
 }
 
 void Main::OpenMediaFolders()

@@ -28,6 +28,7 @@ class MFolders;
 class MediaScanner;
 class MountMonitor;
 class mediaProfile;
+class MobileController;
 class ScanWnd;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -162,6 +163,8 @@ private:
     std::unique_ptr<MediaScanner> scanner_;
     QPointer<MFolders> mediaFoldersWindow_;
     bool queueRunPending_ = false;
+    // The mobile library frame and the sync (a child QObject of the window).
+    MobileController *mobile_ = nullptr;
     // Stands in until the browser's views are created.
     NullLibraryViews nullViews_;
 };

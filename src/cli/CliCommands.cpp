@@ -1,13 +1,19 @@
 #include "CliCommands.h"
 
+#include "MobileCommand.h"
+#include "ScanCommand.h"
+#include "SyncCommand.h"
 #include "TagsCommand.h"
 
 #include <array>
 
 // Each command lives in its own file; register it here.
 namespace {
-const std::array<CliCommand, 1> kCommands{{
+const std::array<CliCommand, 4> kCommands{{
     {"tags", "tags FILE...", runTagsCommand},
+    {"scan", "scan [FOLDER...]", runScanCommand},
+    {"mobile", "mobile add PATH... | all | remove PATH... | clear | list", runMobileCommand},
+    {"sync", "sync [--full]", runSyncCommand},
 }};
 }
 

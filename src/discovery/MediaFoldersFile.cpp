@@ -2,6 +2,7 @@
 
 #include "library/TextLineReader.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
@@ -15,9 +16,17 @@ bool MediaFoldersFile::exists() const
 
 QStringList MediaFoldersFile::Read() const
 {
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return ReadFrom(file);
+}
+
+QStringList MediaFoldersFile::ReadFrom(QIODevice &device)
+{
     QStringList folders;
     QSet<QString> seen;
-    TextLineReader reader(path_);
+    TextLineReader reader(device);
     QString line;
     while (reader.next(line)) {
         if (line.isEmpty() || seen.contains(line))

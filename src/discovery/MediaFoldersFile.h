@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 // MediaFolders.txt: the media folders, one path per line, in the order of the window's list.
 class MediaFoldersFile {
 public:
@@ -13,6 +15,8 @@ public:
     // The listed folders in file order; empty lines and repeats of an earlier line are left
     // out. A missing file lists nothing.
     QStringList Read() const;
+    // The same from a stream holding the file's bytes.
+    static QStringList ReadFrom(QIODevice &device);
     // Rewrites the file atomically; on failure the old file stays whole.
     bool Write(const QStringList &folders) const;
 

@@ -75,15 +75,29 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
 {
     if (!QFile::exists(path_))
         return ReadResult::Missing;
-    TextLineReader reader(path_);
-    QString line;
-    if (!reader.isOpen()) {
+    QFile file(path_);
+    bool recognised = file.open(QIODevice::ReadOnly);
+    if (recognised)
+        ReadFrom(file, db, recognised, yield);
+    if (!recognised) {
+        // Not one of ours (or unreadable): kept aside before the first write replaces it.
         backupPending_ = true;
         return ReadResult::Unrecognised;
     }
+    views.PopulateArtists();
+    return ReadResult::Loaded;
+}
+
+void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
+                               const std::function<void()> &yield)
+{
+    TextLineReader reader(device);
+    QString line;
+    recognised = true;
+    // An empty file is an empty library.
     if (reader.next(line) && line != VersionLine()) {
-        backupPending_ = true;
-        return ReadResult::Unrecognised;
+        recognised = false;
+        return;
     }
     while (reader.next(line)) {
         const QStringList fields = DbLineCodec::Split(line);
@@ -96,8 +110,6 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
         if (yield)
             yield();
     }
-    views.PopulateArtists();
-    return ReadResult::Loaded;
 }
 
 bool LibraryDatabase::keepBackup()

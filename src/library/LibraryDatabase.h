@@ -6,6 +6,7 @@
 #include <functional>
 
 class LibraryProgress;
+class QIODevice;
 class LibraryViews;
 class TrackInfo;
 class Tracks;
@@ -25,6 +26,11 @@ public:
     // A missing file or one whose first line is not the version line loads nothing and leaves
     // the views alone; the latter is kept as Db.txt.bak when it is first replaced.
     ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const std::function<void()> &yield);
+
+    // The same from a stream holding the file's bytes. recognised is false when the first
+    // line is not the version line (nothing is loaded then); views are not touched.
+    static void ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
+                         const std::function<void()> &yield);
 
     // Rewrites the file from db. On failure the old file stays whole and false is returned.
     bool WriteDatabase(const Tracks &db);

@@ -3,9 +3,16 @@
 #include <array>
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
-    : file_(path), limit_(limit)
+    : file_(path), device_(&file_), limit_(limit)
 {
     if (!file_.open(QIODevice::ReadOnly))
+        ended_ = true;
+}
+
+TextLineReader::TextLineReader(QIODevice &device, qint64 limit)
+    : device_(&device), limit_(limit)
+{
+    if (!device.isOpen() || !device.isReadable())
         ended_ = true;
 }
 
@@ -17,7 +24,7 @@ bool TextLineReader::nextBytes(QByteArray &line)
         bool tooLong = false;
         bool complete = false;
         while (!complete) {
-            const qint64 got = file_.readLine(chunk.data(), static_cast<qint64>(chunk.size()));
+            const qint64 got = device_->readLine(chunk.data(), static_cast<qint64>(chunk.size()));
             if (got <= 0) {
                 ended_ = true;
                 break;

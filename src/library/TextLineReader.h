@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFile>
+#include <QIODevice>
 #include <QString>
 
 // Reads one of our text files line by line: UTF-8, lines ended by CR LF or LF. A line longer
@@ -9,18 +10,23 @@ class TextLineReader {
 public:
     static constexpr qint64 kDefaultLimit = 16 * 1024 * 1024;
 
+    // Reads the file at path (no lines when it cannot be opened).
     explicit TextLineReader(const QString &path, qint64 limit = kDefaultLimit);
+    // Reads an open device, from its current position.
+    explicit TextLineReader(QIODevice &device, qint64 limit = kDefaultLimit);
+    TextLineReader(const TextLineReader &) = delete;
+    TextLineReader &operator=(const TextLineReader &) = delete;
 
-    bool isOpen() const { return file_.isOpen(); }
-    bool atEnd() const { return ended_; }
-    // The next line without its ending; false at the end of the file.
+    bool isOpen() const { return device_->isOpen(); }
+    // The next line without its ending; false at the end of the input.
     bool next(QString &line);
-    // The next line's raw bytes without its ending; false at the end of the file.
+    // The next line's raw bytes without its ending; false at the end of the input.
     bool nextBytes(QByteArray &line);
     qint64 skippedLines() const { return skipped_; }
 
 private:
     QFile file_;
+    QIODevice *device_;
     qint64 limit_;
     qint64 skipped_ = 0;
     bool ended_ = false;

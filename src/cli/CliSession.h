@@ -1,0 +1,40 @@
+#pragma once
+
+#include "device/ProfileList.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryViews.h"
+#include "library/Tracks.h"
+
+#include <QString>
+
+#include <memory>
+
+struct CliContext;
+
+// The program as start-up leaves it, for a velmora-cli command: the data folder, the settings
+// with this run's --profile and --drive overrides (never saved), the device profiles and the
+// current one, and the library read from Db.txt and pruned.
+class CliSession {
+public:
+    explicit CliSession(const CliContext &context);
+    CliSession(const CliSession &) = delete;
+    CliSession &operator=(const CliSession &) = delete;
+
+    // Runs the start-up steps; "" on success, else a one-line reason.
+    QString Load();
+
+    // A device profile is current (the scan and the sync need one).
+    bool HasProfile() const;
+
+    Tracks Db;
+    ProfileList tProfiles;
+    LibraryDatabase &database() { return *database_; }
+    LibraryViews &views() { return views_; }
+
+private:
+    QString loadProfiles();
+
+    const CliContext &context_;
+    std::unique_ptr<LibraryDatabase> database_;
+    NullLibraryViews views_;
+};

@@ -1,0 +1,202 @@
+#include "MobileController.h"
+
+#include "CardQuestion.h"
+#include "MobileLibrary.h"
+#include "SelectionCheck.h"
+#include "Sync.h"
+#include "SyncEngine.h"
+#include "SyncTarget.h"
+#include "platform/FileCopier.h"
+#include "platform/LinuxVolumeInfo.h"
+#include "platform/VolumeInfo.h"
+
+#include <QAction>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+MobileController::MobileController(Tracks &db, const MobileControls &controls, QWidget *window)
+    : QObject(window), db_(db), controls_(controls), window_(window),
+      ownVolume_(std::make_unique<PlayerVolume>()), ownCopier_(std::make_unique<FileCopier>())
+{
+    setUp(SyncTarget{*ownVolume_, LinuxVolumeInfo::instance(), *ownCopier_});
+}
+
+MobileController::MobileController(Tracks &db, const MobileControls &controls,
+                                   const SyncTarget &target, QWidget *window)
+    : QObject(window), db_(db), controls_(controls), window_(window)
+{
+    setUp(target);
+}
+
+MobileController::~MobileController() = default;
+
+void MobileController::setUp(const SyncTarget &target)
+{
+    showMessage = [this](const QString &text) {
+        QMessageBox::warning(window_, QStringLiteral("Velmora"), text);
+    };
+    library_ = std::make_unique<MobileLibrary>(db_, target.Volume);
+    library_->setCardQuestion([this] { return CardQuestion::Ask(window_); });
+    sync_ = new Sync(window_);
+    sync_->lockControls = [this](bool enabled) { LockSync(enabled); };
+    sync_->selectItem = [this](const QString &key, bool selected) { selectItem(key, selected); };
+    engine_ = std::make_unique<SyncEngine>(db_, *library_, target, *sync_);
+    connect(sync_, &Sync::cancelRequested, engine_.get(), &SyncEngine::Cancel);
+    connect(library_.get(), &MobileLibrary::entriesChanged, this, &MobileController::refillList);
+    connect(library_.get(), &MobileLibrary::statsChanged, this, &MobileController::showStats);
+    connect(library_.get(), &MobileLibrary::selectionTooLarge, this,
+            [this] { showMessage(SelectionCheck::Message); });
+    connectControls();
+}
+
+void MobileController::setCardQuestion(std::function<bool()> ask)
+{
+    library_->setCardQuestion(std::move(ask));
+}
+
+void MobileController::connectControls()
+{
+    const auto button = [this](QPushButton *control, void (MobileController::*slot)()) {
+        if (control)
+            connect(control, &QPushButton::clicked, this, slot);
+    };
+    button(controls_.Add, &MobileController::Add);
+    button(controls_.AddAll, &MobileController::AddAll);
+    button(controls_.Remove, &MobileController::Remove);
+    button(controls_.RemoveAll, &MobileController::RemoveAll);
+    if (controls_.SyncBtn)
+        connect(controls_.SyncBtn, &QPushButton::clicked, this, [this] { SyncIt(); });
+    if (controls_.mnuSync)
+        connect(controls_.mnuSync, &QAction::triggered, this, [this] { SyncIt(); });
+    if (controls_.mnuMediaFullSync)
+        connect(controls_.mnuMediaFullSync, &QAction::triggered, this, [this] { FullSync(); });
+}
+
+void MobileController::LoadMobileLibrary()
+{
+    library_->LoadAtStartup();
+}
+
+void MobileController::ReloadDefault()
+{
+    library_->ReloadDefault();
+}
+
+void MobileController::UpdateRmtStats()
+{
+    library_->UpdateRmtStats();
+}
+
+// The keys of the selected rows of the track view, in view order.
+QStringList MobileController::selectedTrackKeys() const
+{
+    QStringList keys;
+    const QTreeView *view = controls_.TrackView;
+    if (!view || !view->model() || !view->selectionModel())
+        return keys;
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
+            keys.append(model->index(row, 0).data().toString());
+    }
+    return keys;
+}
+
+void MobileController::Add()
+{
+    const QTreeView *view = controls_.TrackView;
+    if (!view || !view->model() || view->model()->rowCount() == 0)
+        return;
+    library_->Add(selectedTrackKeys());
+}
+
+void MobileController::AddAll()
+{
+    if (!controls_.TrackView || !controls_.TrackView->model()
+        || controls_.TrackView->model()->rowCount() == 0)
+        return;
+    controls_.TrackView->selectAll();
+    Add();
+}
+
+void MobileController::Remove()
+{
+    if (library_->RemoteLib().IsEmpty() || !controls_.RemoteLib)
+        return;
+    QStringList keys;
+    for (const QTreeWidgetItem *item : controls_.RemoteLib->selectedItems())
+        keys.append(item->data(0, Qt::UserRole).toString());
+    library_->Remove(keys);
+}
+
+void MobileController::RemoveAll()
+{
+    library_->RemoveAll();
+}
+
+SyncResult MobileController::SyncIt()
+{
+    return engine_->Start(false);
+}
+
+SyncResult MobileController::FullSync()
+{
+    return engine_->Start(true);
+}
+
+void MobileController::LockSync(bool bEnabled)
+{
+    for (QPushButton *button : {controls_.SyncBtn, controls_.Remove, controls_.RemoveAll,
+                                controls_.Add, controls_.AddAll, controls_.MediaFolders,
+                                controls_.Import}) {
+        if (button)
+            button->setEnabled(bEnabled);
+    }
+    if (controls_.mnuMedia)
+        controls_.mnuMedia->setEnabled(bEnabled);
+    if (controls_.mnuMedia && controls_.mnuMedia->menuAction())
+        controls_.mnuMedia->menuAction()->setEnabled(bEnabled);
+    for (QAction *action : {controls_.mnuFileImport, controls_.mnuSync, controls_.mnuMediaFullSync}) {
+        if (action)
+            action->setEnabled(bEnabled);
+    }
+}
+
+void MobileController::refillList()
+{
+    items_.clear();
+    QTreeWidget *list = controls_.RemoteLib;
+    if (!list)
+        return;
+    list->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(library_->RemoteLib().Count());
+    for (const MobileEntry &entry : library_->RemoteLib().Entries()) {
+        auto *item = new QTreeWidgetItem(QStringList{entry.Text});
+        item->setData(0, Qt::UserRole, entry.Key);
+        items.append(item);
+        items_.insert(entry.Key, item);
+    }
+    list->addTopLevelItems(items);
+}
+
+void MobileController::showStats(const QString &text)
+{
+    if (controls_.rmtStats)
+        controls_.rmtStats->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+}
+
+void MobileController::selectItem(const QString &key, bool selected)
+{
+    QTreeWidgetItem *item = items_.value(key);
+    if (!item)
+        return;
+    item->setSelected(selected);
+    if (selected && controls_.RemoteLib)
+        controls_.RemoteLib->scrollToItem(item);
+}

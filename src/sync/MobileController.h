@@ -1,0 +1,76 @@
+#pragma once
+
+#include "MobileControls.h"
+#include "SyncResult.h"
+
+#include <QHash>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class FileCopier;
+class MobileLibrary;
+class PlayerVolume;
+class QTreeWidgetItem;
+class QWidget;
+class Sync;
+class SyncEngine;
+class Tracks;
+struct SyncTarget;
+
+// The main window's mobile-library frame and its sync: the Add/Remove buttons, the label,
+// the list, the sync commands and the sync window, over the core mobile library and engine.
+class MobileController : public QObject {
+    Q_OBJECT
+public:
+    // On the real platform: the player named by RemoteDrive.
+    MobileController(Tracks &db, const MobileControls &controls, QWidget *window);
+    // On a given player (tests).
+    MobileController(Tracks &db, const MobileControls &controls, const SyncTarget &target,
+                     QWidget *window);
+    ~MobileController() override;
+
+    // Start-up: identify the card and load its library or the default one.
+    void LoadMobileLibrary();
+    // After a library rebuild.
+    void ReloadDefault();
+    void UpdateRmtStats();
+
+    void Add();
+    void AddAll();
+    void Remove();
+    void RemoveAll();
+    // "&Sync It" / "&Sync Media", and "&Full Sync Media".
+    SyncResult SyncIt();
+    SyncResult FullSync();
+    // Enables or disables the controls that could change the selection or the profile.
+    void LockSync(bool bEnabled);
+
+    MobileLibrary &library() { return *library_; }
+    Sync &syncWindow() { return *sync_; }
+    SyncEngine &engine() { return *engine_; }
+
+    // The card question and the plain messages; message boxes unless a test replaces them.
+    void setCardQuestion(std::function<bool()> ask);
+    std::function<void(const QString &)> showMessage;
+
+private:
+    void setUp(const SyncTarget &target);
+    void connectControls();
+    void refillList();
+    void showStats(const QString &text);
+    void selectItem(const QString &key, bool selected);
+    QStringList selectedTrackKeys() const;
+
+    Tracks &db_;
+    MobileControls controls_;
+    QWidget *window_;
+    std::unique_ptr<PlayerVolume> ownVolume_;
+    std::unique_ptr<FileCopier> ownCopier_;
+    std::unique_ptr<MobileLibrary> library_;
+    Sync *sync_ = nullptr;
+    std::unique_ptr<SyncEngine> engine_;
+    QHash<QString, QTreeWidgetItem *> items_;
+};

@@ -1,0 +1,129 @@
+#include "Sync.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *centredLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// Our texts end lines with CR LF; a widget wants LF alone.
+QString shownText(QString text)
+{
+    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+} // namespace
+
+Sync::Sync(QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
+                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+{
+    setWindowTitle(QStringLiteral("Sync Media"));
+    Label1 = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
+    Label3 = centredLabel(QString(), this);
+    SyncProgress = new QProgressBar(this);
+    SyncProgress->setRange(0, 1000);
+    SyncProgress->setTextVisible(false);
+    Perc = new QLabel(QStringLiteral("0%"), this);
+    Label2 = centredLabel(QString(), this);
+    Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Label3);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(SyncProgress, 1);
+    bar->addWidget(Perc);
+    layout->addLayout(bar);
+    layout->addWidget(Label2);
+    layout->addWidget(Cancel, 0, Qt::AlignHCenter);
+    setFixedSize(380, 170);
+
+    connect(Cancel, &QPushButton::clicked, this, [this] {
+        Cancel->setEnabled(false);
+        emit cancelRequested();
+    });
+}
+
+void Sync::LockSync(bool bEnabled)
+{
+    syncing_ = !bEnabled;
+    if (lockControls)
+        lockControls(bEnabled);
+}
+
+void Sync::ShowWindow()
+{
+    Cancel->setEnabled(true);
+    show();
+    raise();
+}
+
+void Sync::SetStep(const QString &text)
+{
+    Label2->setText(text);
+}
+
+void Sync::SetRate(const QString &text)
+{
+    Label3->setText(text);
+}
+
+void Sync::SetProgress(std::optional<int> barValue, const QString &perc)
+{
+    if (barValue)
+        SyncProgress->setValue(*barValue);
+    Perc->setText(perc);
+}
+
+void Sync::SelectItem(const QString &key, bool selected)
+{
+    if (selectItem)
+        selectItem(key, selected);
+}
+
+void Sync::ShowMessage(const SyncMessage &message)
+{
+    if (showMessage)
+        showMessage(isVisible() ? this : parentWidget(), message);
+}
+
+void Sync::MessageBox(QWidget *parent, const SyncMessage &message)
+{
+    const QString title = message.Title.isEmpty() ? QStringLiteral("Velmora") : message.Title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if (message.Kind == SyncMessage::Icon::Information)
+        icon = QMessageBox::Information;
+    else if (message.Kind == SyncMessage::Icon::Warning)
+        icon = QMessageBox::Warning;
+    QMessageBox box(icon, title, shownText(message.Text), QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void Sync::Unload()
+{
+    Perc->clear();
+    Label3->clear();
+    hide();
+}
+
+void Sync::closeEvent(QCloseEvent *event)
+{
+    // Closing the window mid-sync stops the sync the way Cancel does.
+    if (syncing_) {
+        Cancel->setEnabled(false);
+        emit cancelRequested();
+    }
+    event->accept();
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "SyncView.h"
+
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+
+// The sync window "Sync Media": the current step, the copy progress with its percentage,
+// the transfer rate and a Cancel button. It shows what the sync engine reports; the main
+// window's controls are locked and items selected through the callbacks it is given.
+class Sync : public QWidget, public SyncView {
+    Q_OBJECT
+public:
+    explicit Sync(QWidget *parent = nullptr);
+
+    // Where LockSync and SelectItem go (the main window's controls and RemoteLib).
+    std::function<void(bool)> lockControls;
+    std::function<void(const QString &, bool)> selectItem;
+    // Shows the end-of-sync message; a message box unless a test replaces it.
+    std::function<void(QWidget *, const SyncMessage &)> showMessage = &Sync::MessageBox;
+
+    void LockSync(bool bEnabled) override;
+    void ShowWindow() override;
+    void SetStep(const QString &text) override;
+    void SetRate(const QString &text) override;
+    void SetProgress(std::optional<int> barValue, const QString &perc) override;
+    void SelectItem(const QString &key, bool selected) override;
+    void ShowMessage(const SyncMessage &message) override;
+    void Unload() override;
+
+    static void MessageBox(QWidget *parent, const SyncMessage &message);
+
+    QLabel *Label1;
+    QLabel *Label3;
+    QProgressBar *SyncProgress;
+    QLabel *Perc;
+    QLabel *Label2;
+    QPushButton *Cancel;
+
+signals:
+    // The user pressed Cancel or closed the window while a sync runs.
+    void cancelRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    bool syncing_ = false;
+};

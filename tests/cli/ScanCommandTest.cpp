@@ -1,0 +1,147 @@
+// velmora-cli scan, run as a program on temporary folders.
+#include "../library/QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class ScanCommand : public ::testing::Test {
+protected:
+    Result cli(const QStringList &args)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
+        env.remove(QStringLiteral("VELMORA_HOME"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VELMORA_CLI), QStringList{QStringLiteral("--home"), home()} + args);
+        process.waitForFinished(120000);
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
+                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+    }
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
+    QString config() const { return dir.filePath(QStringLiteral("config")); }
+    QString music(const QString &relative = QString()) const
+    {
+        return dir.filePath(QStringLiteral("music/") + relative);
+    }
+    QString file(const QString &relative, const QByteArray &bytes = "not really audio")
+    {
+        const QString path = music(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    QByteArray db() const
+    {
+        QFile f(QDir(home()).filePath(QStringLiteral("Db.txt")));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void writeHomeFile(const QString &name, const QByteArray &bytes)
+    {
+        QDir().mkpath(home());
+        QFile f(QDir(home()).filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(ScanCommand, ScansNamedFoldersWritesTheLibraryAndCountsWhatItSaw)
+{
+    file(QStringLiteral("a/one.mp3"));
+    file(QStringLiteral("a/two.WMA"));
+    file(QStringLiteral("b/clip.avi"));
+    file(QStringLiteral("b/notes.txt"));
+    file(QStringLiteral(".hidden/three.mp3"));
+
+    Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("scanned 4 files, added 3 entries, library holds 3 entries"));
+    const QByteArray written = db();
+    EXPECT_TRUE(written.startsWith("DBVersion=2\r\n"));
+    EXPECT_EQ(written.count("\r\n"), 4);
+    EXPECT_TRUE(written.contains("/music/a/one.mp3|(Unknown)|(Unknown)|(Unknown)|(Unknown)||01|one.mp3|01|"));
+    EXPECT_TRUE(written.contains("/music/b/clip.avi|||(Video)|(Video)||00|clip.avi||"));
+    // The profile given for this run is not stored.
+    EXPECT_FALSE(QDir(config()).exists(QStringLiteral("Quarnell Inc/Velmora.conf")));
+
+    // A second run finds nothing new.
+    r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music(QStringLiteral("a"))});
+    EXPECT_EQ(r.out, QStringLiteral("scanned 2 files, added 0 entries, library holds 3 entries"));
+}
+
+TEST_F(ScanCommand, WithoutFoldersScansTheMediaFoldersListAfterThePrunePass)
+{
+    file(QStringLiteral("x/kept.mp3"));
+    const QString gone = file(QStringLiteral("x/gone.mp3"));
+    ASSERT_EQ(cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music(QStringLiteral("x"))}).exitCode, 0);
+    QFile::remove(gone);
+    file(QStringLiteral("y/new.mp3"));
+    writeHomeFile(QStringLiteral("MediaFolders.txt"), (music(QStringLiteral("y")) + "\r\n/nonexistent-drive/x\r\n").toUtf8());
+
+    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("scanned 1 files, added 1 entries, library holds 2 entries"));
+    EXPECT_FALSE(db().contains("gone.mp3"));
+    EXPECT_TRUE(db().contains("new.mp3"));
+}
+
+TEST_F(ScanCommand, OlderDatabaseIsKeptAsBackup)
+{
+    const QByteArray older = "DBVersion=1\r\nC:\\x.mp3|Rock\r\n";
+    writeHomeFile(QStringLiteral("Db.txt"), older);
+    file(QStringLiteral("a.mp3"));
+    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
+    EXPECT_EQ(r.out, QStringLiteral("scanned 1 files, added 1 entries, library holds 1 entries"));
+    QFile backup(QDir(home()).filePath(QStringLiteral("Db.txt.bak")));
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), older);
+}
+
+struct FailureCase {
+    const char *name;
+    QStringList args;  // "@" stands for the music folder
+    int exitCode;
+    const char *message;
+};
+
+class ScanCommandFailures : public ScanCommand, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ScanCommandFailures, SaysWhatIsWrongOnOneLine)
+{
+    file(QStringLiteral("a.mp3"));
+    QStringList args = GetParam().args;
+    args.replaceInStrings(QStringLiteral("@"), music());
+    const Result r = cli(args);
+    EXPECT_EQ(r.exitCode, GetParam().exitCode);
+    EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().message))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(db().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Args, ScanCommandFailures,
+    ::testing::Values(
+        FailureCase{"no_profile", {"scan", "@"}, 1, "no device profile chosen"},
+        FailureCase{"unknown_profile", {"--profile", "NOPE", "scan", "@"}, 1, "unknown profile 'NOPE'"},
+        FailureCase{"missing_folder", {"--profile", "GEN", "scan", "@/nothere"}, 1, "not a folder"},
+        FailureCase{"file_as_folder", {"--profile", "GEN", "scan", "@/a.mp3"}, 1, "not a folder"},
+        FailureCase{"unknown_option", {"--profile", "GEN", "scan", "--fast"}, 2, "unknown option"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace

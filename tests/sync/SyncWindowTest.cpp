@@ -1,0 +1,307 @@
+#include "SyncRecorders.h"
+#include "SyncTestSupport.h"
+#include "sync/CardQuestion.h"
+#include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
+#include "sync/Sync.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncTarget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+// The main window's mobile frame, rebuilt from plain widgets, over a fake player.
+class SyncWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void syncWindowStartsAsDesigned();
+    void cancelButtonAsksOnceAndGreysItself();
+    void progressOutsideTheRangeLeavesTheBar();
+    void addTakesSelectedRowsInViewOrder();
+    void addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection();
+    void tooLargeSelectionShowsTheMessageOncePerAdd();
+    void syncLocksTheControlsAndSelectsTheItemBeingCopied();
+    void cancelDuringASyncKeepsNothingOfTheFile();
+    void fullSyncMenuWithoutPlayerOnlySaysSo();
+    void cardQuestionAnswersYesAndNo();
+
+private:
+    void addRow(const TrackInfo &track);
+    QPushButton *button(const QString &caption);
+
+    std::unique_ptr<ScopedProgramState> scoped_;
+    std::unique_ptr<QTemporaryDir> base_;
+    std::unique_ptr<Tracks> db_;
+    std::unique_ptr<FakePlayer> player_;
+    std::unique_ptr<ScriptedCopier> copier_;
+    std::unique_ptr<QWidget> window_;
+    QStandardItemModel *model_ = nullptr;
+    MobileControls controls_;
+    MobileController *mobile_ = nullptr;
+    QStringList messages_;
+    std::vector<SyncMessage> syncMessages_;
+    QString point_;
+};
+
+void SyncWindowTest::init()
+{
+    QLocale::setDefault(QLocale::c());
+    scoped_ = std::make_unique<ScopedProgramState>();
+    base_ = std::make_unique<QTemporaryDir>();
+    db_ = std::make_unique<Tracks>();
+    point_ = base_->filePath(QStringLiteral("player"));
+    QDir().mkpath(point_ + QStringLiteral("/MUSIC"));
+    QDir().mkpath(point_ + QStringLiteral("/VIDEO"));
+    QDir().mkpath(base_->filePath(QStringLiteral("data")));
+    player_ = std::make_unique<FakePlayer>(point_);
+    copier_ = std::make_unique<ScriptedCopier>();
+    program().DataFolder = base_->filePath(QStringLiteral("data"));
+    applyProfile(makeProfile(QStringLiteral("%TRACK%")), point_);
+    program().RemoteSerial.clear();
+    program().RemoteAvailable = false;
+    program().CardLibraryActive = false;
+    program().ClusterSize = 4096;
+
+    window_ = std::make_unique<QWidget>();
+    controls_ = MobileControls{};
+    controls_.TrackView = new QTreeView(window_.get());
+    controls_.TrackView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    controls_.TrackView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    model_ = new QStandardItemModel(0, 2, controls_.TrackView);
+    controls_.TrackView->setModel(model_);
+    controls_.RemoteLib = new QTreeWidget(window_.get());
+    controls_.RemoteLib->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    controls_.rmtStats = new QLabel(window_.get());
+    controls_.Add = button(QStringLiteral("&Add >>"));
+    controls_.AddAll = button(QStringLiteral("Add All >>"));
+    controls_.Remove = button(QStringLiteral("<< &Remove"));
+    controls_.RemoveAll = button(QStringLiteral("<< Remove All"));
+    controls_.SyncBtn = button(QStringLiteral("&Sync It"));
+    controls_.MediaFolders = button(QStringLiteral("&Media Folders"));
+    controls_.Import = button(QStringLiteral("&Import Media"));
+    controls_.mnuMedia = new QMenu(QStringLiteral("&Media"), window_.get());
+    controls_.mnuSync = controls_.mnuMedia->addAction(QStringLiteral("&Sync Media"));
+    controls_.mnuMediaFullSync = controls_.mnuMedia->addAction(QStringLiteral("&Full Sync Media"));
+    controls_.mnuFileImport = new QAction(QStringLiteral("&Import"), window_.get());
+
+    mobile_ = new MobileController(*db_, controls_,
+                                   SyncTarget{player_->volume(), player_->volumes, *copier_},
+                                   window_.get());
+    messages_.clear();
+    syncMessages_.clear();
+    mobile_->showMessage = [this](const QString &text) { messages_.append(text); };
+    mobile_->syncWindow().showMessage = [this](QWidget *, const SyncMessage &message) {
+        syncMessages_.push_back(message);
+    };
+    mobile_->setCardQuestion([] { return false; });
+}
+
+void SyncWindowTest::cleanup()
+{
+    window_.reset();
+    copier_.reset();
+    player_.reset();
+    db_.reset();
+    base_.reset();
+    scoped_.reset();
+}
+
+QPushButton *SyncWindowTest::button(const QString &caption)
+{
+    return new QPushButton(caption, window_.get());
+}
+
+void SyncWindowTest::addRow(const TrackInfo &track)
+{
+    model_->appendRow({new QStandardItem(track.Key), new QStandardItem(track.Title)});
+}
+
+void SyncWindowTest::syncWindowStartsAsDesigned()
+{
+    Sync window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Sync Media"));
+    QCOMPARE(window.Label1->text(), QStringLiteral("Now Syncing media to mobile library..."));
+    QCOMPARE(window.Label3->text(), QString());
+    QCOMPARE(window.Perc->text(), QStringLiteral("0%"));
+    QCOMPARE(window.Cancel->text(), QStringLiteral("&Cancel"));
+    QCOMPARE(window.SyncProgress->maximum(), 1000);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+}
+
+void SyncWindowTest::cancelButtonAsksOnceAndGreysItself()
+{
+    Sync window;
+    window.ShowWindow();
+    QSignalSpy spy(&window, &Sync::cancelRequested);
+    QTest::mouseClick(window.Cancel, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!window.Cancel->isEnabled());
+    // A new sync offers Cancel again.
+    window.ShowWindow();
+    QVERIFY(window.Cancel->isEnabled());
+}
+
+void SyncWindowTest::progressOutsideTheRangeLeavesTheBar()
+{
+    Sync window;
+    window.SetProgress(420, QStringLiteral("42%"));
+    window.SetProgress(std::nullopt, QStringLiteral("105%"));
+    QCOMPARE(window.SyncProgress->value(), 420);
+    QCOMPARE(window.Perc->text(), QStringLiteral("105%"));
+    window.Unload();
+    QCOMPARE(window.Perc->text(), QString());
+    QVERIFY(!window.isVisible());
+}
+
+void SyncWindowTest::addTakesSelectedRowsInViewOrder()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &c = addTrack(*db_, media.path(), QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    addRow(a);
+    addRow(b);
+    addRow(c);
+    auto *selection = controls_.TrackView->selectionModel();
+    selection->select(model_->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(model_->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(controls_.Add, Qt::LeftButton);
+
+    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 2);
+    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->text(0), a.Desc());
+    QCOMPARE(controls_.RemoteLib->topLevelItem(1)->text(0), c.Desc());
+    QCOMPARE(controls_.rmtStats->text(),
+             QStringLiteral("Total Selected: 16 Kb.\nAvailable Space: 63.98 Mb."));
+}
+
+void SyncWindowTest::addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    // An empty view: Add All does nothing.
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 0);
+
+    addRow(a);
+    addRow(b);
+    controls_.TrackView->selectionModel()->select(model_->index(1, 0),
+                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QTest::mouseClick(controls_.Add, Qt::LeftButton);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 2);
+    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->text(0), b.Desc());
+
+    controls_.RemoteLib->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(controls_.Remove, Qt::LeftButton);
+    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 1);
+    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->data(0, Qt::UserRole).toString(), b.FileName());
+    QTest::mouseClick(controls_.RemoveAll, Qt::LeftButton);
+    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 0);
+    QCOMPARE(readBytes(program().DataFolder + QStringLiteral("/RemoteDb.txt")), QByteArray("#V.0.2\r\n"));
+}
+
+void SyncWindowTest::tooLargeSelectionShowsTheMessageOncePerAdd()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addRow(a);
+    player_->card().stats.totalBytes = 4096;
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{SelectionCheck::Message});
+}
+
+void SyncWindowTest::syncLocksTheControlsAndSelectsTheItemBeingCopied()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addRow(a);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    bool lockedDuringCopy = false;
+    bool itemSelected = false;
+    bool windowShown = false;
+    copier_->afterCopy = [&](const QString &) {
+        lockedDuringCopy = !controls_.SyncBtn->isEnabled() && !controls_.Add->isEnabled()
+                           && !controls_.Import->isEnabled() && !controls_.MediaFolders->isEnabled()
+                           && !controls_.mnuMedia->menuAction()->isEnabled()
+                           && !controls_.mnuFileImport->isEnabled();
+        itemSelected = controls_.RemoteLib->topLevelItem(0)->isSelected();
+        windowShown = mobile_->syncWindow().isVisible();
+    };
+    QTest::mouseClick(controls_.SyncBtn, Qt::LeftButton);
+
+    QVERIFY(lockedDuringCopy);
+    QVERIFY(itemSelected);
+    QVERIFY(windowShown);
+    QVERIFY(controls_.SyncBtn->isEnabled());
+    QVERIFY(controls_.mnuMedia->menuAction()->isEnabled());
+    QVERIFY(!mobile_->syncWindow().isVisible());
+    QCOMPARE(syncMessages_.size(), size_t(1));
+    QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Complete! It is now safe to remove media."));
+    QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/One.mp3")), readBytes(a.FileName()));
+}
+
+void SyncWindowTest::cancelDuringASyncKeepsNothingOfTheFile()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 50000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    addRow(a);
+    addRow(b);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    copier_->afterCopy = [&](const QString &) {
+        QTest::mouseClick(mobile_->syncWindow().Cancel, Qt::LeftButton);
+    };
+    mobile_->SyncIt();
+    QCOMPARE(syncMessages_.size(), size_t(1));
+    QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Canceled by user!"));
+    QVERIFY(QDir(point_ + QStringLiteral("/MUSIC")).isEmpty());
+    QVERIFY(controls_.SyncBtn->isEnabled());
+}
+
+void SyncWindowTest::fullSyncMenuWithoutPlayerOnlySaysSo()
+{
+    writeBytes(point_ + QStringLiteral("/MUSIC/keep.mp3"), "keep");
+    player_->setPresent(false);
+    controls_.mnuMediaFullSync->trigger();
+    QCOMPARE(syncMessages_.size(), size_t(1));
+    QCOMPARE(syncMessages_[0].Text, QStringLiteral("Remote media not detected!"));
+    QVERIFY(QFileInfo::exists(point_ + QStringLiteral("/MUSIC/keep.mp3")));
+    QVERIFY(!mobile_->engine().FullSync());
+}
+
+void SyncWindowTest::cardQuestionAnswersYesAndNo()
+{
+    for (const auto &[button, expected] : {std::pair{QMessageBox::Yes, true}, std::pair{QMessageBox::No, false}}) {
+        QString text;
+        QTimer::singleShot(0, [&text, button = button] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            text = box->text();
+            box->button(button)->click();
+        });
+        QCOMPARE(CardQuestion::Ask(nullptr), expected);
+        QCOMPARE(text, QString::fromLatin1(CardQuestion::Text()));
+    }
+}
+
+QTEST_MAIN(SyncWindowTest)
+#include "SyncWindowTest.moc"
