@@ -18,12 +18,12 @@ for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fu
   case "$target" in
     db_read_fuzzer) cp tests/fixtures/library/*.txt "$corpus/" ;;
     media_folders_fuzzer) cp tests/fixtures/discovery/*.txt "$corpus/" ;;
-    profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
     tags_write_fuzzer)
       # The write target reads its first byte as the choice of properties to change.
       for seed in tests/fixtures/tags/*.mp3; do
-        { printf ''; cat "$seed"; } >"$corpus/$(basename "$seed")"
+        { printf '\010'; cat "$seed"; } >"$corpus/$(basename "$seed")"
       done ;;
+    profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
     *) cp tests/fixtures/tags/*.mp3 "$corpus/" ;;
   esac
   echo "fuzzing $target for ${seconds}s"
