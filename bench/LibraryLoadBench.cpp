@@ -59,16 +59,22 @@ int main(int argc, char *argv[])
     QElapsedTimer timer;
     timer.start();
     database.ReadDatabase(db, views, {});
+    const double readMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 loaded = db.Count();
     database.PruneLibrary(db, views, progress, {});
     const double ours = double(timer.nsecsElapsed()) / 1e6;
+    QElapsedTimer writeTimer;
+    writeTimer.start();
+    database.WriteDatabase(db);
+    const double writeMs = double(writeTimer.nsecsElapsed()) / 1e6;
 
     rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("entries %lld loaded, %lld kept (reference saw %lld present)\n",
                 static_cast<long long>(loaded), static_cast<long long>(db.Count()),
                 static_cast<long long>(present));
-    std::printf("read + prune (incl. the rewrite): %.1f ms\n", ours);
+    std::printf("read + prune (incl. the rewrite): %.1f ms (read %.1f ms; one more write alone %.1f ms)\n", ours,
+                readMs, writeMs);
     std::printf("reference read + stat:            %.1f ms\n", reference);
     std::printf("ratio %.2f (target <= 2.0), peak memory %.1f MB\n", reference > 0 ? ours / reference : 0.0,
                 usage.ru_maxrss / 1024.0);

@@ -2,19 +2,16 @@
 
 #include <QFile>
 
-#include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 
 std::optional<qint64> FileSizeOf(const QString &path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    std::error_code error;
-    const std::filesystem::path native(QFile::encodeName(path).toStdString());
-    const std::uintmax_t size = std::filesystem::file_size(native, error);
-    if (error)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return static_cast<qint64>(size);
+    return static_cast<qint64>(st.st_size);
 }
 
 bool FileIsPresent(const QString &path)

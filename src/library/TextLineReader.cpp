@@ -1,6 +1,5 @@
 #include "TextLineReader.h"
 
-#include <array>
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
     : file_(path), device_(&file_), limit_(limit)
@@ -18,24 +17,27 @@ TextLineReader::TextLineReader(QIODevice &device, qint64 limit)
 
 bool TextLineReader::nextBytes(QByteArray &line)
 {
-    std::array<char, 64 * 1024> chunk{};
+    constexpr qint64 kChunk = 64 * 1024;
+    if (chunk_.size() != kChunk)
+        chunk_.resize(kChunk);
+    char *chunk = chunk_.data();
     while (!ended_) {
         line.clear();
         bool tooLong = false;
         bool complete = false;
         while (!complete) {
-            const qint64 got = device_->readLine(chunk.data(), static_cast<qint64>(chunk.size()));
+            const qint64 got = device_->readLine(chunk, kChunk);
             if (got <= 0) {
                 ended_ = true;
                 break;
             }
-            complete = chunk[static_cast<size_t>(got - 1)] == '\n';
+            complete = chunk[got - 1] == '\n';
             if (!tooLong && line.size() + got > limit_ + 2) {
                 tooLong = true;
                 line.clear();
             }
             if (!tooLong)
-                line.append(chunk.data(), got);
+                line.append(chunk, got);
         }
         if (tooLong) {
             ++skipped_;

@@ -27,6 +27,8 @@ public:
 private:
     QFile file_;
     QIODevice *device_;
+    // Filled piece by piece; allocated once per reader.
+    QByteArray chunk_;
     qint64 limit_;
     qint64 skipped_ = 0;
     bool ended_ = false;

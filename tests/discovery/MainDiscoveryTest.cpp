@@ -157,6 +157,25 @@ private slots:
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("single.mp3"));
     }
 
+    void importOfAnUnsupportedFileOnlyWritesTheLibrary()
+    {
+        const QString file = makeFile(QStringLiteral("elsewhere/notes.txt"));
+        Main window;
+        QVERIFY(window.Startup());
+        QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
+        whileModal([&] { window.Import->click(); },
+                   [&](QWidget *modal) {
+                       auto *dialog = qobject_cast<QFileDialog *>(modal);
+                       if (!dialog)
+                           return false;
+                       dialog->selectFile(file);
+                       static_cast<QDialog *>(dialog)->accept();
+                       return true;
+                   });
+        QCOMPARE(window.Db.Count(), 0);
+        QCOMPARE(readData(QStringLiteral("Db.txt")), QByteArray("DBVersion=2\r\n"));
+    }
+
     void importCancelledChangesNothing()
     {
         Main window;
