@@ -247,28 +247,31 @@ void benchStartup()
 
     Main window;
     QElapsedTimer timer;
-    double shownAt = -1;
+    const double cpuStart = threadCpuMs();
+    Timing shown{-1, -1};
     struct ShowWatch : QObject {
-        QElapsedTimer *timer;
-        double *shownAt;
+        QElapsedTimer *timer = nullptr;
+        double cpuStart = 0;
+        Timing *shown = nullptr;
         bool eventFilter(QObject *, QEvent *event) override
         {
-            if (event->type() == QEvent::Show && *shownAt < 0)
-                *shownAt = msSince(*timer);
+            if (event->type() == QEvent::Show && shown->wall < 0)
+                *shown = {msSince(*timer), threadCpuMs() - cpuStart};
             return false;
         }
     } watch;
     watch.timer = &timer;
-    watch.shownAt = &shownAt;
+    watch.cpuStart = cpuStart;
+    watch.shown = &shown;
     window.installEventFilter(&watch);
     timer.start();
     window.Startup();
-    const double done = msSince(timer);
+    const Timing done{msSince(timer), threadCpuMs() - cpuStart};
     std::printf("start-up: %lld entries loaded, %lld rows shown\n",
                 static_cast<long long>(window.Db.Count()),
                 static_cast<long long>(window.Browser->Model().rowCount()));
-    report("start-up to the visible main window, wall", shownAt, "target", 3000.0);
-    report("start-up including prune and folder scan, wall", done, "target", 3000.0);
+    reportTiming("start-up to the visible main window", shown, 3000.0);
+    reportTiming("start-up including prune and folder scan", done, 3000.0);
 }
 
 } // namespace
