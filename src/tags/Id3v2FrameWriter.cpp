@@ -86,6 +86,7 @@ Bytes Id3v2FrameWriter::frameContent(const Entry &entry, const std::string &valu
     const auto latin1 = TextCodec::toLatin1(value);
     const bool described = Id3v2FrameTable::hasLanguage(entry.kind);
     Bytes content;
+    content.reserve(12 + 2 * value.size());
     content.push_back(latin1 ? 0 : 1);
     if (described)
         append(content, "eng");
