@@ -202,6 +202,20 @@ private slots:
         QCOMPARE(MediaKit::mutagenFrames(library_->mp3(1)).value("TRCK"), QStringLiteral("02"));
     }
 
+    void enteringABoxSelectsItsWholeText()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        DBEdit *edit = editor();
+        QVERIFY(edit);
+        edit->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edit));
+        QTest::mouseClick(edit->Title, Qt::LeftButton);
+        QTRY_COMPARE(edit->Title->selectedText(), QStringLiteral("Dancing Queen"));
+        edit->Genre->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(edit->Genre->lineEdit()->selectedText(), QStringLiteral("Pop"));
+    }
+
     void closingWithoutSaveDiscardsTheEdits()
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
