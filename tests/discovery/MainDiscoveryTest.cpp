@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -163,15 +164,24 @@ private slots:
         Main window;
         QVERIFY(window.Startup());
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
+        QString unexpected;
+        // The filters hide the file; the user types its name.
         whileModal([&] { window.Import->click(); },
                    [&](QWidget *modal) {
                        auto *dialog = qobject_cast<QFileDialog *>(modal);
-                       if (!dialog)
+                       if (!dialog) {
+                           unexpected = modal->windowTitle();
+                           modal->close();
+                           return true;
+                       }
+                       auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                       if (!name)
                            return false;
-                       dialog->selectFile(file);
+                       name->setText(file);
                        static_cast<QDialog *>(dialog)->accept();
-                       return true;
+                       return false;  // keep watching for anything the accept opens
                    });
+        QCOMPARE(unexpected, QString());
         QCOMPARE(window.Db.Count(), 0);
         QCOMPARE(readData(QStringLiteral("Db.txt")), QByteArray("DBVersion=2\r\n"));
     }
