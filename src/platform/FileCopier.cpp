@@ -138,7 +138,11 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
         return fail(destination, errno);
     TemporaryFile guard(QFile::encodeName(temporary));
 
-    std::vector<char> buffer(static_cast<size_t>(kChunkSize));
+    // One buffer for every copy: clearing a fresh MiB per file costs more than it seems.
+    if (buffer_.empty())
+        buffer_.resize(static_cast<size_t>(kChunkSize));
+    std::vector<char> &buffer = buffer_;
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     qint64 transferred = 0;
     for (;;) {
         const ssize_t got = readSome(in.get(), buffer.data(), kChunkSize);

@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 // Copies one file in chunks of about 1 MiB, reporting progress between chunks on the calling
 // thread. The copy is written to a temporary file beside the destination, flushed to the
@@ -38,4 +39,5 @@ private:
 
     QString lastError_;
     quint64 sequence_ = 0;
+    std::vector<char> buffer_;
 };

@@ -184,8 +184,6 @@ void MobileLibrary::afterChange(bool grew)
 
 bool MobileLibrary::Add(const QStringList &trackKeys)
 {
-    if (trackKeys.isEmpty())
-        return true;
     qsizetype added = 0;
     for (const QString &key : trackKeys) {
         const TrackInfo *track = db_.Item(key);

@@ -9,6 +9,7 @@
 #include "device/MediaType.h"
 #include "library/Tracks.h"
 #include "platform/VolumeInfo.h"
+#include "platform/VolumeInfoProvider.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,13 +99,15 @@ SyncResult SyncEngine::SyncMedia()
     // The selection as it stands now; a device event during the sync cannot change it.
     const QStringList keys = mobile_.RemoteLib().Keys();
     const ProgramState &state = program();
+    playerDevice_ = target_.Volumes.DeviceOf(state.RemoteDrive);
+    const QString serial = state.RemoteSerial;
     PlayerFolderGuard guard(state.RemoteDrive, target_.Volumes, db_);
     guard.AddFolder(state.AudioTargetPath);
     guard.AddFolder(state.VideoTargetPath);
 
     view_.SetStep(QStringLiteral("Checking Files..."));
     ListDeviceFiles(guard, keys);
-    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+    if (!playerStillThere() || !mobile_.CheckRemoteSpace() || state.RemoteSerial != serial)
         return stopped(SyncResult::End::MediaLost, QString());
 
     view_.SetStep(QStringLiteral("Checking Free Space..."));
@@ -198,12 +201,26 @@ double SyncEngine::elapsedSeconds() const
 }
 
 // The same card must still be in the player: a pulled or swapped card stops the sync before
-// the space check could switch the mobile library under it.
+// the space check could switch the mobile library under it. Cheap enough to ask per file:
+// the mount table and the device number, not the card's serial.
 bool SyncEngine::playerStillThere() const
 {
-    const ProgramState &state = program();
-    const VolumeFigures figures = target_.Volume.Figures(state.RemoteDrive);
-    return figures.ok && figures.serial == state.RemoteSerial;
+    const QString &drive = program().RemoteDrive;
+    if (!target_.Volume.MediaPresent(drive))
+        return false;
+    const std::optional<quint64> device = target_.Volumes.DeviceOf(drive);
+    return device && device == playerDevice_;
+}
+
+// The free space after what was copied so far; false when the volume cannot be asked.
+bool SyncEngine::refreshFreeSpace()
+{
+    const std::optional<VolumeStats> stats = target_.Volumes.Stat(program().RemoteDrive);
+    if (!stats)
+        return false;
+    program().RemoteTotalSize = static_cast<double>(stats->totalBytes);
+    program().RemoteFreeSpace = static_cast<double>(stats->freeBytes);
+    return true;
 }
 
 SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &keys)
@@ -263,7 +280,7 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
         ++failed_;
         return std::nullopt;
     }
-    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+    if (!playerStillThere() || !refreshFreeSpace())
         return stopped(SyncResult::End::MediaLost, QString());
     if (static_cast<double>(track.SizeOnDisk()) > program().RemoteFreeSpace) {
         return stopped(SyncResult::End::OutOfSpace,

@@ -65,6 +65,7 @@ private:
     FileCopier::Result CopyWithProgress(const QString &source, const QString &destination);
     void ShowCopyProgress();
     bool playerStillThere() const;
+    bool refreshFreeSpace();
     QString destinationOf(const TrackInfo &track) const;
     double elapsedSeconds() const;
 
@@ -92,4 +93,5 @@ private:
     CopyCounters counters_;
     TransferRate rate_;
     QElapsedTimer clock_;
+    std::optional<quint64> playerDevice_;
 };
