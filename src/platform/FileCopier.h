@@ -18,6 +18,7 @@ public:
     using Progress = std::function<bool(qint64 transferred, qint64 total)>;
 
     static constexpr qint64 kChunkSize = 1024 * 1024;
+    static constexpr qint64 kBufferSize = 128 * 1024;
 
     FileCopier() = default;
     FileCopier(const FileCopier &) = delete;

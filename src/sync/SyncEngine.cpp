@@ -106,12 +106,15 @@ SyncResult SyncEngine::SyncMedia()
     guard.AddFolder(state.VideoTargetPath);
 
     view_.SetStep(QStringLiteral("Checking Files..."));
-    ListDeviceFiles(guard, keys);
-    if (!playerStillThere() || !mobile_.CheckRemoteSpace() || state.RemoteSerial != serial)
+    // Names are pure functions of the tracks and the profile: computed once for both passes.
+    const QStringList deviceNames = DeviceNames(keys);
+    ListDeviceFiles(guard, deviceNames);
+    if (!playerStillThere() || !target_.Volume.MediaPresent(state.RemoteDrive)
+        || !mobile_.CheckRemoteSpace() || state.RemoteSerial != serial)
         return stopped(SyncResult::End::MediaLost, QString());
 
     view_.SetStep(QStringLiteral("Checking Free Space..."));
-    ComputeCopyTotals(keys);
+    ComputeCopyTotals(keys, deviceNames);
     if (static_cast<double>(copySizeOnDisk_) > state.RemoteFreeSpace) {
         return end(SyncResult::End::NotEnoughSpace,
                    {QStringLiteral("There is not enough free space to copy all the files!")
@@ -127,16 +130,26 @@ SyncResult SyncEngine::SyncMedia()
     return CopyPass(guard, keys);
 }
 
-void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &keys)
+QStringList SyncEngine::DeviceNames(const QStringList &keys) const
+{
+    QStringList names;
+    names.reserve(keys.size());
+    for (const QString &key : keys) {
+        const TrackInfo *track = db_.ByFile(key);
+        names.append(track ? track->MobileName() : QString());
+    }
+    return names;
+}
+
+void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames)
 {
     const ProgramState &state = program();
     const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
     const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
     QSet<QString> selected;
     if (!fullSync_) {
-        for (const QString &key : keys) {
-            const TrackInfo *track = db_.ByFile(key);
-            const QString name = track ? track->MobileName() : QString();
+        selected.reserve(deviceNames.size() * 2);
+        for (const QString &name : deviceNames) {
             if (name.isEmpty())
                 continue;
             selected.insert(audio + name);
@@ -161,22 +174,22 @@ void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &ke
     }
 }
 
-void SyncEngine::ComputeCopyTotals(const QStringList &keys)
+void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames)
 {
     const ProgramState &state = program();
     const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
     const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
     copySizeOnDisk_ = copyBytes_ = 0;
     int sinceYield = 0;
-    for (const QString &key : keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         if (++sinceYield == kYieldEvery) {
             sinceYield = 0;
             yieldToEvents();
         }
-        const TrackInfo *track = db_.ByFile(key);
+        const TrackInfo *track = db_.ByFile(keys.at(i));
         if (!track)
             continue;
-        const QString name = track->MobileName();
+        const QString &name = deviceNames.at(i);
         // Only existence counts here; an unsupported track has no name and counts as missing,
         // and a symlink in a track's place is no copy of it.
         if (!name.isEmpty() && (fileIsPresent(audio + name) || fileIsPresent(video + name)))
@@ -201,14 +214,12 @@ double SyncEngine::elapsedSeconds() const
 }
 
 // The same card must still be in the player: a pulled or swapped card stops the sync before
-// the space check could switch the mobile library under it. Cheap enough to ask per file:
-// the mount table and the device number, not the card's serial.
+// the space check could switch the mobile library under it. The mount point's device number
+// tells cheaply enough to ask before every file: once the card is unmounted or another one
+// is mounted there, it is no longer the volume the sync started on.
 bool SyncEngine::playerStillThere() const
 {
-    const QString &drive = program().RemoteDrive;
-    if (!target_.Volume.MediaPresent(drive))
-        return false;
-    const std::optional<quint64> device = target_.Volumes.DeviceOf(drive);
+    const std::optional<quint64> device = target_.Volumes.DeviceOf(program().RemoteDrive);
     return device && device == playerDevice_;
 }
 
@@ -276,7 +287,7 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
         ++failed_;
         return std::nullopt;
     }
-    if (!guard.FolderIsSafe(QFileInfo(destination).path())) {
+    if (!guard.IsTakenFolder(QFileInfo(destination).path())) {
         ++failed_;
         return std::nullopt;
     }
