@@ -11,13 +11,19 @@ cmake --build build-fuzz -j"$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in tags_read_fuzzer db_read_fuzzer media_folders_fuzzer; do
+for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fuzzer profiles_fuzzer; do
   corpus="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   mkdir -p "$corpus"
   case "$target" in
     db_read_fuzzer) cp tests/fixtures/library/*.txt "$corpus/" ;;
     media_folders_fuzzer) cp tests/fixtures/discovery/*.txt "$corpus/" ;;
+    tags_write_fuzzer)
+      # The write target reads its first byte as the choice of properties to change.
+      for seed in tests/fixtures/tags/*.mp3; do
+        { printf '\010'; cat "$seed"; } >"$corpus/$(basename "$seed")"
+      done ;;
+    profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
     *) cp tests/fixtures/tags/*.mp3 "$corpus/" ;;
   esac
   echo "fuzzing $target for ${seconds}s"

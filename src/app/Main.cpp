@@ -6,6 +6,8 @@
 #include "ProgramState.h"
 #include "SettingsStore.h"
 #include "Twips.h"
+#include "browser/DBEdit.h"
+#include "browser/LibraryBrowser.h"
 #include "device/DeviceDetector.h"
 #include "device/mediaProfile.h"
 #include "discovery/ImportDialog.h"
@@ -71,6 +73,7 @@ Main::Main(QWidget *parent)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
+    Browser = std::make_unique<LibraryBrowser>(Db, Artist, Album, TrackView, Play);
     buildMenus();
     connectCommands();
     mobile_ = new MobileController(
@@ -171,6 +174,7 @@ void Main::connectCommands()
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
+    connect(Edit, &QPushButton::clicked, this, &Main::EditDb);
     connect(mnuMediaProfile, &QAction::triggered, this, &Main::ChooseMediaProfile);
     connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
     connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
@@ -243,7 +247,7 @@ void Main::ReadDatabase()
 
 void Main::FillViews()
 {
-    // The artist, album and track views arrive with the browser.
+    Browser->ShowAllMedia();
 }
 
 void Main::WatchMediaChange()
@@ -294,7 +298,7 @@ void Main::WriteDatabase()
 
 LibraryViews &Main::libraryViews()
 {
-    return nullViews_;
+    return *Browser;
 }
 
 bool Main::SetProfile(const QString &tProfile)
@@ -448,6 +452,14 @@ void Main::IncCount()
 void Main::Hide()
 {
     ProgBar->hide();
+}
+
+void Main::EditDb()
+{
+    // One editor at a time: a new edit command discards the open one.
+    if (dbEdit_)
+        dbEdit_->close();
+    dbEdit_ = DBEdit::EditSelection(*Browser, [this] { WriteDatabase(); }, this);
 }
 
 void Main::ShowAbout()

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+class DBEdit;
+class LibraryBrowser;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -49,6 +51,9 @@ public:
     void Hide() override;
 
     Tracks Db;
+    // The artist, album and track views; library upkeep reaches them as LibraryViews. Goes
+    // before the widgets it drives.
+    std::unique_ptr<LibraryBrowser> Browser;
 
     // Controls, named as designed.
     QGroupBox *Frame1;
@@ -138,6 +143,8 @@ private:
     void ReleaseMedia();
     void UnwatchMediaChange();
 
+    // The Edit button and Db > Edit Db: the entry editor on the selected rows.
+    void EditDb();
     // Media folders, import and the tag re-read.
     void OpenMediaFolders();
     void RequestQueueRun();
@@ -153,6 +160,7 @@ private:
     mediaProfile *createChooser();
 
     ScanWnd *scanWnd_;
+    QPointer<DBEdit> dbEdit_;
     std::unique_ptr<DeviceDetector> detector_;
     MountMonitor *monitor_ = nullptr;
     QPointer<mediaProfile> chooser_;
@@ -165,6 +173,4 @@ private:
     bool queueRunPending_ = false;
     // The mobile library frame and the sync (a child QObject of the window).
     MobileController *mobile_ = nullptr;
-    // Stands in until the browser's views are created.
-    NullLibraryViews nullViews_;
 };

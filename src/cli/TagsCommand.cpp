@@ -137,15 +137,93 @@ int printTags(const QStringList &files)
     return status;
 }
 
+// Assigns one NAME=VALUE; returns an error text for a bad name or value.
+QString assign(Id3Tag &tag, const QString &assignment)
+{
+    const qsizetype equals = assignment.indexOf(QLatin1Char('='));
+    if (equals <= 0)
+        return QStringLiteral("--set takes NAME=VALUE, not '%1'").arg(assignment);
+    const std::string name = assignment.left(equals).toStdString();
+    const QString value = assignment.mid(equals + 1);
+    if (name == "GenreID") {
+        bool ok = false;
+        const int id = value.toInt(&ok);
+        if (!ok)
+            return QStringLiteral("GenreID takes a whole number, not '%1'").arg(value);
+        tag.GenreID = id;
+        return QString();
+    }
+    const Id3Fields::TextProperty *property = Id3Fields::findTextProperty(name);
+    if (!property)
+        return QStringLiteral("unknown tag property '%1'").arg(QString::fromStdString(name));
+    tag.*property->member = value.toStdString();
+    return QString();
+}
+
+struct TagsRequest {
+    QStringList assignments;
+    bool remove = false;
+    QStringList files;
+};
+
+// Parses the options; returns an error text on bad usage.
+QString parseRequest(const QStringList &args, TagsRequest &request)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--set")) {
+            if (i + 1 >= args.size())
+                return QStringLiteral("--set needs NAME=VALUE");
+            request.assignments.append(args.at(++i));
+        } else if (arg == QLatin1String("--delete")) {
+            request.remove = true;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("tags: unknown option '%1'").arg(arg);
+        } else {
+            request.files.append(arg);
+        }
+    }
+    if (request.files.isEmpty())
+        return QStringLiteral("tags needs at least one FILE");
+    if (request.remove && !request.assignments.isEmpty())
+        return QStringLiteral("tags: --set and --delete don't go together");
+    if ((request.remove || !request.assignments.isEmpty()) && request.files.size() != 1)
+        return QStringLiteral("tags --set and --delete change exactly one FILE");
+    return QString();
+}
+
+int changeTags(const TagsRequest &request)
+{
+    const QString file = request.files.first();
+    const QString reason = unreadableReason(file);
+    if (!reason.isEmpty())
+        return cliFail(QStringLiteral("cannot change the tags of %1: %2").arg(file, reason));
+    Id3Tag tag(file.toStdString());
+    TagWriteResult result;
+    if (request.remove) {
+        result = tag.DeleteID3Tags();
+    } else {
+        for (const QString &assignment : request.assignments) {
+            const QString error = assign(tag, assignment);
+            if (!error.isEmpty())
+                return cliUsage(error);
+        }
+        result = tag.UpdateID3Tags();
+    }
+    if (!result)
+        return cliFail(QStringLiteral("writing the tags failed: %1").arg(QString::fromStdString(result.error)));
+    return ExitOk;
+}
+
 } // namespace
 
 int runTagsCommand(CliContext &, const QStringList &args)
 {
-    if (args.isEmpty())
-        return cliUsage(QStringLiteral("tags needs at least one FILE"));
-    for (const QString &arg : args) {
-        if (arg.startsWith(QLatin1String("--")))
-            return cliUsage(QStringLiteral("tags: unknown option '%1'").arg(arg));
-    }
-    return printTags(args);
+    TagsRequest request;
+    const QString error = parseRequest(args, request);
+    if (!error.isEmpty())
+        return cliUsage(error);
+    if (request.remove || !request.assignments.isEmpty())
+        return changeTags(request);
+    return printTags(request.files);
 }

@@ -21,7 +21,7 @@ mediaProfile::mediaProfile(ProgramState &state, const ProfileList &profiles, Dev
 {
     setWindowTitle(QStringLiteral("Media Profile"));
     // Wider than designed: a mount point is longer than a drive letter.
-    setFixedSize(twips(6120), twips(2370) - kTitleBarPx);
+    setFixedSize(twips(6120), twips(2370));
     move(twips(4065), twips(3975));
 
     Label1 = new QLabel(QStringLiteral("Select the media profile that you are connecting through the USB "
@@ -32,9 +32,9 @@ mediaProfile::mediaProfile(ProgramState &state, const ProfileList &profiles, Dev
     sProfile = new QComboBox(this);
     placeTwips(sProfile, 480, 840, 5175, 315);
     Label2 = new QLabel(QStringLiteral("USB Drive Letter:"), this);
-    placeTwips(Label2, 480, 1200, 1335, 255);
+    placeTwips(Label2, 480, 1230, 1635, 255);
     rDrive = new QComboBox(this);
-    placeTwips(rDrive, 1920, 1200, 2655, 315);
+    placeTwips(rDrive, 2160, 1200, 2415, 315);
     Browse = new QPushButton(QStringLiteral("&Browse..."), this);
     placeTwips(Browse, 4680, 1200, 975, 315);
     Ok = new QPushButton(QStringLiteral("&Ok"), this);

@@ -15,8 +15,11 @@ public:
     virtual void ClearAlbumsAndTracks() = 0;
     // Drop the track view's row for this key, if it has one.
     virtual void RemoveTrackRow(const QString &key) = 0;
-    // A new entry joined the library: show it where the current selection includes it.
+    // A new audio entry joined the library: list its album artist and album and show its row
+    // where the current selection includes it. Video entries wait for the next refill.
     virtual void TrackAdded(const TrackInfo &track) = 0;
+    // After an import: select "(ALL MEDIA)" and "(ALL)" and refill the albums and tracks.
+    virtual void RefreshLibraryView() {}
 };
 
 class NullLibraryViews : public LibraryViews {

@@ -41,6 +41,6 @@ int DriveType::Classify(const DriveFacts &facts)
     if (IsNetworkFileSystem(facts.fsType))
         return DriveRemote;
     if (facts.blockDevice)
-        return facts.removable || facts.usb ? DriveRemovable : DriveFixed;
+        return facts.removable || facts.usb || facts.memoryCard ? DriveRemovable : DriveFixed;
     return DriveUnknown;
 }

@@ -19,6 +19,7 @@ struct DriveFacts {
     bool blockDevice = false;  // the mount's source is a block device
     bool removable = false;    // the kernel flags the disk as removable media
     bool usb = false;          // the disk hangs off a USB bus
+    bool memoryCard = false;   // an SD/MMC or Memory Stick card in a built-in slot
 };
 
 class DriveType {
@@ -27,7 +28,8 @@ public:
     // "[ Unknown ]" for 0 and any other code.
     static QString DriveTypeName(int code);
 
-    // A removable or USB block device is removable, any other block device fixed; network
+    // A removable, USB or memory-card block device is removable, any other block device
+    // fixed (built-in card slots do not flag their cards as removable); network
     // file systems are remote, tmpfs and ramfs RAM disks; anything else is unknown.
     static int Classify(const DriveFacts &facts);
 

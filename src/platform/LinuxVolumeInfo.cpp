@@ -55,6 +55,7 @@ DriveFacts factsOf(const MountEntry &mount)
     if (folder.isEmpty())
         return facts;
     facts.usb = folder.contains(QLatin1String("/usb"));
+    facts.memoryCard = folder.contains(QLatin1String("/mmc_host/")) || folder.contains(QLatin1String("/memstick"));
     // A partition has no flag of its own; its disk, one folder up, has it.
     QString flag = readSmallFile(folder + QLatin1String("/removable"));
     if (flag.isEmpty())

@@ -8,7 +8,12 @@
 FileByteSource::FileByteSource(const std::string &path)
 {
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // O_NOATIME: reading tags is not "using" the file, and a rewrite keeps the times it found;
+    // only the file's owner may ask for it, so others open plainly.
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    UniqueFd fd(::open(path.c_str(), kFlags | O_NOATIME));
+    if (!fd.valid() && errno == EPERM)
+        fd.reset(::open(path.c_str(), kFlags));
     if (!fd.valid()) {
         error_ = errno;
         return;

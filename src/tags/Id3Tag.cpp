@@ -1,9 +1,11 @@
 #include "Id3Tag.h"
 
 #include "FileByteSource.h"
+#include "FileReplacer.h"
 #include "GenreTable.h"
 #include "MemoryByteSource.h"
 #include "TagReader.h"
+#include "TagWritePlanner.h"
 
 Id3Tag::Id3Tag(const std::string &fileName)
 {
@@ -45,4 +47,32 @@ void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
     TagReadResult result = TagReader::read(source);
     static_cast<Id3Fields &>(*this) = std::move(result.fields);
     status_ = result.status;
+}
+
+TagWriteResult Id3Tag::UpdateID3Tags()
+{
+    FileReplacer replacer(fileName_);
+    if (!replacer.error().empty())
+        return TagWriteResult::failure(replacer.error());
+    const TagWritePlan plan = TagWritePlanner::planUpdate(replacer.source(), *this);
+    if (!plan.error.empty())
+        return TagWriteResult::failure(fileName_ + ": " + plan.error);
+    TagWriteResult result = replacer.replace(plan);
+    if (result)
+        status_.id3v2Version = plan.version;
+    return result;
+}
+
+TagWriteResult Id3Tag::DeleteID3Tags()
+{
+    static_cast<Id3Fields &>(*this) = Id3Fields{};
+    GenreID = GenreTable::kOther;
+    const MpegFrameInfo mpeg = status_.mpeg;
+    status_ = TagStatus{};
+    status_.mpeg = mpeg;
+
+    FileReplacer replacer(fileName_);
+    if (!replacer.error().empty())
+        return TagWriteResult::failure(replacer.error());
+    return replacer.replace(TagWritePlanner::planDelete(replacer.source()));
 }

@@ -2,6 +2,7 @@
 
 #include "Id3Fields.h"
 #include "TagStatus.h"
+#include "TagWriteResult.h"
 
 #include <cstdint>
 #include <span>
@@ -25,6 +26,8 @@
 // reset value, all flags false, MPEG properties as for a file without frames).
 //
 // Changing a property changes only the value in memory; it holds until the next read.
+// UpdateID3Tags() writes the properties into the file, DeleteID3Tags() strips all tags. Both
+// replace the file atomically and report a failure instead of harming the file.
 // Plain C++, no Qt; not thread-safe per instance, independent instances are.
 class Id3Tag : public Id3Fields {
 public:
@@ -70,6 +73,21 @@ public:
     double FrameSize() const { return status_.mpeg.FrameSize(); }
     int FrameSamples() const { return status_.mpeg.FrameSamples(); }
     double Length() const { return status_.mpeg.Length(); }
+
+    // Writes the current properties into FileName(): the ID3v2 tag is rewritten in place of
+    // the old one (frames the engine doesn't manage stay byte for byte; a file without one
+    // gets an ID3v2.3 tag), a Lyrics3v2 block carries a Title, Artist or Album longer than 30
+    // characters, and an ID3v1 tag ends the file. The audio bytes are never changed.
+    // The new file is built beside the old one and renamed over it, keeping permissions and
+    // access/modification times. On failure the file is untouched and the result says why;
+    // a file that doesn't exist is never created. Properties and flags stay as they were,
+    // except ID3v2Version(), which becomes the version written.
+    TagWriteResult UpdateID3Tags();
+
+    // Resets the properties and flags as a read of an untagged file would (the MPEG
+    // properties stay), then strips the ID3v2, Lyrics3 and ID3v1 tags from the file, leaving
+    // exactly its audio. Fails as UpdateID3Tags() does.
+    TagWriteResult DeleteID3Tags();
 
 private:
     void ReadTags();

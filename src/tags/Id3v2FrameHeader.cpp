@@ -1,6 +1,9 @@
 #include "Id3v2FrameHeader.h"
 
 #include "SyncSafe.h"
+#include "Unsynchronisation.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -82,4 +85,20 @@ std::size_t Id3v2FrameHeader::extraBytes(int version) const
     if (version >= 4)
         return ((formatFlags & 0x40) ? 1 : 0) + ((formatFlags & 0x01) ? 4 : 0);
     return 0;
+}
+
+std::vector<std::uint8_t> Id3v2FrameHeader::content(std::span<const std::uint8_t> body, std::size_t pos, int version,
+                                                    bool tagUnsync) const
+{
+    const std::size_t start = std::min(pos + headerLength, body.size());
+    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(contentSize, body.size() - start));
+    const std::span<const std::uint8_t> raw = body.subspan(start, length);
+    std::vector<std::uint8_t> data;
+    if (isUnsynchronised(version) || (version >= 4 && tagUnsync))
+        data = Unsynchronisation::decode(raw);
+    else
+        data.assign(raw.begin(), raw.end());
+    const std::size_t extra = std::min(extraBytes(version), data.size());
+    data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(extra));
+    return data;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 // The header of one frame inside an ID3v2 tag body: 3-letter ID and 3-byte size for version 2,
 // 4-letter ID, 4-byte size and two flag bytes from version 3 on.
@@ -33,6 +34,13 @@ struct Id3v2FrameHeader {
     bool isUnsynchronised(int version) const { return version >= 4 && (formatFlags & 0x02); }
     // Bytes between the header and the data proper (grouping byte, data length indicator).
     std::size_t extraBytes(int version) const;
+
+    // The frame's data at pos in body, held to the body, with unsynchronisation undone and
+    // grouping byte / data length indicator skipped. tagUnsync: the tag header's flag.
+    std::vector<std::uint8_t> content(std::span<const std::uint8_t> body, std::size_t pos, int version,
+                                      bool tagUnsync) const;
+    // Offset just after the frame (may lie past the body's end).
+    std::uint64_t end(std::size_t pos) const { return pos + headerLength + contentSize; }
 
 private:
     static bool landsOnFrame(std::span<const std::uint8_t> body, std::uint64_t pos);

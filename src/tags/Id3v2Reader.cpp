@@ -121,23 +121,6 @@ std::size_t firstFramePosition(const Id3v2Header &header, std::span<const std::u
     return static_cast<std::size_t>(std::min<std::uint64_t>(plain + 4, body.size() + 1));
 }
 
-std::vector<std::uint8_t> frameContent(std::span<const std::uint8_t> body, std::size_t pos,
-                                       const Id3v2FrameHeader &frame, int version, bool tagUnsync)
-{
-    const std::size_t start = pos + frame.headerLength;
-    const std::size_t available = body.size() - start;
-    const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(frame.contentSize, available));
-    std::span<const std::uint8_t> raw = body.subspan(start, length);
-    std::vector<std::uint8_t> content;
-    if (frame.isUnsynchronised(version) || (version >= 4 && tagUnsync))
-        content = Unsynchronisation::decode(raw);
-    else
-        content.assign(raw.begin(), raw.end());
-    const std::size_t extra = std::min(frame.extraBytes(version), content.size());
-    content.erase(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(extra));
-    return content;
-}
-
 void walkFrames(const Id3v2Header &header, std::span<const std::uint8_t> body, Id3Fields &fields)
 {
     const int version = header.version;
@@ -150,8 +133,8 @@ void walkFrames(const Id3v2Header &header, std::span<const std::uint8_t> body, I
             break;
         const auto *entry = Id3v2FrameTable::find(frame->id, version);
         if (entry && !frame->isOpaque(version))
-            storeFrame(*entry, frameContent(body, pos, *frame, version, tagUnsync), fields, state);
-        const std::uint64_t next = pos + frame->headerLength + frame->contentSize;
+            storeFrame(*entry, frame->content(body, pos, version, tagUnsync), fields, state);
+        const std::uint64_t next = frame->end(pos);
         if (next >= body.size())
             break;
         pos = static_cast<std::size_t>(next);

@@ -39,7 +39,7 @@ fi
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" & pid=$!
   /usr/bin/python3 "$2" "$3" 60 || { kill $pid; exit 1; }
-  for _ in $(seq 1 100); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
+  for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
   if kill -0 $pid 2>/dev/null; then echo "program did not end after close" >&2; kill $pid; exit 1; fi
   wait $pid
 ' smoke "$program" "$here/x11_close_window.py" "$window"

@@ -39,7 +39,7 @@ def main():
                                          data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(event)
     disp.flush()
-    print(f"closed window {title!r}")
+    print(f"asked window {title!r} to close")
     return 0
 
 

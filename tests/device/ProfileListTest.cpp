@@ -6,7 +6,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
+
+#include <random>
 
 namespace {
 
@@ -107,6 +110,30 @@ TEST(ProfileFile, OverLongLineIsSkippedWhole)
     const QByteArray longTitle(ProfileList::kMaxLineLength, 'x');
     const QByteArray text = "BIG|" + longTitle + "|\\M|mp3||\\V|avi|\nOK1|fine|\\M|mp3||\\V|avi|\n";
     EXPECT_EQ(keysOf(load(text)), QStringList{QStringLiteral("OK1")});
+}
+
+TEST(ProfileFile, RandomBytesKeepTheListsRules)
+{
+    // Bytes rich in separators: every list read must still have unique, non-empty keys,
+    // at most one profile per line.
+    std::mt19937 random(20240607);
+    static const char bytes[] = "||||,,,\r\n\n\\aM3.1 \xff\xc3\x80\0";
+    const QByteArray alphabet(bytes, sizeof bytes - 1);
+    for (int round = 0; round < 3000; ++round) {
+        QByteArray text;
+        const int length = static_cast<int>(random() % 300);
+        for (int i = 0; i < length; ++i)
+            text += alphabet.at(static_cast<qsizetype>(random() % alphabet.size()));
+        ProfileList list;
+        list.LoadProfilesFromText(text);
+        QSet<QString> keys;
+        for (const remoteProfile &profile : list.Profiles()) {
+            EXPECT_FALSE(profile.Key.isEmpty());
+            EXPECT_FALSE(keys.contains(profile.Key));
+            keys.insert(profile.Key);
+        }
+        EXPECT_LE(static_cast<qsizetype>(list.Profiles().size()), text.count('\n') + 1);
+    }
 }
 
 TEST(ProfileFile, MissingFileGivesEmptyListAndReplacesTheOldOne)

@@ -22,6 +22,7 @@ INSTANTIATE_TEST_SUITE_P(
     Devices, ClassifyTest,
     ::testing::Values(
         ClassifyCase{"RemovableCard", {QStringLiteral("vfat"), true, true, false}, DriveRemovable},
+        ClassifyCase{"CardInBuiltInSlot", {QStringLiteral("vfat"), true, false, false, true}, DriveRemovable},
         ClassifyCase{"UsbDiskNotFlaggedRemovable", {QStringLiteral("exfat"), true, false, true}, DriveRemovable},
         ClassifyCase{"InternalDisk", {QStringLiteral("ext4"), true, false, false}, DriveFixed},
         ClassifyCase{"LoopImage", {QStringLiteral("vfat"), true, false, false}, DriveFixed},

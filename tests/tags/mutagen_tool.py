@@ -7,6 +7,7 @@
   mutagen_tool.py set FILE NAME=VALUE...   sets ID3v2.3 frames (TIT2=..., TPE1=...)
   mutagen_tool.py dump FILE                prints key<TAB>hex(UTF-8 value) lines
 """
+import hashlib
 import math
 import struct
 import sys
@@ -117,6 +118,8 @@ def dump(path):
     values["GENRE"] = genre.genres[0] if genre is not None and genre.genres else ""
     comments = [f for f in (tags.getall("COMM") if tags else []) if f.desc == ""]
     values["COMM"] = str(comments[-1].text[0]) if comments and comments[-1].text else ""
+    pictures = tags.getall("APIC") if tags else []
+    values["APIC"] = hashlib.sha1(pictures[0].data).hexdigest() if pictures else ""
     values["LENGTH"] = "%.6f" % audio.info.length
     values["VERSION"] = "%d.%d" % audio.tags.version[:2] if audio.tags is not None else ""
     for key, value in values.items():

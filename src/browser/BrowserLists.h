@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ListItem.h"
+
+#include <QList>
+#include <QString>
+
+class Tracks;
+
+// The contents of the artist and album lists for the library and a selection: the fixed
+// items first, then one item per distinct non-empty name in text order.
+class BrowserLists {
+public:
+    struct Contents {
+        QList<ListItem> Fixed;
+        QList<ListItem> Names;
+    };
+
+    // Every album artist of the library, whatever its entries' media type.
+    static Contents ArtistItems(const Tracks &db);
+    // Every album of the supported entries that pass the artist selection.
+    static Contents AlbumItems(const Tracks &db, const QString &artistKey);
+
+private:
+    static QList<ListItem> sortedItems(QList<QString> names);
+};

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "EntryEdit.h"
+#include "EntryTags.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class LibraryBrowser;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TrackInfo;
+struct EditorFieldSet;
+
+// The entry editor: corrects the fields of one selected library entry, or of several of one
+// media type at once, and on Save updates the records, their rows, the database and, when
+// asked, the MP3 files' tags. Not modal; the track list stays disabled while it is open.
+class DBEdit : public QDialog {
+    Q_OBJECT
+public:
+    DBEdit(LibraryBrowser &browser, std::function<void()> writeDatabase,
+           QWidget *parent = nullptr);
+
+    // The edit command: nothing without a selected row, one entry for one row, a group for
+    // more. Returns the open editor, or nullptr when none was opened.
+    static DBEdit *EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
+                                 QWidget *parent);
+
+    void EditEntry(TrackInfo &dbEntry);
+    // Returns false when the selection mixes media types (the editor then closes).
+    bool EditMultiple(TrackInfo &dbEntry, qint64 SelCount);
+
+    int eMode = 0;
+    qint64 SelCount = 0;
+    bool ArtistUnique = true;
+    bool AlbumUnique = true;
+    bool AlbumArtistUnique = true;
+
+    QLabel *Label5;
+    QLabel *Label10;
+    QLineEdit *AlbumArtist;
+    QLabel *Label1;
+    QLineEdit *Artist;
+    QLabel *Label2;
+    QLineEdit *Album;
+    QLabel *Label8;
+    QComboBox *DiscNo;
+    QLabel *Label9;
+    QLineEdit *Year;
+    QLabel *Label7;
+    QComboBox *Genre;
+    QLabel *Label4;
+    QLineEdit *TrackNo;
+    QLabel *Label3;
+    QLineEdit *Title;
+    QPushButton *Save;
+    QCheckBox *UpdateID3;
+    QGroupBox *Frame1;
+    QLabel *Label6;
+
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void applyFieldSet(const EditorFieldSet &set);
+    void showMpegSection();
+    void showFields(const EntryEdit &shown);
+    EntryEdit boxValues() const;
+    void SaveClicked();
+    void saveSingle(TrackInfo &edited, const EntryEdit &values);
+    void saveMultiple(const EntryEdit &values);
+    void writeTags(TrackInfo &track, const QString &progress);
+    void finish();
+
+    LibraryBrowser &browser_;
+    // The main window may go first at shutdown.
+    QPointer<LibraryBrowser> browserAlive_;
+    std::function<void()> writeDatabase_;
+    QString editedKey_;
+    // The rows being edited, captured when the editor opened, in row order.
+    QStringList selectedKeys_;
+    QString shownYear_;
+    EntryTags entryTags_;
+    QStringList failedWrites_;
+    bool finished_ = false;
+};

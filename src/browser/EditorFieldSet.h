@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Labels and visibility of the editor's boxes for music or for video. Video entries use the
+// same record fields for video type, show and episode, and have no genre, disc or album
+// artist.
+struct EditorFieldSet {
+    QString ArtistLabel;
+    QString AlbumLabel;
+    QString TrackNoLabel;
+    QString TitleLabel;
+    // Width of the Album box, in twips.
+    int AlbumWidth = 0;
+    // Genre, disc and album artist with their labels.
+    bool MusicFieldsVisible = true;
+
+    static EditorFieldSet For(int mediaType);
+};

@@ -1,0 +1,60 @@
+#include "EntryTags.h"
+
+#include "library/TrackInfo.h"
+#include "tags/Id3Tag.h"
+
+namespace {
+
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+} // namespace
+
+EntryTags::EntryTags() : tag_(std::make_unique<Id3Tag>()) {}
+
+EntryTags::~EntryTags() = default;
+
+void EntryTags::SetFileName(const QString &fileName)
+{
+    tag_->SetFileName(utf8(fileName));
+}
+
+QString EntryTags::FileName() const
+{
+    return QString::fromStdString(tag_->FileName());
+}
+
+double EntryTags::Length() const { return tag_->Length(); }
+int EntryTags::MPEGVersion() const { return tag_->MPEGVersion(); }
+int EntryTags::Layer() const { return tag_->Layer(); }
+int EntryTags::ChannelMode() const { return tag_->ChannelMode(); }
+double EntryTags::BitRate() const { return tag_->BitRate(); }
+int EntryTags::SamplingRateFrequency() const { return tag_->SamplingRateFrequency(); }
+
+void EntryTags::SetValues(const TrackInfo &track)
+{
+    tag_->Band = utf8(track.AlbumArtist);
+    tag_->Artist = utf8(track.Artist);
+    tag_->Album = utf8(track.Album);
+    tag_->TrackNumber = utf8(track.TrackNo());
+    tag_->Title = utf8(track.Title);
+    tag_->Genre = utf8(track.Genre);
+    tag_->DiscNumber = utf8(track.DiscNo());
+    tag_->Year = utf8(track.Year);
+}
+
+bool EntryTags::UpdateID3Tags()
+{
+    // The tag writer is not in the build yet: report that nothing was written.
+    return false;
+}
+
+QStringList EntryTags::GenreNames()
+{
+    QStringList names;
+    for (int code = 0; code < 126; ++code)
+        names.append(QString::fromStdString(Id3Tag::GenreName(code)));
+    return names;
+}

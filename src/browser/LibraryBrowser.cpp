@@ -1,0 +1,238 @@
+#include "LibraryBrowser.h"
+
+#include "BrowserLists.h"
+#include "PlayRule.h"
+#include "StaleEntryCheck.h"
+#include "TrackFilter.h"
+#include "app/Twips.h"
+#include "device/MediaType.h"
+#include "library/Tracks.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <vector>
+
+LibraryBrowser::LibraryBrowser(Tracks &db, QTreeWidget *artist, QTreeWidget *album,
+                               QTreeView *trackView, QPushButton *play, QObject *parent)
+    : QObject(parent), db_(db), artists_(artist), albums_(album), trackView_(trackView),
+      play_(play)
+{
+    setUpTrackView();
+    connect(&artists_, &KeyedTreeList::ItemChosen, this, &LibraryBrowser::ArtistClicked);
+    connect(&albums_, &KeyedTreeList::ItemChosen, this, &LibraryBrowser::AlbumClicked);
+}
+
+void LibraryBrowser::setUpTrackView()
+{
+    trackView_->setModel(&model_);
+    trackView_->setSortingEnabled(false);
+    trackView_->setAllColumnsShowFocus(true);
+    QHeaderView *header = trackView_->header();
+    header->setSectionsClickable(false);
+    header->setStretchLastSection(false);
+    const auto &widths = TrackColumnSet::DesignedWidths();
+    for (int column = 0; column < TrackRow::ColumnCount; ++column)
+        setColumnWidthTwips(column, widths[static_cast<size_t>(column)]);
+    connect(trackView_, &QTreeView::clicked, this,
+            [this](const QModelIndex &index) { TrackClicked(index.row()); });
+    connect(trackView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                if (current.isValid())
+                    TrackClicked(current.row());
+            });
+}
+
+int LibraryBrowser::columnWidthTwips(int column) const
+{
+    if (trackView_->isColumnHidden(column))
+        return 0;
+    return trackView_->header()->sectionSize(column) * 15;
+}
+
+void LibraryBrowser::setColumnWidthTwips(int column, int width)
+{
+    // A width of 0 hides the column.
+    trackView_->setColumnHidden(column, width <= 0);
+    if (width > 0)
+        trackView_->setColumnWidth(column, twips(width));
+}
+
+void LibraryBrowser::PopulateArtists()
+{
+    artists_.SetContents(BrowserLists::ArtistItems(db_));
+}
+
+void LibraryBrowser::ShowAllMedia()
+{
+    PopulateArtists();
+    artists_.Select(QString(TrackFilter::AllMediaKey));
+    if (const auto selected = artists_.Selected())
+        ArtistClicked(selected->Key);
+}
+
+void LibraryBrowser::ArtistClicked(const QString &artistKey)
+{
+    PopulateAlbums(artistKey);
+    albums_.Select(QString(TrackFilter::AllAlbumsKey));
+    if (const auto selected = albums_.Selected())
+        AlbumClicked(selected->Key);
+}
+
+void LibraryBrowser::AlbumClicked(const QString &albumKey)
+{
+    if (const auto artist = artists_.Selected())
+        PopulateTracks(artist->Key, albumKey);
+}
+
+void LibraryBrowser::PopulateAlbums(const QString &tArtist)
+{
+    QWidget *list = albums_.widget();
+    list->setUpdatesEnabled(false);
+    albums_.SetContents(BrowserLists::AlbumItems(db_, tArtist));
+    list->setUpdatesEnabled(true);
+}
+
+void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbum)
+{
+    const TrackFilter filter(tArtist, tAlbum);
+    std::vector<TrackRow> rows;
+    qint64 music = 0;
+    qint64 video = 0;
+    for (const TrackInfo &track : db_) {
+        const int type = track.MediaType();
+        if (!filter.Shows(track, type))
+            continue;
+        ++(type == MediaAudio ? music : video);
+        rows.push_back(TrackRow::FromTrack(track));
+    }
+    model_.Fill(std::move(rows));
+    SortTracks();
+
+    const StaleEntryCheck stale = StaleEntryCheck::For(db_, model_.rowCount(), tArtist, tAlbum);
+    if (stale.RemoveArtist)
+        artists_.RemoveItem(tArtist);
+    if (stale.RemoveAlbum)
+        albums_.RemoveItem(tAlbum);
+
+    applyPlayRule();
+    SetTrackColumns(TrackColumnSet::ModeFor(music, video));
+}
+
+void LibraryBrowser::SortTracks()
+{
+    model_.SortTracks();
+}
+
+void LibraryBrowser::SetTrackColumns(int mode)
+{
+    const TrackColumnSet::Layout layout =
+        columns_.Apply(mode, columnWidthTwips(TrackRow::Cd), columnWidthTwips(TrackRow::Genre));
+    model_.SetHeadings(layout.Headings);
+    setColumnWidthTwips(TrackRow::Cd, layout.CdWidth);
+    setColumnWidthTwips(TrackRow::Genre, layout.GenreWidth);
+}
+
+void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
+{
+    // The artist list groups by album artist, so an edit that brings a new album artist lists
+    // that one; an album joins the album list only where the artist selection shows it.
+    artists_.AddItem(dbTrack.AlbumArtist, dbTrack.AlbumArtist);
+    const auto artist = artists_.Selected();
+    const int type = dbTrack.MediaType();
+    if (artist && TrackFilter::IsSupported(type)
+        && TrackFilter::PassesArtist(dbTrack, type, artist->Key))
+        albums_.AddItem(dbTrack.Album, dbTrack.Album);
+    model_.UpdateRow(dbTrack);
+}
+
+bool LibraryBrowser::TrackIsVisible(const QString &trackKey) const
+{
+    return model_.Contains(trackKey);
+}
+
+void LibraryBrowser::ClearAlbumsAndTracks()
+{
+    albums_.Clear();
+    model_.Clear();
+}
+
+void LibraryBrowser::RemoveTrackRow(const QString &key)
+{
+    model_.RemoveRow(key);
+}
+
+void LibraryBrowser::TrackAdded(const TrackInfo &track)
+{
+    if (track.MediaType() != MediaAudio)
+        return;
+    artists_.AddItem(track.AlbumArtist, track.AlbumArtist);
+    const auto artist = artists_.Selected();
+    if (!artist || !TrackFilter::PassesArtist(track, MediaAudio, artist->Key))
+        return;
+    albums_.AddItem(track.Album, track.Album);
+    const auto album = albums_.Selected();
+    if (!album || !TrackFilter(artist->Key, album->Key).PassesAlbum(track))
+        return;
+    // While the list is sorted the row joins at its place.
+    model_.AddRow(TrackRow::FromTrack(track));
+    if (!model_.IsSorted() && track.AlbumArtist == artist->Text)
+        SortTracks();
+}
+
+void LibraryBrowser::RefreshLibraryView()
+{
+    if (artists_.Select(QString(TrackFilter::AllMediaKey)))
+        ArtistClicked(artists_.Selected()->Key);
+    if (albums_.Select(QString(TrackFilter::AllAlbumsKey)))
+        AlbumClicked(albums_.Selected()->Key);
+}
+
+void LibraryBrowser::TrackClicked(int row)
+{
+    const std::optional<bool> enabled = PlayRule::ForRow(db_, model_.KeyAt(row));
+    if (enabled)
+        play_->setEnabled(*enabled);
+}
+
+void LibraryBrowser::applyPlayRule()
+{
+    const QModelIndexList selected = trackView_->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const QModelIndex current = trackView_->selectionModel()->currentIndex();
+    const bool currentSelected = current.isValid()
+                                 && trackView_->selectionModel()->isRowSelected(current.row());
+    TrackClicked(currentSelected ? current.row() : selected.first().row());
+}
+
+QStringList LibraryBrowser::SelectedKeys() const
+{
+    QModelIndexList selected = trackView_->selectionModel()->selectedRows();
+    std::sort(selected.begin(), selected.end(),
+              [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+    QStringList keys;
+    keys.reserve(selected.size());
+    for (const QModelIndex &index : selected)
+        keys.append(model_.KeyAt(index.row()));
+    return keys;
+}
+
+QString LibraryBrowser::FocusedSelectedKey() const
+{
+    const QItemSelectionModel *selection = trackView_->selectionModel();
+    const QModelIndex current = selection->currentIndex();
+    if (current.isValid() && selection->isRowSelected(current.row()))
+        return model_.KeyAt(current.row());
+    const QStringList keys = SelectedKeys();
+    return keys.isEmpty() ? QString() : keys.first();
+}
+
+void LibraryBrowser::SetTrackListEnabled(bool enabled)
+{
+    trackView_->setEnabled(enabled);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "KeyedTreeList.h"
+#include "TrackColumnSet.h"
+#include "TrackListModel.h"
+#include "library/LibraryViews.h"
+
+#include <QObject>
+#include <QStringList>
+
+class QPushButton;
+class QTreeView;
+class QTreeWidget;
+class Tracks;
+
+// The three linked views of the local library: album artists, albums and tracks. Choosing an
+// artist refills the albums (selecting "(ALL)") and the tracks; choosing an album refills the
+// tracks; choosing a track enables Play for music only. Library upkeep keeps the views
+// current through the LibraryViews calls.
+class LibraryBrowser : public QObject, public LibraryViews {
+    Q_OBJECT
+public:
+    LibraryBrowser(Tracks &db, QTreeWidget *artist, QTreeWidget *album, QTreeView *trackView,
+                   QPushButton *play, QObject *parent = nullptr);
+
+    // LibraryViews.
+    void PopulateArtists() override;
+    void ClearAlbumsAndTracks() override;
+    void RemoveTrackRow(const QString &key) override;
+    void TrackAdded(const TrackInfo &track) override;
+    void RefreshLibraryView() override;
+
+    // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
+    void ShowAllMedia();
+    void PopulateAlbums(const QString &tArtist);
+    void PopulateTracks(const QString &tArtist, const QString &tAlbum);
+    void SortTracks();
+    // Refreshes an edited entry's row and lists its album artist and album if missing.
+    void UpdateTrackView(const TrackInfo &dbTrack);
+    bool TrackIsVisible(const QString &trackKey) const;
+    void SetTrackColumns(int mode);
+
+    // The click handlers, also replayed by the program.
+    void ArtistClicked(const QString &artistKey);
+    void AlbumClicked(const QString &albumKey);
+    void TrackClicked(int row);
+
+    // Keys of the selected track rows, in row order.
+    QStringList SelectedKeys() const;
+    // The key of the focused selected row (the first selected row when the focus is on
+    // none of them); empty without a selection.
+    QString FocusedSelectedKey() const;
+    void SetTrackListEnabled(bool enabled);
+
+    Tracks &Db() const { return db_; }
+    TrackListModel &Model() { return model_; }
+    KeyedTreeList &Artists() { return artists_; }
+    KeyedTreeList &Albums() { return albums_; }
+    const TrackColumnSet &Columns() const { return columns_; }
+
+private:
+    void setUpTrackView();
+    void applyPlayRule();
+    int columnWidthTwips(int column) const;
+    void setColumnWidthTwips(int column, int width);
+
+    Tracks &db_;
+    KeyedTreeList artists_;
+    KeyedTreeList albums_;
+    QTreeView *trackView_;
+    QPushButton *play_;
+    TrackListModel model_;
+    TrackColumnSet columns_;
+};

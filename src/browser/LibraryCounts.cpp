@@ -1,0 +1,34 @@
+#include "LibraryCounts.h"
+
+#include "library/Tracks.h"
+
+qint64 LibraryCounts::TrackCount(const Tracks &db, const QString &AlbumArtist, const QString &Album)
+{
+    qint64 count = 0;
+    for (const TrackInfo &track : db)
+        if (track.Album == Album && track.AlbumArtist == AlbumArtist)
+            ++count;
+    return count;
+}
+
+qint64 LibraryCounts::AlbumCount(const Tracks &db, const QString &AlbumArtist)
+{
+    qint64 count = 0;
+    for (const TrackInfo &track : db)
+        if (track.AlbumArtist == AlbumArtist)
+            ++count;
+    return count;
+}
+
+void LibraryCounts::ArtistAlbumCount(const Tracks &db, const QString &tArtist, qint64 &arCount,
+                                     const QString &tAlbum, qint64 &alCount)
+{
+    arCount = 0;
+    alCount = 0;
+    for (const TrackInfo &track : db) {
+        if (track.Artist == tArtist)
+            ++arCount;
+        if (track.Album == tAlbum)
+            ++alCount;
+    }
+}

@@ -1,0 +1,53 @@
+#include "TrackColumnSet.h"
+
+#include "TrackRow.h"
+
+int TrackColumnSet::ModeFor(qint64 musicCount, qint64 videoCount)
+{
+    if (videoCount > 0 && musicCount == 0)
+        return VideoMode;
+    return musicCount > 0 ? MusicMode : EmptyMode;
+}
+
+const std::array<int, 9> &TrackColumnSet::DesignedWidths()
+{
+    static const std::array<int, 9> widths = {0, 1440, 1440, 0, 400, 600, 800, 2800, 1100};
+    return widths;
+}
+
+TrackColumnSet::TrackColumnSet()
+    : headings_{QStringLiteral("Key"),   QStringLiteral("Artist"), QStringLiteral("Album"),
+                QStringLiteral("TrkSort"), QStringLiteral("Cd"),   QStringLiteral("Trk"),
+                QStringLiteral("Genre"), QStringLiteral("Title"),  QStringLiteral("File Size")}
+{
+}
+
+TrackColumnSet::Layout TrackColumnSet::Apply(int mode, int currentCdWidth, int currentGenreWidth)
+{
+    if (genreWidth_ == 0)
+        genreWidth_ = kDefaultGenreWidth;
+    if (cdWidth_ == 0)
+        cdWidth_ = kDefaultCdWidth;
+
+    Layout layout;
+    if (mode == VideoMode) {
+        headings_[TrackRow::Artist] = QStringLiteral("Vid Type");
+        headings_[TrackRow::Album] = QStringLiteral("Show");
+        headings_[TrackRow::Trk] = QStringLiteral("Episode");
+        // A second video list in a row remembers the hidden widths, 0; the next music list
+        // then falls back to the designed widths.
+        cdWidth_ = currentCdWidth;
+        genreWidth_ = currentGenreWidth;
+        layout.CdWidth = 0;
+        layout.GenreWidth = 0;
+    } else {
+        headings_[TrackRow::Artist] = QStringLiteral("Artist");
+        headings_[TrackRow::Album] = QStringLiteral("Album");
+        headings_[TrackRow::Trk] = QStringLiteral("Trk");
+        layout.CdWidth = cdWidth_;
+        layout.GenreWidth = genreWidth_;
+    }
+    headings_[TrackRow::Title] = QStringLiteral("Title");
+    layout.Headings = headings_;
+    return layout;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QLatin1String>
+#include <QString>
+
+class TrackInfo;
+
+// Which library entries a selection in the artist and album lists shows. The fixed items of
+// the two lists carry these keys; every other item's key is an album artist or an album.
+class TrackFilter {
+public:
+    static constexpr QLatin1String AllMediaKey{"ALL"};
+    static constexpr QLatin1String AllVideoKey{"(Video)"};
+    static constexpr QLatin1String AllMusicKey{"(All Music)"};
+    static constexpr QLatin1String AllAlbumsKey{"ALL"};
+
+    TrackFilter(QString artistKey, QString albumKey);
+
+    // The artist selection: the album artist itself, everything, all video or all music.
+    static bool PassesArtist(const TrackInfo &track, int mediaType, const QString &artistKey);
+    bool PassesArtist(const TrackInfo &track, int mediaType) const;
+    bool PassesAlbum(const TrackInfo &track) const;
+    // What the track list shows: a supported entry that passes both selections.
+    bool Shows(const TrackInfo &track, int mediaType) const;
+
+    static bool IsSupported(int mediaType);
+
+    const QString &ArtistKey() const { return artistKey_; }
+    const QString &AlbumKey() const { return albumKey_; }
+
+private:
+    QString artistKey_;
+    QString albumKey_;
+};

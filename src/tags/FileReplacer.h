@@ -1,0 +1,35 @@
+#pragma once
+
+#include "FileByteSource.h"
+#include "TagWritePlan.h"
+#include "TagWriteResult.h"
+
+#include <memory>
+#include <sys/stat.h>
+#include <string>
+
+// Replaces a file's content without ever leaving it half-written: the new content is built in
+// a temporary file in the same folder, flushed to disk, given the original's permissions,
+// owner (where allowed) and access/modification times, and renamed over the original. On any
+// failure the original stays as it was and the temporary file is removed.
+class FileReplacer {
+public:
+    // Opens path (following a symbolic link to the real file) for the rewrite. A missing
+    // file is an error: the rewrite never creates one.
+    explicit FileReplacer(const std::string &path);
+
+    // Why the file can't be rewritten; empty when it can.
+    const std::string &error() const { return error_; }
+    // The original's bytes, for planning the new content.
+    ByteSource &source() { return *source_; }
+
+    // Writes plan.head, the original's bytes [audioStart, audioEnd) and plan.tail, and puts
+    // the result in the original's place.
+    TagWriteResult replace(const TagWritePlan &plan);
+
+private:
+    std::string path_;
+    std::string error_;
+    std::unique_ptr<FileByteSource> source_;
+    struct stat original_ {};  // taken before the first read, so our reading doesn't count
+};

@@ -1,0 +1,292 @@
+#include "TestLibrary.h"
+#include "browser/BrowserLists.h"
+#include "browser/LibraryCounts.h"
+#include "browser/PlayRule.h"
+#include "browser/StaleEntryCheck.h"
+#include "browser/TextOrder.h"
+#include "browser/TrackColumnSet.h"
+#include "browser/TrackFilter.h"
+#include "browser/TrackRow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// --- Which entries a selection shows -------------------------------------------------------
+
+struct FilterCase {
+    const char *name;
+    QString fileName;
+    QString albumArtist;
+    QString album;
+    QString artistKey;
+    QString albumKey;
+    bool shown;
+};
+
+class TrackFilterTest : public ::testing::TestWithParam<FilterCase> {
+protected:
+    TestProfile profile_;
+};
+
+TEST_P(TrackFilterTest, ShowsExactlyTheSelectedSupportedEntries)
+{
+    const FilterCase &c = GetParam();
+    TrackInfo track;
+    track.setFileName(c.fileName);
+    track.AlbumArtist = c.albumArtist;
+    track.Album = c.album;
+    const TrackFilter filter(c.artistKey, c.albumKey);
+    EXPECT_EQ(filter.Shows(track, track.MediaType()), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selections, TrackFilterTest,
+    ::testing::Values(
+        FilterCase{"AllMediaShowsAudio", "/m/a.mp3", "X", "B", "ALL", "ALL", true},
+        FilterCase{"AllMediaShowsVideo", "/m/a.avi", "", "(Video)", "ALL", "ALL", true},
+        FilterCase{"AllMediaHidesUnsupported", "/m/a.ogg", "X", "B", "ALL", "ALL", false},
+        FilterCase{"AllVideoHidesAudio", "/m/a.mp3", "X", "B", "(Video)", "ALL", false},
+        FilterCase{"AllVideoShowsVideo", "/m/a.mp4", "", "(Video)", "(Video)", "ALL", true},
+        FilterCase{"AllMusicShowsAudio", "/m/a.wma", "X", "B", "(All Music)", "ALL", true},
+        FilterCase{"AllMusicHidesVideo", "/m/a.avi", "X", "B", "(All Music)", "ALL", false},
+        FilterCase{"AlbumArtistMatches", "/m/a.mp3", "X", "B", "X", "ALL", true},
+        FilterCase{"AlbumArtistIsCaseSensitive", "/m/a.mp3", "x", "B", "X", "ALL", false},
+        FilterCase{"AlbumMatches", "/m/a.mp3", "X", "B", "X", "B", true},
+        FilterCase{"OtherAlbumHidden", "/m/a.mp3", "X", "C", "X", "B", false},
+        FilterCase{"AlbumCalledAllIsAnyAlbum", "/m/a.mp3", "X", "C", "X", "ALL", true},
+        FilterCase{"UppercaseExtensionIsLowered", "/m/A.MP3", "X", "B", "X", "ALL", true},
+        FilterCase{"NamedArtistStillNeedsSupport", "/m/a.ogg", "X", "B", "X", "ALL", false}),
+    [](const ::testing::TestParamInfo<FilterCase> &info) { return info.param.name; });
+
+// --- List contents ------------------------------------------------------------------------
+
+class BrowserListsTest : public ::testing::Test {
+protected:
+    TestProfile profile_;
+    Tracks db_;
+};
+
+TEST_F(BrowserListsTest, ArtistListHasFixedItemsThenEachAlbumArtistOnceInTextOrder)
+{
+    addEntry(db_, "/m/1.mp3", "Zed", "Z1");
+    addEntry(db_, "/m/2.mp3", "abba", "A1");
+    addEntry(db_, "/m/3.mp3", "Zed", "Z2");
+    addEntry(db_, "/m/4.ogg", "Unplayable", "U");   // unsupported entries are listed too
+    addEntry(db_, "/m/5.avi", "", "(Video)");       // empty album artist makes no item
+    addEntry(db_, "/m/6.mp3", "ALL", "Q");          // merges with the fixed item
+    addEntry(db_, "/m/7.mp3", "Beta", "B");
+
+    const BrowserLists::Contents contents = BrowserLists::ArtistItems(db_);
+    EXPECT_EQ(contents.Fixed, (QList<ListItem>{{"ALL", "(ALL MEDIA)"},
+                                               {"(Video)", "(All Video)"},
+                                               {"(All Music)", "(All Music)"}}));
+    EXPECT_EQ(contents.Names, (QList<ListItem>{{"abba", "abba"}, {"Beta", "Beta"},
+                                               {"Unplayable", "Unplayable"}, {"Zed", "Zed"}}));
+}
+
+TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
+{
+    addEntry(db_, "/m/1.mp3", "X", "First");
+    addEntry(db_, "/m/2.mp3", "X", "Second");
+    addEntry(db_, "/m/3.ogg", "X", "Hidden");
+    addEntry(db_, "/m/4.mp3", "Y", "Other");
+    addEntry(db_, "/m/5.avi", "", "Show");
+    addEntry(db_, "/m/6.mp3", "X", "First");
+
+    const auto names = [&](const QString &artist) {
+        QStringList keys;
+        for (const ListItem &item : BrowserLists::AlbumItems(db_, artist).Names)
+            keys << item.Key;
+        return keys;
+    };
+    EXPECT_EQ(BrowserLists::AlbumItems(db_, "X").Fixed, (QList<ListItem>{{"ALL", "(ALL)"}}));
+    EXPECT_EQ(names("X"), (QStringList{"First", "Second"}));
+    EXPECT_EQ(names("ALL"), (QStringList{"First", "Other", "Second", "Show"}));
+    EXPECT_EQ(names("(Video)"), (QStringList{"Show"}));
+    EXPECT_EQ(names("(All Music)"), (QStringList{"First", "Other", "Second"}));
+    EXPECT_EQ(names("Nobody"), QStringList());
+}
+
+// --- Sort keys ------------------------------------------------------------------------------
+
+TEST(TrackRow, FillAndEditSortKeysAndTheRefreshKeepsKeyAndSize)
+{
+    TrackInfo track;
+    track.Key = QStringLiteral("t5");
+    track.AlbumArtist = QStringLiteral("A");
+    track.Album = QStringLiteral("B");
+    track.Artist = QStringLiteral("Performer");
+    track.setTrackNo(QStringLiteral("7"));
+    track.FileSize = 5000000;
+
+    TrackRow row = TrackRow::FromTrack(track);
+    EXPECT_EQ(row.SortKey(), QStringLiteral("A.B.07"));
+    EXPECT_EQ(row.Text(TrackRow::Key), QStringLiteral("t5"));
+    EXPECT_EQ(row.Text(TrackRow::Artist), QStringLiteral("Performer"));
+    EXPECT_EQ(row.Text(TrackRow::Cd), QString());
+    EXPECT_EQ(row.Text(TrackRow::Trk), QStringLiteral("07"));
+    EXPECT_EQ(row.Text(TrackRow::FileSize), TrackInfo::FormatFileSize(5000000));
+
+    track.setDiscNo(QStringLiteral("1"));
+    track.Title = QStringLiteral("New title");
+    track.FileSize = 1;
+    row.Refresh(track);
+    EXPECT_EQ(row.SortKey(), QStringLiteral("01.07"));
+    EXPECT_EQ(row.Text(TrackRow::Cd), QStringLiteral("01"));
+    EXPECT_EQ(row.Text(TrackRow::Title), QStringLiteral("New title"));
+    EXPECT_EQ(row.Text(TrackRow::Key), QStringLiteral("t5"));
+    EXPECT_EQ(row.Text(TrackRow::FileSize), TrackInfo::FormatFileSize(5000000));
+}
+
+TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
+{
+    EXPECT_TRUE(TextOrder::Less("abba", "Beta"));
+    EXPECT_FALSE(TextOrder::Less("Beta", "abba"));
+    EXPECT_TRUE(TextOrder::Less("ABBA", "abba"));
+    EXPECT_FALSE(TextOrder::Less("abba", "abba"));
+    EXPECT_TRUE(TextOrder::Less("A.B.07", "A.B.12"));
+    EXPECT_TRUE(TextOrder::Less(TextOrder::Fold("x.Y.01"), "x.Y.01", TextOrder::Fold("X.y.02"),
+                                "X.y.02"));
+}
+
+// --- Counts and the stale-entry check -------------------------------------------------------
+
+class CountsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        addEntry(db_, "/m/1.mp3", "AA", "B", "Perf");
+        addEntry(db_, "/m/2.mp3", "AA", "C", "AA");
+        addEntry(db_, "/m/3.ogg", "AA", "B", "Perf");
+        addEntry(db_, "/m/4.mp3", "Other", "B", "Perf");
+    }
+    TestProfile profile_;
+    Tracks db_;
+};
+
+TEST_F(CountsTest, CountsRunOverEveryEntryWhateverItsType)
+{
+    EXPECT_EQ(LibraryCounts::TrackCount(db_, "AA", "B"), 2);
+    EXPECT_EQ(LibraryCounts::TrackCount(db_, "AA", "b"), 0);
+    EXPECT_EQ(LibraryCounts::AlbumCount(db_, "AA"), 3);
+    EXPECT_EQ(LibraryCounts::AlbumCount(db_, "Nobody"), 0);
+    qint64 artists = -1;
+    qint64 albums = -1;
+    LibraryCounts::ArtistAlbumCount(db_, "Perf", artists, "B", albums);
+    EXPECT_EQ(artists, 3);
+    EXPECT_EQ(albums, 3);
+    // Track artist, not album artist.
+    LibraryCounts::ArtistAlbumCount(db_, "Other", artists, "ALL", albums);
+    EXPECT_EQ(artists, 0);
+    EXPECT_EQ(albums, 0);
+}
+
+struct StaleCase {
+    const char *name;
+    qint64 shownRows;
+    QString artist;
+    QString album;
+    bool removeArtist;
+    bool removeAlbum;
+};
+
+class StaleEntryCheckTest : public ::testing::TestWithParam<StaleCase> {
+protected:
+    TestProfile profile_;
+};
+
+TEST_P(StaleEntryCheckTest, DropsOnlyNamesNoEntryCarries)
+{
+    Tracks db;
+    addEntry(db, "/m/1.ogg", "Gone", "Old", "Gone");       // unsupported: never shown
+    addEntry(db, "/m/2.ogg", "Hidden", "Old", "Someone");
+    const StaleCase &c = GetParam();
+    const StaleEntryCheck check = StaleEntryCheck::For(db, c.shownRows, c.artist, c.album);
+    EXPECT_EQ(check.RemoveArtist, c.removeArtist);
+    EXPECT_EQ(check.RemoveAlbum, c.removeAlbum);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StaleEntryCheckTest,
+    ::testing::Values(
+        // An album artist whose entries are all unsupported: kept while some track artist
+        // has its name; the all-albums item goes (no album is literally "ALL").
+        StaleCase{"TrackArtistKeepsTheItem", 0, "Gone", "ALL", false, true},
+        StaleCase{"NoTrackArtistDropsTheItem", 0, "Hidden", "ALL", true, true},
+        StaleCase{"AlbumStillNamedIsKept", 0, "Hidden", "Old", true, false},
+        StaleCase{"EmptyLibraryAllAll", 0, "ALL", "ALL", true, true},
+        StaleCase{"FixedItemsWithParenthesisNeverChecked", 0, "(Video)", "ALL", false, false},
+        StaleCase{"AnyParenthesisSkips", 0, "Band (Live", "ALL", false, false},
+        StaleCase{"RowsShownSkipTheCheck", 1, "Nobody", "Nothing", false, false}),
+    [](const ::testing::TestParamInfo<StaleCase> &info) { return info.param.name; });
+
+// --- Column sets ------------------------------------------------------------------------------
+
+struct ModeCase {
+    qint64 music;
+    qint64 video;
+    int mode;
+};
+
+class ColumnModeTest : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(ColumnModeTest, VideoOnlyWhenNoMusic)
+{
+    EXPECT_EQ(TrackColumnSet::ModeFor(GetParam().music, GetParam().video), GetParam().mode);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ColumnModeTest,
+                         ::testing::Values(ModeCase{0, 0, TrackColumnSet::EmptyMode},
+                                           ModeCase{0, 3, TrackColumnSet::VideoMode},
+                                           ModeCase{1, 3, TrackColumnSet::MusicMode},
+                                           ModeCase{5, 0, TrackColumnSet::MusicMode}));
+
+TEST(TrackColumnSet, VideoSetRelabelsAndHidesAndMusicSetRestores)
+{
+    TrackColumnSet columns;
+    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::VideoMode, 600, 1000);
+    EXPECT_EQ(layout.Headings,
+              (QStringList{"Key", "Vid Type", "Show", "TrkSort", "Cd", "Episode", "Genre", "Title",
+                           "File Size"}));
+    EXPECT_EQ(layout.CdWidth, 0);
+    EXPECT_EQ(layout.GenreWidth, 0);
+
+    // The widths the user had before the video list come back.
+    layout = columns.Apply(TrackColumnSet::MusicMode, 0, 0);
+    EXPECT_EQ(layout.Headings,
+              (QStringList{"Key", "Artist", "Album", "TrkSort", "Cd", "Trk", "Genre", "Title",
+                           "File Size"}));
+    EXPECT_EQ(layout.CdWidth, 600);
+    EXPECT_EQ(layout.GenreWidth, 1000);
+}
+
+TEST(TrackColumnSet, TwoVideoListsInARowFallBackToTheDesignedWidths)
+{
+    TrackColumnSet columns;
+    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::VideoMode, 700, 900);
+    layout = columns.Apply(TrackColumnSet::VideoMode, layout.CdWidth, layout.GenreWidth);
+    EXPECT_EQ(columns.RememberedCdWidth(), 0);
+    layout = columns.Apply(TrackColumnSet::EmptyMode, 0, 0);
+    EXPECT_EQ(layout.CdWidth, 400);
+    EXPECT_EQ(layout.GenreWidth, 800);
+    EXPECT_EQ(layout.Headings.at(5), QStringLiteral("Trk"));
+}
+
+// --- Play ---------------------------------------------------------------------------------
+
+TEST(PlayRule, OnlyMusicRowsEnablePlayAndUnknownKeysLeaveItAlone)
+{
+    TestProfile profile;
+    Tracks db;
+    const QString audio = addEntry(db, "/m/a.mp3", "X", "B").Key;
+    const QString video = addEntry(db, "/m/v.avi", "", "(Video)").Key;
+    const QString other = addEntry(db, "/m/o.ogg", "X", "B").Key;
+    EXPECT_EQ(PlayRule::ForRow(db, audio), std::optional<bool>(true));
+    EXPECT_EQ(PlayRule::ForRow(db, video), std::optional<bool>(false));
+    EXPECT_EQ(PlayRule::ForRow(db, other), std::optional<bool>(false));
+    EXPECT_EQ(PlayRule::ForRow(db, QStringLiteral("t99")), std::nullopt);
+    EXPECT_EQ(PlayRule::ForRow(db, QString()), std::nullopt);
+}
+
+} // namespace

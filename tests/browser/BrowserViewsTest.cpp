@@ -1,0 +1,329 @@
+#include "StartedLibrary.h"
+#include "TestLibrary.h"
+#include "ViewTestKit.h"
+#include "app/Twips.h"
+#include "browser/TrackRow.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ViewTestKit;
+
+namespace {
+const QStringList kMusicHeadings{"Key", "Artist", "Album", "TrkSort", "Cd", "Trk", "Genre", "Title", "File Size"};
+const QStringList kVideoHeadings{"Key", "Vid Type", "Show", "TrkSort", "Cd", "Episode", "Genre", "Title", "File Size"};
+} // namespace
+
+class BrowserViewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        profile_ = std::make_unique<TestProfile>();
+        window_ = std::make_unique<Main>();
+    }
+    void cleanup()
+    {
+        window_.reset();
+        profile_.reset();
+    }
+
+    void startUpOnARealLibraryShowsEverySupportedEntry()
+    {
+        StartedLibrary library;
+        if (!library.ready())
+            QSKIP("lame could not make the test files");
+        Main *started = library.start();
+        QVERIFY(started);
+        QVERIFY(started->isVisible());
+        QCOMPARE(selectedText(started->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(started->Album), QStringLiteral("(ALL)"));
+        for (const char *name : {"(ALL MEDIA)", "(All Video)", "(All Music)", "ABBA", "Beta Band", "Unplayable"})
+            QVERIFY2(texts(started->Artist).contains(QString::fromUtf8(name)), name);
+        // The prune pass that drops the missing file's entry comes after the fill.
+        QCOMPARE(texts(started->Album), (QStringList{"(ALL)", "(Video)", "Arrival", "Gone", "Three EPs"}));
+
+        // Every supported entry whose file is there, sorted; the .ogg is not supported and the
+        // missing file's row went with the prune pass.
+        QStringList files;
+        const QStringList keys = rowKeys(*started->Browser, started->TrackView);
+        for (const QString &key : keys)
+            files << started->Db.Item(key)->FileName();
+        QCOMPARE(files, (QStringList{library.video(), library.mp3(2), library.mp3(1), library.mp3(3)}));
+        QCOMPARE(started->Db.Count(), 5);
+        const QModelIndex size = started->TrackView->model()->index(1, TrackRow::FileSize);
+        QCOMPARE(size.data().toString(), TrackInfo::FormatFileSize(QFileInfo(library.mp3(2)).size()));
+        QCOMPARE(headings(started->TrackView), kMusicHeadings);
+    }
+
+    void startUpSelectsAllMediaAndShowsEverySupportedEntry()
+    {
+        fillLibrary();
+        showWindow();
+        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)",
+                                                      "ABBA", "Beta Band", "Unplayable"}));
+        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(window_->Album),
+                 (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
+        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        // Sorted by album artist, album and track; the unsupported .ogg is not shown.
+        QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
+        QCOMPARE(headings(window_->TrackView), kMusicHeadings);
+        QVERIFY(window_->TrackView->isColumnHidden(TrackRow::Key));
+        QVERIFY(window_->TrackView->isColumnHidden(TrackRow::TrkSort));
+        const QModelIndex first = window_->TrackView->model()->index(2, TrackRow::Trk);
+        QCOMPARE(first.data().toString(), QStringLiteral("01"));
+        QCOMPARE(first.siblingAtColumn(TrackRow::FileSize).data().toString(),
+                 TrackInfo::FormatFileSize(3500));
+    }
+
+    void clickingAnAlbumArtistShowsItsAlbumsAndTracks()
+    {
+        fillLibrary();
+        showWindow();
+        QSignalSpy fills(window_->TrackView->model(), &QAbstractItemModel::modelReset);
+        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        QCOMPARE(fills.count(), 1);   // one click, one fill
+        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Arrival", "Gold"}));
+        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(rows(), (QStringList{"t2", "t1", "t3"}));
+
+        QVERIFY(clickItem(window_->Album, "Gold"));
+        QCOMPARE(rows(), (QStringList{"t3"}));
+
+        // Grouped by album artist: the track artist differs.
+        QVERIFY(clickItem(window_->Artist, "Beta Band"));
+        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Three EPs"}));
+        QCOMPARE(rows(), (QStringList{"t4"}));
+        QCOMPARE(window_->TrackView->model()->index(0, TrackRow::Artist).data().toString(),
+                 QStringLiteral("Steve Mason"));
+
+        // Clicking the selected artist again refills (a scan may have added entries since).
+        addEntry(window_->Db, "/m/beta/2.mp3", "Beta Band", "Hot Shots", "Steve Mason");
+        QVERIFY(clickItem(window_->Artist, "Beta Band"));
+        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Hot Shots", "Three EPs"}));
+        QCOMPARE(rows().size(), 2);
+
+        // Moving through the list with the keyboard chooses as a click does.
+        window_->Artist->setFocus();
+        QTest::keyClick(window_->Artist, Qt::Key_Up);
+        QCOMPARE(selectedText(window_->Artist), QStringLiteral("ABBA"));
+        QCOMPARE(rows(), (QStringList{"t2", "t1", "t3"}));
+    }
+
+    void videoOnlySelectionsSwitchTheHeadings()
+    {
+        fillLibrary();
+        showWindow();
+        QTreeView *view = window_->TrackView;
+        // A width the user set in the music set survives a video list.
+        view->setColumnWidth(TrackRow::Genre, 100);
+        QVERIFY(clickItem(window_->Artist, "(All Video)"));
+        QCOMPARE(rows(), (QStringList{"t5", "t6"}));
+        QCOMPARE(headings(view), kVideoHeadings);
+        QVERIFY(view->isColumnHidden(TrackRow::Cd));
+        QVERIFY(view->isColumnHidden(TrackRow::Genre));
+
+        QVERIFY(clickItem(window_->Artist, "(All Music)"));
+        QCOMPARE(rows(), (QStringList{"t2", "t1", "t3", "t4"}));
+        QCOMPARE(headings(view), kMusicHeadings);
+        QVERIFY(!view->isColumnHidden(TrackRow::Cd));
+        QCOMPARE(view->columnWidth(TrackRow::Cd), twips(400));
+        QCOMPARE(view->columnWidth(TrackRow::Genre), 100);
+
+        // Two video lists in a row: the music set falls back to the designed widths.
+        QVERIFY(clickItem(window_->Artist, "(All Video)"));
+        QVERIFY(clickItem(window_->Album, "(Video)"));
+        QCOMPARE(headings(view), kVideoHeadings);
+        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        QCOMPARE(headings(view), kMusicHeadings);
+        QCOMPARE(view->columnWidth(TrackRow::Genre), twips(800));
+        QCOMPARE(view->columnWidth(TrackRow::Cd), twips(400));
+    }
+
+    void emptyLibraryDropsTheAllItemsUntilTheNextFill()
+    {
+        showWindow();
+        QCOMPARE(texts(window_->Artist), (QStringList{"(All Video)", "(All Music)"}));
+        QCOMPARE(texts(window_->Album), QStringList());
+        QCOMPARE(rows(), QStringList());
+        QCOMPARE(headings(window_->TrackView), kMusicHeadings);
+
+        // "(All Video)" and "(All Music)" are never checked.
+        QVERIFY(clickItem(window_->Artist, "(All Video)"));
+        QCOMPARE(texts(window_->Artist), (QStringList{"(All Video)", "(All Music)"}));
+        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
+
+        window_->Browser->PopulateArtists();
+        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+    }
+
+    void anArtistWithOnlyUnsupportedEntriesIsDroppedWhenClicked()
+    {
+        fillLibrary();
+        showWindow();
+        QVERIFY(clickItem(window_->Artist, "Unplayable"));
+        QCOMPARE(rows(), QStringList());
+        QVERIFY(!texts(window_->Artist).contains("Unplayable"));
+        QCOMPARE(texts(window_->Album), QStringList());
+    }
+
+    void trackClicksEnablePlayForMusicOnly()
+    {
+        fillLibrary();
+        showWindow();
+        QPushButton *play = window_->Play;
+        clickRow(window_->TrackView, 0);   // video
+        QVERIFY(!play->isEnabled());
+        clickRow(window_->TrackView, 2);   // music
+        QVERIFY(play->isEnabled());
+        clickRow(window_->TrackView, 1);
+        QVERIFY(!play->isEnabled());
+    }
+
+    void newAudioEntriesShowWhereTheSelectionIncludesThem_data()
+    {
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("albumArtist");
+        QTest::addColumn<QString>("newAlbum");
+        QTest::addColumn<bool>("rowShown");
+        QTest::addColumn<bool>("albumListed");
+        QTest::newRow("all media") << "(ALL MEDIA)" << "(ALL)" << "New" << "Fresh" << true << true;
+        QTest::newRow("all music") << "(All Music)" << "(ALL)" << "New" << "Fresh" << true << true;
+        QTest::newRow("all video") << "(All Video)" << "(ALL)" << "New" << "Fresh" << false << false;
+        QTest::newRow("its album artist") << "ABBA" << "(ALL)" << "ABBA" << "Fresh" << true << true;
+        QTest::newRow("other album artist") << "ABBA" << "(ALL)" << "(Unknown)" << "Fresh" << false << false;
+        QTest::newRow("its album") << "ABBA" << "Gold" << "ABBA" << "Gold" << true << true;
+        QTest::newRow("other album") << "ABBA" << "Gold" << "ABBA" << "Fresh" << false << true;
+    }
+
+    void newAudioEntriesShowWhereTheSelectionIncludesThem()
+    {
+        QFETCH(QString, artist);
+        QFETCH(QString, album);
+        QFETCH(QString, albumArtist);
+        QFETCH(QString, newAlbum);
+        QFETCH(bool, rowShown);
+        QFETCH(bool, albumListed);
+        fillLibrary();
+        showWindow();
+        QVERIFY(clickItem(window_->Artist, artist));
+        QVERIFY(clickItem(window_->Album, album));
+        const QStringList before = rows();
+
+        // The track artist is "ABBA" even where the album artist is not.
+        const TrackInfo &added =
+            addEntry(window_->Db, "/m/new.mp3", albumArtist, newAlbum, "ABBA", "5");
+        window_->Browser->TrackAdded(added);
+        QCOMPARE(rows().contains(added.Key), rowShown);
+        QCOMPARE(rows().size(), before.size() + (rowShown ? 1 : 0));
+        QCOMPARE(texts(window_->Album).contains(newAlbum), albumListed);
+        QVERIFY(texts(window_->Artist).contains(albumArtist));
+        if (rowShown) {
+            QStringList sorted = rows();
+            std::sort(sorted.begin(), sorted.end(), [this](const QString &a, const QString &b) {
+                return sortKey(a).compare(sortKey(b), Qt::CaseInsensitive) < 0;
+            });
+            QCOMPARE(rows(), sorted);
+        }
+    }
+
+    void videoEntriesWaitForTheNextFill()
+    {
+        fillLibrary();
+        showWindow();
+        const TrackInfo &video = addEntry(window_->Db, "/m/v/new.avi", "", "(Video)", "(Video)");
+        window_->Browser->TrackAdded(video);
+        QVERIFY(!rows().contains(video.Key));
+        QVERIFY(clickItem(window_->Artist, "(ALL MEDIA)"));
+        QVERIFY(rows().contains(video.Key));
+    }
+
+    void anEditRefreshesTheRowAndListsTheNewNames()
+    {
+        fillLibrary();
+        showWindow();
+        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        TrackInfo *track = window_->Db.Item("t1");
+        track->AlbumArtist = QStringLiteral("Agnetha");
+        track->Album = QStringLiteral("Solo");
+        track->setTrackNo(QStringLiteral("7"));
+        track->Title = QStringLiteral("Changed");
+        window_->Browser->UpdateTrackView(*track);
+        QVERIFY(texts(window_->Artist).contains("Agnetha"));
+        const int row = rows().indexOf("t1");
+        QVERIFY(row >= 0);
+        const QAbstractItemModel *model = window_->TrackView->model();
+        QCOMPARE(model->index(row, TrackRow::TrkSort).data().toString(), QStringLiteral("01.07"));
+        QCOMPARE(model->index(row, TrackRow::Title).data().toString(), QStringLiteral("Changed"));
+        // The entry no longer passes "ABBA", so its album does not join that artist's albums.
+        QVERIFY(!texts(window_->Album).contains("Solo"));
+    }
+
+    void prunedEntriesLoseTheirRows()
+    {
+        fillLibrary();
+        showWindow();
+        QVERIFY(window_->Browser->TrackIsVisible("t3"));
+        window_->Browser->RemoveTrackRow("t3");
+        QVERIFY(!window_->Browser->TrackIsVisible("t3"));
+        QVERIFY(!window_->Browser->TrackIsVisible("t7"));   // never shown (unsupported)
+        window_->Browser->RemoveTrackRow("t7");
+        QCOMPARE(rows().size(), 5);
+    }
+
+    void refreshAfterImportShowsAllMediaAgain()
+    {
+        fillLibrary();
+        showWindow();
+        QVERIFY(clickItem(window_->Artist, "Beta Band"));
+        addEntry(window_->Db, "/m/imported.mp3", "Imported", "Album");
+        window_->Browser->PopulateArtists();
+        window_->Browser->RefreshLibraryView();
+        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(rows().size(), 7);
+        QVERIFY(texts(window_->Artist).contains("Imported"));
+    }
+
+private:
+    // Two ABBA albums, one album whose track artist differs from its album artist, two
+    // videos and an entry the profile does not play.
+    void fillLibrary()
+    {
+        Tracks &db = window_->Db;
+        addEntry(db, "/m/abba/1.mp3", "ABBA", "Arrival", "ABBA", "2").FileSize = 3500;   // t1
+        addEntry(db, "/m/abba/2.mp3", "ABBA", "Arrival", "ABBA", "1").FileSize = 3500;   // t2
+        addEntry(db, "/m/abba/3.mp3", "ABBA", "Gold", "ABBA", "1");                      // t3
+        addEntry(db, "/m/beta/1.wma", "Beta Band", "Three EPs", "Steve Mason", "1");    // t4
+        addEntry(db, "/m/v/show1.avi", "", "(Video)", "(Video)", "0");                  // t5
+        addEntry(db, "/m/v/show2.mp4", "", "(Video)", "(Video)", "0");                  // t6
+        addEntry(db, "/m/x.ogg", "Unplayable", "U", "Nobody");                          // t7
+    }
+
+    void showWindow()
+    {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        // What start-up does once the database is read.
+        window_->Browser->ShowAllMedia();
+    }
+
+    QStringList rows() const { return rowKeys(*window_->Browser, window_->TrackView); }
+
+    QString sortKey(const QString &key) const
+    {
+        const QAbstractItemModel *model = window_->TrackView->model();
+        return model->index(rows().indexOf(key), TrackRow::TrkSort).data().toString();
+    }
+
+    std::unique_ptr<TestProfile> profile_;
+    std::unique_ptr<Main> window_;
+};
+
+QTEST_MAIN(BrowserViewsTest)
+#include "BrowserViewsTest.moc"

@@ -1,0 +1,309 @@
+#include "FakeMediaPlayer.h"
+#include "playback/PlaybackControls.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <memory>
+
+Q_DECLARE_METATYPE(std::optional<int>)
+
+// The controls on a real window, driven by real clicks, keys and mouse presses, over a player
+// that only records what it is told.
+class PlaybackControlsTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Window {
+        QWidget widget;
+        QPushButton *Play = new QPushButton(QStringLiteral("Play"), &widget);
+        QPushButton *StopPlay = new QPushButton(QStringLiteral("Stop"), &widget);
+        QLabel *Position = new QLabel(QString(), &widget);
+        QSlider *PosSlider = new QSlider(Qt::Horizontal, &widget);
+        QTimer *MTimer = new QTimer(&widget);
+        FakeMediaPlayer player;
+        std::optional<QString> selected = QStringLiteral("/music/first.mp3");
+        QStringList messages;
+        std::unique_ptr<PlaybackControls> controls;
+
+        Window()
+        {
+            auto *layout = new QVBoxLayout(&widget);
+            for (QWidget *w : {static_cast<QWidget *>(Play), static_cast<QWidget *>(StopPlay),
+                               static_cast<QWidget *>(Position), static_cast<QWidget *>(PosSlider)})
+                layout->addWidget(w);
+            PosSlider->setMinimumWidth(300);
+            controls = std::make_unique<PlaybackControls>(
+                PlaybackWidgets{Play, StopPlay, Position, PosSlider, MTimer}, player,
+                [this] { return selected; });
+            controls->SetMessageSink([this](const QString &text) { messages << text; });
+            widget.show();
+        }
+
+        // Starts a file playing with the given duration and forgets the calls made so far.
+        void startPlaying(double duration)
+        {
+            player.mediaDuration = duration;
+            QTest::mouseClick(Play, Qt::LeftButton);
+            player.calls.clear();
+        }
+        QPoint sliderMiddle() const { return PosSlider->rect().center(); }
+    };
+
+private slots:
+    void playOpensTheSelectedFileAndStartsFromTheBeginning_data();
+    void playOpensTheSelectedFileAndStartsFromTheBeginning();
+    void playWithoutSelectedEntryOnlyStops();
+    void playOfAFileThatCannotOpenShowsTheErrorAndLeavesNothingPlaying();
+    void tickFollowsThePositionAndStopsAtTheEnd_data();
+    void tickFollowsThePositionAndStopsAtTheEnd();
+    void endOfFileStopsOnTheNextTimerTick();
+    void stopClearsLabelAndDisablesSlider();
+    void sliderPressStopsAndReleaseSeeksAndResumes_data();
+    void sliderPressStopsAndReleaseSeeksAndResumes();
+    void keyboardMoveOnlyRelabels_data();
+    void keyboardMoveOnlyRelabels();
+};
+
+void PlaybackControlsTest::playOpensTheSelectedFileAndStartsFromTheBeginning_data()
+{
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<bool>("alreadyPlaying");
+    QTest::addColumn<int>("sliderMaximum");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("first play") << 200.9 << false << 200 << "0:00 / 3:20";
+    QTest::newRow("over an hour shows minutes") << 3725.4 << false << 3725 << "0:00 / 62:05";
+    QTest::newRow("replaces a playing file") << 61.0 << true << 61 << "0:00 / 1:01";
+}
+
+void PlaybackControlsTest::playOpensTheSelectedFileAndStartsFromTheBeginning()
+{
+    QFETCH(double, duration);
+    QFETCH(bool, alreadyPlaying);
+    QFETCH(int, sliderMaximum);
+    QFETCH(QString, label);
+
+    Window w;
+    if (alreadyPlaying) {
+        w.startPlaying(500.0);
+        w.player.position = 123.0;
+        w.selected = QStringLiteral("/music/second.mp3");
+    }
+    w.player.mediaDuration = duration;
+    QTest::mouseClick(w.Play, Qt::LeftButton);
+
+    // The old file stops before the new one opens; the seek to 0 is refused, so no position is
+    // set; the new file plays.
+    const QStringList expected{QStringLiteral("StopMedia"),
+                               QStringLiteral("OpenMedia %1").arg(*w.selected),
+                               QStringLiteral("SetVolume 100"), QStringLiteral("SetBalance 0"),
+                               QStringLiteral("SetRate 100"), QStringLiteral("RunMedia")};
+    QCOMPARE(w.player.calls, expected);
+    QVERIFY(w.player.running);
+    QCOMPARE(w.PosSlider->maximum(), sliderMaximum);
+    QCOMPARE(w.PosSlider->value(), 0);
+    QVERIFY(w.PosSlider->isEnabled());
+    QVERIFY(w.MTimer->isActive());
+    QCOMPARE(w.MTimer->interval(), 500);
+    QCOMPARE(w.Position->text(), label);
+    QVERIFY(w.messages.isEmpty());
+}
+
+void PlaybackControlsTest::playWithoutSelectedEntryOnlyStops()
+{
+    Window w;
+    w.startPlaying(200.0);
+    w.player.position = 42.0;
+    w.controls->UpdatePlayPosition();
+    w.selected.reset();
+
+    QTest::mouseClick(w.Play, Qt::LeftButton);
+
+    QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
+    QVERIFY(!w.player.running);
+    QVERIFY(w.messages.isEmpty());
+    // Nothing else changes: the label and the timer stay as they were.
+    QCOMPARE(w.Position->text(), QStringLiteral("0:42 / 3:20"));
+    QVERIFY(w.MTimer->isActive());
+}
+
+void PlaybackControlsTest::playOfAFileThatCannotOpenShowsTheErrorAndLeavesNothingPlaying()
+{
+    Window w;
+    w.startPlaying(200.0);
+    w.selected = QStringLiteral("/music/broken.mp3");
+    w.player.openSucceeds = false;
+
+    QTest::mouseClick(w.Play, Qt::LeftButton);
+
+    QCOMPARE(w.messages, QStringList{QStringLiteral("DShow error:")});
+    const QStringList expected{QStringLiteral("StopMedia"),
+                               QStringLiteral("OpenMedia /music/broken.mp3")};
+    QCOMPARE(w.player.calls, expected);
+    QVERIFY(!w.player.running);
+    QCOMPARE(w.PosSlider->maximum(), 200);
+}
+
+void PlaybackControlsTest::tickFollowsThePositionAndStopsAtTheEnd_data()
+{
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<double>("position");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("sliderValue");
+    QTest::addColumn<bool>("stops");
+
+    QTest::newRow("playing") << 200.9 << 12.7 << "0:12 / 3:20" << 12 << false;
+    QTest::newRow("just before the end") << 200.0 << 199.99 << "3:19 / 3:20" << 199 << false;
+    QTest::newRow("past an hour") << 3725.4 << 3700.2 << "61:40 / 62:05" << 3700 << false;
+    QTest::newRow("at the end") << 200.0 << 200.0 << "" << 0 << true;
+    QTest::newRow("beyond the end") << 200.0 << 250.0 << "" << 0 << true;
+}
+
+void PlaybackControlsTest::tickFollowsThePositionAndStopsAtTheEnd()
+{
+    QFETCH(double, duration);
+    QFETCH(double, position);
+    QFETCH(QString, label);
+    QFETCH(int, sliderValue);
+    QFETCH(bool, stops);
+
+    Window w;
+    w.startPlaying(duration);
+    w.player.position = position;
+
+    w.controls->UpdatePlayPosition();
+
+    QCOMPARE(w.Position->text(), label);
+    QCOMPARE(w.PosSlider->value(), sliderValue);
+    QCOMPARE(w.PosSlider->isEnabled(), !stops);
+    QCOMPARE(w.MTimer->isActive(), !stops);
+    QCOMPARE(w.player.callsNamed(QStringLiteral("StopMedia")).size(), stops ? 1 : 0);
+}
+
+void PlaybackControlsTest::endOfFileStopsOnTheNextTimerTick()
+{
+    Window w;
+    w.startPlaying(200.0);
+    w.player.position = 200.0;
+
+    QTRY_VERIFY_WITH_TIMEOUT(!w.MTimer->isActive(), 3000);
+    QCOMPARE(w.Position->text(), QString());
+    QCOMPARE(w.PosSlider->value(), 0);
+    QVERIFY(!w.PosSlider->isEnabled());
+    QVERIFY(!w.player.running);
+}
+
+void PlaybackControlsTest::stopClearsLabelAndDisablesSlider()
+{
+    Window w;
+    w.startPlaying(200.0);
+    w.player.position = 80.0;
+    w.controls->UpdatePlayPosition();
+    QCOMPARE(w.PosSlider->value(), 80);
+
+    QTest::mouseClick(w.StopPlay, Qt::LeftButton);
+
+    QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
+    QVERIFY(!w.player.running);
+    QCOMPARE(w.Position->text(), QString());
+    QCOMPARE(w.PosSlider->value(), 0);
+    QVERIFY(!w.PosSlider->isEnabled());
+    QVERIFY(!w.MTimer->isActive());
+}
+
+void PlaybackControlsTest::sliderPressStopsAndReleaseSeeksAndResumes_data()
+{
+    QTest::addColumn<double>("duration");
+    QTest::addColumn<int>("releaseAt");
+    QTest::addColumn<QString>("dragLabel");
+    QTest::addColumn<std::optional<int>>("seekTo");
+
+    QTest::newRow("middle") << 200.5 << 73 << "1:13 / 3:20" << std::optional<int>(73);
+    QTest::newRow("past an hour") << 3725.4 << 3700 << "61:40 / 62:05" << std::optional<int>(3700);
+    // A seek to 0 or to the stop time is refused; the file then resumes from the beginning.
+    QTest::newRow("at the start") << 200.5 << 0 << "0:00 / 3:20" << std::optional<int>();
+    QTest::newRow("at the maximum of a whole-second file")
+        << 200.0 << 200 << "3:20 / 3:20" << std::optional<int>();
+}
+
+void PlaybackControlsTest::sliderPressStopsAndReleaseSeeksAndResumes()
+{
+    QFETCH(double, duration);
+    QFETCH(int, releaseAt);
+    QFETCH(QString, dragLabel);
+    QFETCH(std::optional<int>, seekTo);
+
+    Window w;
+    w.startPlaying(duration);
+    w.player.position = 50.0;
+    w.controls->UpdatePlayPosition();
+    w.player.calls.clear();
+
+    QTest::mousePress(w.PosSlider, Qt::LeftButton, {}, w.sliderMiddle());
+    QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
+    QVERIFY(!w.player.running);
+    QVERIFY(!w.MTimer->isActive());
+
+    // Dragging: the thumb moves and the label follows it.
+    w.PosSlider->setSliderPosition(releaseAt);
+    QCOMPARE(w.Position->text(), dragLabel);
+
+    QTest::mouseRelease(w.PosSlider, Qt::LeftButton, {}, w.sliderMiddle());
+    QStringList expected{QStringLiteral("StopMedia")};
+    if (seekTo)
+        expected << QStringLiteral("SetCurrentPosition %1").arg(*seekTo);
+    expected << QStringLiteral("RunMedia");
+    QCOMPARE(w.player.calls, expected);
+    QCOMPARE(w.player.position.value_or(-1), seekTo.value_or(0));
+    QVERIFY(w.player.running);
+    QVERIFY(w.MTimer->isActive());
+}
+
+void PlaybackControlsTest::keyboardMoveOnlyRelabels_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("label");
+
+    // The slider stands at 30 of 200 when the key is pressed.
+    QTest::newRow("right") << int(Qt::Key_Right) << "0:31 / 3:20";
+    QTest::newRow("left") << int(Qt::Key_Left) << "0:29 / 3:20";
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << "0:40 / 3:20";
+    QTest::newRow("end") << int(Qt::Key_End) << "3:20 / 3:20";
+    QTest::newRow("home") << int(Qt::Key_Home) << "0:00 / 3:20";
+}
+
+void PlaybackControlsTest::keyboardMoveOnlyRelabels()
+{
+    QFETCH(int, key);
+    QFETCH(QString, label);
+
+    Window w;
+    w.startPlaying(200.0);
+    w.PosSlider->setPageStep(10);
+    w.player.position = 30.4;
+    w.controls->UpdatePlayPosition();
+    w.player.calls.clear();
+
+    w.PosSlider->setFocus();
+    QTest::keyClick(w.PosSlider, static_cast<Qt::Key>(key));
+
+    QCOMPARE(w.Position->text(), label);
+    QVERIFY(w.player.calls.isEmpty());
+    QVERIFY(w.player.running);
+    QVERIFY(w.MTimer->isActive());
+
+    // The next tick puts the thumb back at the playing position.
+    w.player.position = 30.9;
+    w.controls->UpdatePlayPosition();
+    QCOMPARE(w.PosSlider->value(), 30);
+    QCOMPARE(w.Position->text(), QStringLiteral("0:30 / 3:20"));
+    QVERIFY(w.player.calls.isEmpty());
+}
+
+QTEST_MAIN(PlaybackControlsTest)
+#include "PlaybackControlsTest.moc"

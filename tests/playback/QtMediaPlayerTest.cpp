@@ -1,0 +1,274 @@
+#include "playback/QtMediaPlayer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+// The real Qt Multimedia back end on real MP3 files, encoded by lame from generated PCM.
+// The machines that run the suite have no sound device, so most tests tell the player that
+// one exists; the back end then renders to its fallback sink.
+class QtMediaPlayerTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+
+    static std::unique_ptr<QtMediaPlayer> playerWithSound()
+    {
+        return std::make_unique<QtMediaPlayer>([] { return true; });
+    }
+
+    QString path(const QString &name) const { return dir_.filePath(name); }
+
+    // Encodes `seconds` of a 440 Hz tone; returns the MP3's path.
+    QString makeMp3(const QString &name, double seconds, const QString &kiloHertz, int channels)
+    {
+        const double rate = kiloHertz.toDouble() * 1000.0;
+        const auto frames = static_cast<qint64>(std::llround(seconds * rate));
+        QByteArray pcm;
+        pcm.reserve(static_cast<qsizetype>(frames * channels * 2));
+        for (qint64 i = 0; i < frames; ++i) {
+            const auto sample =
+                static_cast<qint16>(8000.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / rate));
+            for (int c = 0; c < channels; ++c) {
+                pcm.append(static_cast<char>(sample & 0xff));
+                pcm.append(static_cast<char>((sample >> 8) & 0xff));
+            }
+        }
+        const QString raw = path(name + QStringLiteral(".pcm"));
+        QFile file(raw);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pcm) != pcm.size())
+            return {};
+        file.close();
+
+        QStringList args{QStringLiteral("--silent"), QStringLiteral("-r"), QStringLiteral("-s"),
+                         kiloHertz, QStringLiteral("--bitwidth"), QStringLiteral("16")};
+        if (channels == 1)
+            args << QStringLiteral("-m") << QStringLiteral("m");
+        const QString mp3 = path(name);
+        args << raw << mp3;
+        QProcess lame;
+        lame.start(QStringLiteral(VELMORA_LAME), args);
+        if (!lame.waitForFinished(60000) || lame.exitStatus() != QProcess::NormalExit
+            || lame.exitCode() != 0)
+            return {};
+        return mp3;
+    }
+
+    bool copyAs(const QString &from, const QString &name)
+    {
+        return QFile::copy(from, path(name));
+    }
+
+    bool writeText(const QString &name)
+    {
+        QFile file(path(name));
+        return file.open(QIODevice::WriteOnly)
+               && file.write(QByteArray("this is not audio at all\n").repeated(400)) > 0;
+    }
+
+    QString tenSeconds_;
+    QString short_;
+
+private slots:
+    void initTestCase()
+    {
+        if (!QMediaPlayer().isAvailable())
+            QSKIP("Qt Multimedia has no usable back end on this machine");
+        QVERIFY(dir_.isValid());
+        tenSeconds_ = makeMp3(QStringLiteral("ten.mp3"), 10.0, QStringLiteral("44.1"), 2);
+        QVERIFY2(!tenSeconds_.isEmpty(), "lame could not encode the test file");
+        short_ = makeMp3(QStringLiteral("short.mp3"), 1.5, QStringLiteral("44.1"), 2);
+        QVERIFY(!short_.isEmpty());
+        QVERIFY(copyAs(tenSeconds_, QStringLiteral("SHOUT.MP3")));
+        QVERIFY(copyAs(tenSeconds_, QStringLiteral("tone.wav")));
+        QVERIFY(writeText(QStringLiteral("text.mp3")));
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3")));
+    }
+
+    void reportsTheDurationOfALameFile_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("kiloHertz");
+        QTest::addColumn<int>("channels");
+
+        QTest::newRow("10 s stereo 44.1 kHz") << 10.0 << "44.1" << 2;
+        QTest::newRow("12 s mono 22.05 kHz") << 12.0 << "22.05" << 1;
+        QTest::newRow("75.3 s stereo 48 kHz") << 75.3 << "48" << 2;
+    }
+
+    void reportsTheDurationOfALameFile()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, kiloHertz);
+        QFETCH(int, channels);
+
+        const QString mp3 = makeMp3(QStringLiteral("duration.mp3"), seconds, kiloHertz, channels);
+        QVERIFY(!mp3.isEmpty());
+        auto player = playerWithSound();
+        QVERIFY(player->OpenMedia(mp3));
+
+        const std::optional<double> duration = player->Duration();
+        QVERIFY(duration.has_value());
+        QVERIFY2(std::abs(*duration - seconds) <= seconds * 0.01,
+                 qPrintable(QStringLiteral("duration %1 s for %2 s of audio").arg(*duration).arg(seconds)));
+        QCOMPARE(player->StopTime(), duration);
+        QCOMPARE(player->CurrentPosition(), std::optional<double>(0.0));
+    }
+
+    void opensOnlyPlayableFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+
+        QTest::newRow("upper-case ending") << "SHOUT.MP3" << true;
+        QTest::newRow("same audio named .wav") << "tone.wav" << false;
+        QTest::newRow("missing file") << "missing.mp3" << false;
+        QTest::newRow("text named .mp3") << "text.mp3" << false;
+        QTest::newRow("folder named .mp3") << "folder.mp3" << false;
+    }
+
+    void opensOnlyPlayableFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+
+        auto player = playerWithSound();
+        QCOMPARE(player->OpenMedia(path(name)), opens);
+        QCOMPARE(player->Duration().has_value(), opens);
+        QCOMPARE(player->RunMedia(), opens);
+        player->StopMedia();
+    }
+
+    void failedOpenOfAnotherFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("previousKept");
+
+        // A refused name changes nothing; a file the back end cannot read leaves no media.
+        QTest::newRow("not an mp3 name") << "tone.wav" << true;
+        QTest::newRow("unreadable mp3") << "text.mp3" << false;
+    }
+
+    void failedOpenOfAnotherFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, previousKept);
+
+        auto player = playerWithSound();
+        QVERIFY(player->OpenMedia(tenSeconds_));
+        QVERIFY(!player->OpenMedia(path(name)));
+        QCOMPARE(player->Duration().has_value(), previousKept);
+        QCOMPARE(player->RunMedia(), previousKept);
+        player->StopMedia();
+    }
+
+    void withoutSoundDeviceNothingOpens()
+    {
+        QtMediaPlayer told([] { return false; });
+        QVERIFY(!told.OpenMedia(tenSeconds_));
+        QVERIFY(!told.RunMedia());
+
+        if (QtMediaPlayer::SystemHasAudioOutput())
+            QSKIP("this machine has a sound device");
+        QtMediaPlayer system;
+        QVERIFY(!system.OpenMedia(tenSeconds_));
+        QVERIFY(!system.Duration().has_value());
+    }
+
+    void seeksOnlyInsideTheFile()
+    {
+        auto player = playerWithSound();
+        QVERIFY(player->OpenMedia(tenSeconds_));
+        QVERIFY(!player->SeekTo(0, 0, 0, 0));
+        QVERIFY(!player->SeekTo(0, 0, 10, 0));
+        QVERIFY(!player->SeekTo(0, 1, 0, 0));
+        QVERIFY(player->SeekTo(0, 0, 4, 500));
+        QTRY_VERIFY(std::abs(player->CurrentPosition().value_or(-1.0) - 4.5) < 0.1);
+        QVERIFY(player->StopMedia());
+        QCOMPARE(player->CurrentPosition(), std::optional<double>(0.0));
+    }
+
+    // At the end Qt stops a little short of the duration; the position must still reach it,
+    // or the window's timer would never stop playback.
+    void playsToTheEndAndReportsTheEnd()
+    {
+        auto player = playerWithSound();
+        QVERIFY(player->OpenMedia(short_));
+        QVERIFY(player->SeekTo(0, 0, 1, 0));
+        QVERIFY(player->RunMedia());
+        const double duration = player->Duration().value_or(0.0);
+        QVERIFY(duration > 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(player->CurrentPosition().value_or(0.0) >= duration, 10000);
+        QVERIFY(player->StopMedia());
+        QCOMPARE(player->CurrentPosition(), std::optional<double>(0.0));
+    }
+
+    void settingsNeedMedia()
+    {
+        auto player = playerWithSound();
+        QVERIFY(!player->SetVolume(100));
+        QVERIFY(!player->SetRate(100));
+        QVERIFY(!player->SetBalance(0));
+        QVERIFY(player->OpenMedia(tenSeconds_));
+        QVERIFY(player->SetVolume(50));
+        QVERIFY(player->SetRate(150));
+        QVERIFY(!player->SetRate(0));   // no speed at all is refused
+        QVERIFY(player->SetBalance(-250));
+        QCOMPARE(player->Balance(), -100);
+
+        player->ReleaseMedia();
+        QVERIFY(!player->RunMedia());
+        QVERIFY(!player->StopMedia());
+        QVERIFY(!player->SetVolume(100));
+        QVERIFY(!player->SeekTo(0, 0, 1, 0));
+        QVERIFY(!player->Duration().has_value());
+        QVERIFY(!player->CurrentPosition().has_value());
+    }
+
+    // Qt 6.4's GStreamer back end could deadlock inside setSource when given a file URL
+    // (about one open in sixty under the sanitizers); each open here must come back.
+    void opensAgainAndAgain()
+    {
+        auto player = playerWithSound();
+        for (int i = 0; i < 50; ++i)
+            QVERIFY(player->OpenMedia(i % 2 == 0 ? tenSeconds_ : short_));
+    }
+
+    // Opening waits in a local event loop; whatever runs there may release or replace the
+    // media being opened.
+    void mediaDroppedWhileOpening_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("released") << false;
+        QTest::newRow("replaced") << true;
+    }
+
+    void mediaDroppedWhileOpening()
+    {
+        QFETCH(bool, replace);
+
+        auto player = playerWithSound();
+        bool innerOpened = false;
+        QTimer::singleShot(0, [&] {
+            if (replace)
+                innerOpened = player->OpenMedia(short_);
+            else
+                player->ReleaseMedia();
+        });
+        QVERIFY(!player->OpenMedia(tenSeconds_));
+        QCOMPARE(innerOpened, replace);
+        QCOMPARE(player->Duration().has_value(), replace);
+        if (replace)
+            QVERIFY(player->Duration().value_or(0.0) < 2.0);
+    }
+};
+
+QTEST_MAIN(QtMediaPlayerTest)
+#include "QtMediaPlayerTest.moc"
