@@ -1,5 +1,6 @@
 // Reads the same fields of the same files with our tag engine and with TagLib, and prints both
-// times and their ratio.  Usage: tags_bench DIR [ROUNDS]
+// times and their ratio.  Usage: tags_bench DIR [ROUNDS] [--cold]
+// --cold empties the page cache before each timed run (needs root), so the disk reads count.
 #include "tags/Id3Tag.h"
 
 #include <mpegfile.h>
@@ -9,8 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -48,9 +51,23 @@ std::size_t taglib(const std::vector<std::string> &files)
     return sum;
 }
 
-template <typename Reader>
-double seconds(Reader reader, const std::vector<std::string> &files, std::size_t &sum)
+bool dropCaches()
 {
+    ::sync();
+    std::FILE *control = std::fopen("/proc/sys/vm/drop_caches", "w");
+    if (!control)
+        return false;
+    const bool ok = std::fputs("3\n", control) >= 0;
+    return std::fclose(control) == 0 && ok;
+}
+
+template <typename Reader>
+double seconds(Reader reader, const std::vector<std::string> &files, std::size_t &sum, bool cold)
+{
+    if (cold && !dropCaches()) {
+        std::fprintf(stderr, "--cold needs root (writes /proc/sys/vm/drop_caches)\n");
+        std::exit(1);
+    }
     const auto start = Clock::now();
     sum = reader(files);
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -71,14 +88,15 @@ int main(int argc, char **argv)
     }
     std::sort(files.begin(), files.end());
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const bool cold = argc > 3 && std::string(argv[3]) == "--cold";
 
     double best[2] = {1e9, 1e9};
     std::size_t sums[2] = {0, 0};
     for (int round = 0; round < rounds; ++round) {
-        best[0] = std::min(best[0], seconds(ours, files, sums[0]));
-        best[1] = std::min(best[1], seconds(taglib, files, sums[1]));
+        best[0] = std::min(best[0], seconds(ours, files, sums[0], cold));
+        best[1] = std::min(best[1], seconds(taglib, files, sums[1], cold));
     }
-    std::printf("files: %zu (best of %d rounds, warm cache)\n", files.size(), rounds);
+    std::printf("files: %zu (best of %d rounds, %s cache)\n", files.size(), rounds, cold ? "cold" : "warm");
     std::printf("velmora tag engine: %.3f s\n", best[0]);
     std::printf("TagLib:             %.3f s\n", best[1]);
     std::printf("ratio (ours / TagLib): %.2f\n", best[0] / best[1]);

@@ -21,6 +21,8 @@
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
+#include "playback/PlaybackControls.h"
+#include "playback/QtMediaPlayer.h"
 #include "sync/MobileController.h"
 
 #include <QAction>
@@ -74,6 +76,15 @@ Main::Main(QWidget *parent)
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
     Browser = std::make_unique<LibraryBrowser>(Db, Artist, Album, TrackView, Play);
+    player_ = std::make_unique<QtMediaPlayer>();
+    playback_ = std::make_unique<PlaybackControls>(
+        PlaybackWidgets{Play, StopPlay, Position, PosSlider, MTimer}, *player_,
+        [this]() -> std::optional<QString> {
+            const TrackInfo *entry = Db.Item(Browser->FocusedSelectedKey());
+            if (!entry)
+                return std::nullopt;
+            return entry->FileName();
+        });
     buildMenus();
     connectCommands();
     mobile_ = new MobileController(
@@ -282,6 +293,8 @@ void Main::CancelWalker()
 
 void Main::ReleaseMedia()
 {
+    if (player_)
+        player_->ReleaseMedia();
 }
 
 void Main::UnwatchMediaChange()

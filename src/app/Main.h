@@ -14,6 +14,8 @@
 
 class DBEdit;
 class LibraryBrowser;
+class PlaybackControls;
+class QtMediaPlayer;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -173,4 +175,7 @@ private:
     bool queueRunPending_ = false;
     // The mobile library frame and the sync (a child QObject of the window).
     MobileController *mobile_ = nullptr;
+    // Preview playback; the controls go after the player they drive.
+    std::unique_ptr<QtMediaPlayer> player_;
+    std::unique_ptr<PlaybackControls> playback_;
 };

@@ -77,8 +77,11 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
         return ReadResult::Missing;
     QFile file(path_);
     bool recognised = file.open(QIODevice::ReadOnly);
-    if (recognised)
+    if (recognised) {
+        reading_ = true;
         ReadFrom(file, db, recognised, yield);
+        reading_ = false;
+    }
     if (!recognised) {
         // Not one of ours (or unreadable): kept aside before the first write replaces it.
         backupPending_ = true;
@@ -133,6 +136,8 @@ bool LibraryDatabase::keepBackup()
 
 bool LibraryDatabase::WriteDatabase(const Tracks &db)
 {
+    if (reading_)
+        return false;
     // An older database is never replaced before its copy is safe.
     if (!keepBackup())
         return false;

@@ -33,6 +33,7 @@ public:
                          const std::function<void()> &yield);
 
     // Rewrites the file from db. On failure the old file stays whole and false is returned.
+    // Refused while the file is being read (a half-loaded library must not replace it).
     bool WriteDatabase(const Tracks &db);
 
     // Drops entries whose file has gone and exact repeats of a file name met before (names
@@ -56,4 +57,5 @@ private:
     QString path_;
     // The file on disk is not one of ours: keep a copy before the first write replaces it.
     bool backupPending_ = false;
+    bool reading_ = false;
 };

@@ -10,11 +10,10 @@ from Xlib import X, display, protocol
 def find_window(root, title):
     for child in root.query_tree().children:
         try:
-            name = child.get_wm_name()
+            if child.get_wm_name() == title and child.get_attributes().map_state == X.IsViewable:
+                return child
         except Exception:
-            continue
-        if name == title and child.get_attributes().map_state == X.IsViewable:
-            return child
+            continue  # the window went away while we looked at it
     return None
 
 
@@ -35,11 +34,22 @@ def main():
     time.sleep(1.0)
     wm_protocols = disp.intern_atom("WM_PROTOCOLS")
     wm_delete = disp.intern_atom("WM_DELETE_WINDOW")
-    event = protocol.event.ClientMessage(window=window, client_type=wm_protocols,
-                                         data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
-    window.send_event(event)
-    disp.flush()
-    print(f"asked window {title!r} to close")
+    # A close request that reaches the program while it is still busy starting can be
+    # dropped by the toolkit under heavy load; ask again, as a user would click again.
+    for attempt in range(1, 5):
+        event = protocol.event.ClientMessage(window=window, client_type=wm_protocols,
+                                             data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
+        try:
+            window.send_event(event)
+            disp.flush()
+        except Exception:
+            break  # the window is gone already
+        print(f"asked window {title!r} to close (attempt {attempt})")
+        deadline = time.monotonic() + 15
+        while time.monotonic() < deadline:
+            if find_window(root, title) is None:
+                return 0
+            time.sleep(0.2)
     return 0
 
 

@@ -237,6 +237,24 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
     EXPECT_TRUE(readAll(dbPath()).contains("/m/new.mp3"));
 }
 
+// The shutdown may run in a yield of the start-up read: it must not replace the file with
+// the part loaded so far.
+TEST_F(DatabaseFolder, WriteDuringTheReadIsRefused)
+{
+    const QByteArray content = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n/m/b.mp3|g|b|b|al|y|01|t|01|2\r\n";
+    writeAll(dbPath(), content);
+    Tracks db;
+    LibraryDatabase database(dbPath());
+    bool written = true;
+    database.ReadDatabase(db, views, [&] {
+        if (db.Count() == 1)
+            written = database.WriteDatabase(db);
+    });
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readAll(dbPath()), content);
+    EXPECT_TRUE(database.WriteDatabase(db));
+}
+
 TEST_F(DatabaseFolder, CurrentDatabaseMakesNoBackup)
 {
     writeAll(dbPath(), "DBVersion=2\r\n");

@@ -1,9 +1,9 @@
+#include "LameMp3.h"
 #include "playback/QtMediaPlayer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMediaPlayer>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,39 +26,11 @@ private:
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
-    // Encodes `seconds` of a 440 Hz tone; returns the MP3's path.
+    // Encodes `seconds` of a 440 Hz tone; returns the MP3's path, empty when lame failed.
     QString makeMp3(const QString &name, double seconds, const QString &kiloHertz, int channels)
     {
-        const double rate = kiloHertz.toDouble() * 1000.0;
-        const auto frames = static_cast<qint64>(std::llround(seconds * rate));
-        QByteArray pcm;
-        pcm.reserve(static_cast<qsizetype>(frames * channels * 2));
-        for (qint64 i = 0; i < frames; ++i) {
-            const auto sample =
-                static_cast<qint16>(8000.0 * std::sin(2.0 * M_PI * 440.0 * double(i) / rate));
-            for (int c = 0; c < channels; ++c) {
-                pcm.append(static_cast<char>(sample & 0xff));
-                pcm.append(static_cast<char>((sample >> 8) & 0xff));
-            }
-        }
-        const QString raw = path(name + QStringLiteral(".pcm"));
-        QFile file(raw);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pcm) != pcm.size())
-            return {};
-        file.close();
-
-        QStringList args{QStringLiteral("--silent"), QStringLiteral("-r"), QStringLiteral("-s"),
-                         kiloHertz, QStringLiteral("--bitwidth"), QStringLiteral("16")};
-        if (channels == 1)
-            args << QStringLiteral("-m") << QStringLiteral("m");
         const QString mp3 = path(name);
-        args << raw << mp3;
-        QProcess lame;
-        lame.start(QStringLiteral(VELMORA_LAME), args);
-        if (!lame.waitForFinished(60000) || lame.exitStatus() != QProcess::NormalExit
-            || lame.exitCode() != 0)
-            return {};
-        return mp3;
+        return makeLameMp3(mp3, seconds, kiloHertz, channels) ? mp3 : QString();
     }
 
     bool copyAs(const QString &from, const QString &name)

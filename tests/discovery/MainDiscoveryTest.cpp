@@ -1,0 +1,232 @@
+// The main window's discovery commands with a real data folder: start-up scan, Media
+// Folders, Import and the tag re-read.
+#include "app/DataFolder.h"
+#include "app/Main.h"
+#include "app/ProgramState.h"
+#include "app/SettingsStore.h"
+#include "discovery/MFolders.h"
+#include "discovery/ScanWnd.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class MainDiscoveryTest : public QObject {
+    Q_OBJECT
+private:
+    QString media(const QString &relative) const { return media_.filePath(relative); }
+    QString makeFile(const QString &relative)
+    {
+        const QString path = media(relative);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("not really audio");
+        return path;
+    }
+    void writeData(const QString &name, const QByteArray &bytes)
+    {
+        QFile f(dataFile(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readData(const QString &name)
+    {
+        QFile f(dataFile(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static QStringList names(const Main &window)
+    {
+        QStringList out;
+        for (const TrackInfo &t : window.Db)
+            out << QFileInfo(t.FileName()).fileName();
+        return out;
+    }
+    // Runs action while a timer answers the modal window it opens.
+    static void whileModal(const std::function<void()> &action, const std::function<bool(QWidget *)> &answer)
+    {
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (answer(modal))
+                    poll.stop();
+            }
+        });
+        poll.start();
+        action();
+    }
+
+    QTemporaryDir data_;
+    QTemporaryDir media_;
+    QTemporaryDir config_;
+
+private slots:
+    void initTestCase()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
+        qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+        program().DataFolder = DataFolder::Prepare(data_.path());
+        QVERIFY(!program().DataFolder.isEmpty());
+        SettingsStore::SetSetting(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
+    }
+
+    void init()
+    {
+        QFile::remove(dataFile(QStringLiteral("Db.txt")));
+        QFile::remove(dataFile(QStringLiteral("MediaFolders.txt")));
+    }
+
+    void startUpPrunesThenScansTheMediaFolders()
+    {
+        makeFile(QStringLiteral("start/a/one.mp3"));
+        makeFile(QStringLiteral("start/two.avi"));
+        const QString kept = makeFile(QStringLiteral("start/kept.mp3"));
+        writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + kept + "|g|b|b|al|y|01|kept|01|5\r\n" + kept
+                                             + "|g|b|b|al|y|01|repeat|01|6\r\n/gone/x.mp3|g|b|b|al|y|01|gone|01|7\r\n")
+                                                .toUtf8());
+        writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("start")) + "\r\n").toUtf8());
+
+        Main window;
+        QVERIFY(window.Startup());
+        QCOMPARE(names(window), (QStringList{"kept.mp3", "one.mp3", "two.avi"}));
+        QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("kept"));
+        QCOMPARE(window.Db.ItemAt(2)->Filenum(), 6);  // one above the highest left by the prune
+        QVERIFY(!window.ProgBar->isVisible());
+        QCOMPARE(window.Frame1->title(), QStringLiteral("Local Library - Generic MP3 Player"));
+        const QByteArray written = readData(QStringLiteral("Db.txt"));
+        QCOMPARE(written.count("\r\n"), 4);
+        QVERIFY(!written.contains("repeat"));
+        QVERIFY(!written.contains("/gone/"));
+    }
+
+    void mediaFoldersWindowAddsAndScansAFolder()
+    {
+        makeFile(QStringLiteral("added/new.wma"));
+        Main window;
+        QVERIFY(window.Startup());
+        QCOMPARE(window.Db.Count(), 0);
+
+        window.MediaFolders->click();
+        auto *folders = window.findChild<MFolders *>();
+        QVERIFY(folders);
+        QVERIFY(folders->isVisible());
+        folders->setFolderPicker([this](QWidget *) { return media(QStringLiteral("added")); });
+        folders->Add->click();
+        // The scan starts from the event loop, after the window's handler returned.
+        QTRY_COMPARE(names(window), QStringList{QStringLiteral("new.wma")});
+        QCOMPARE(readData(QStringLiteral("MediaFolders.txt")), (media(QStringLiteral("added")) + "\r\n").toUtf8());
+        QVERIFY(readData(QStringLiteral("Db.txt")).contains("new.wma"));
+
+        folders->Done->click();
+        QTRY_VERIFY(!window.findChild<MFolders *>());
+    }
+
+    void importAddsTheChosenFileAndWritesTheLibrary()
+    {
+        const QString file = makeFile(QStringLiteral("elsewhere/single.mp3"));
+        Main window;
+        QVERIFY(window.Startup());
+        QString title;
+        QStringList filters;
+        whileModal([&] { window.Import->click(); },
+                   [&](QWidget *modal) {
+                       auto *dialog = qobject_cast<QFileDialog *>(modal);
+                       if (!dialog)
+                           return false;
+                       title = dialog->windowTitle();
+                       filters = dialog->nameFilters();
+                       dialog->selectFile(file);
+                       static_cast<QDialog *>(dialog)->accept();
+                       return true;
+                   });
+        QCOMPARE(title, QStringLiteral("Velmora Library > Import"));
+        QCOMPARE(filters.first(), QStringLiteral("Supported Media (*.mp3;*.wma;*.avi;*.mp4) (*.mp3 *.wma *.avi *.mp4)"));
+        QCOMPARE(names(window), QStringList{QStringLiteral("single.mp3")});
+        QVERIFY(readData(QStringLiteral("Db.txt")).contains("single.mp3"));
+    }
+
+    void importCancelledChangesNothing()
+    {
+        Main window;
+        QVERIFY(window.Startup());
+        const QByteArray before = readData(QStringLiteral("Db.txt"));
+        whileModal([&] { window.Import->click(); },
+                   [](QWidget *modal) {
+                       modal->close();
+                       return true;
+                   });
+        QCOMPARE(window.Db.Count(), 0);
+        QCOMPARE(readData(QStringLiteral("Db.txt")), before);
+    }
+
+    void rereadCancelShowsTheMessageAndStops()
+    {
+        const QString a = makeFile(QStringLiteral("reread/a.mp3"));
+        const QString b = makeFile(QStringLiteral("reread/b.mp3"));
+        writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n" + b
+                                             + "|g|b|b|al|y|01|old b|01|2\r\n")
+                                                .toUtf8());
+        Main window;
+        QVERIFY(window.Startup());
+        QString message;
+        QString messageTitle;
+        // Cancel is pressed at the first yield of the loop; the message box is answered.
+        QTimer::singleShot(0, window.scanWindow()->Cancel, &QPushButton::click);
+        whileModal([&] { window.mnuDbReinitialize->trigger(); },
+                   [&](QWidget *modal) {
+                       auto *box = qobject_cast<QMessageBox *>(modal);
+                       if (!box)
+                           return false;
+                       message = box->text();
+                       messageTitle = box->windowTitle();
+                       box->accept();
+                       return true;
+                   });
+        QCOMPARE(message, QStringLiteral("ID3 Rescan Canceled by user!"));
+        QCOMPARE(messageTitle, QStringLiteral("Scan Canceled!"));
+        QVERIFY(!window.scanWindow()->isVisible());
+        QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
+        QCOMPARE(window.Db.ItemAt(2)->Title, QStringLiteral("old b"));
+    }
+
+    void rereadHandsOverToTheRebuild()
+    {
+        const QString a = makeFile(QStringLiteral("rebuild/a.mp3"));
+        makeFile(QStringLiteral("rebuild/later.mp3"));
+        writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n").toUtf8());
+        Main window;
+        QVERIFY(window.Startup());
+        writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
+        QStringList captions;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, [&] {
+            const QString caption = window.scanWindow()->Label1->text() + " / " + window.scanWindow()->Label2->text();
+            if (window.scanWindow()->isVisible() && (captions.isEmpty() || captions.last() != caption))
+                captions << caption;
+        });
+        watch.start();
+        window.mnuDbReinitialize->trigger();
+        watch.stop();
+        QVERIFY(captions.contains(QStringLiteral("ReScanning ID3... / File: 1 / 1")));
+        QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\r\nPlease Wait... / File: 1 / 1"));
+        QVERIFY(!window.scanWindow()->isVisible());
+        QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
+        QCOMPARE(names(window), (QStringList{"a.mp3", "later.mp3"}));
+    }
+};
+
+QTEST_MAIN(MainDiscoveryTest)
+#include "MainDiscoveryTest.moc"

@@ -1,0 +1,146 @@
+#include "LameMp3.h"
+#include "app/Main.h"
+#include "app/ProgramState.h"
+#include "browser/LibraryBrowser.h"
+#include "device/remoteProfile.h"
+#include "playback/QtMediaPlayer.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSettings>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <memory>
+
+// The playback controls as the main window wires them: the browser's selected row, the real
+// player, the real message box.
+class PlaybackInMainTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir dir_;
+    QString mp3_;
+
+    // Clicks OK on every message box that comes up and keeps what it said.
+    struct MessageBoxCatcher {
+        QTimer poll;
+        QStringList seen;
+        MessageBoxCatcher()
+        {
+            poll.setInterval(20);
+            QObject::connect(&poll, &QTimer::timeout, [this] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box)
+                    return;
+                seen << box->windowTitle() + QLatin1Char('|') + box->text();
+                box->button(QMessageBox::Ok)->click();
+            });
+            poll.start();
+        }
+    };
+
+    // A window whose track list shows one entry for the file, selected and clicked.
+    static std::unique_ptr<Main> windowWithSelectedFile(const QString &fileName)
+    {
+        auto window = std::make_unique<Main>();
+        auto track = std::make_unique<TrackInfo>();
+        track->setFileName(fileName);
+        track->AlbumArtist = QStringLiteral("Artist");
+        track->Album = QStringLiteral("Album");
+        track->Title = QStringLiteral("Title");
+        window->Db.AddObj(std::move(track));
+        window->show();
+        window->Browser->ShowAllMedia();
+        QTreeView *view = window->TrackView;
+        view->selectionModel()->setCurrentIndex(
+            view->model()->index(0, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        window->Browser->TrackClicked(0);
+        return window;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
+        program().DataFolder = dir_.path();
+        remoteProfile profile;
+        profile.Key = QStringLiteral("TST");
+        profile.Title = QStringLiteral("Test player");
+        profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wav")});
+        program().CurrentProfile = profile;
+
+        mp3_ = dir_.filePath(QStringLiteral("tone.mp3"));
+        QVERIFY2(makeLameMp3(mp3_, 3.0, QStringLiteral("44.1"), 2), "lame failed");
+        QVERIFY(QFile::copy(mp3_, dir_.filePath(QStringLiteral("tone.wav"))));
+    }
+
+    void cleanupTestCase() { program().CurrentProfile.reset(); }
+
+    void playOfTheSelectedRow_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("playable");
+
+        // Without a sound device nothing plays: the machines that run the suite have none.
+        QTest::newRow("lame mp3") << "tone.mp3" << QtMediaPlayer::SystemHasAudioOutput();
+        QTest::newRow("missing mp3") << "gone.mp3" << false;
+        QTest::newRow("same audio named .wav") << "tone.wav" << false;
+    }
+
+    void playOfTheSelectedRow()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, playable);
+
+        auto window = windowWithSelectedFile(dir_.filePath(name));
+        QVERIFY(window->Play->isEnabled());
+        MessageBoxCatcher boxes;
+        QTest::mouseClick(window->Play, Qt::LeftButton);
+        QTest::qWait(100);
+
+        if (playable) {
+            QVERIFY(boxes.seen.isEmpty());
+            QVERIFY(window->MTimer->isActive());
+            QCOMPARE(window->PosSlider->maximum(), 3);
+            QTest::mouseClick(window->StopPlay, Qt::LeftButton);
+        } else {
+            QCOMPARE(boxes.seen, QStringList{QStringLiteral("Velmora|DShow error:")});
+            QVERIFY(!window->MTimer->isActive());
+        }
+    }
+
+    void playWithoutSelectedRowShowsNothing()
+    {
+        Main window;
+        window.show();
+        MessageBoxCatcher boxes;
+        emit window.Play->clicked();
+        QTest::qWait(100);
+        QVERIFY(boxes.seen.isEmpty());
+        QVERIFY(!window.MTimer->isActive());
+    }
+
+    void stopClearsThePositionAndDisablesTheSlider()
+    {
+        Main window;
+        window.show();
+        window.Position->setText(QStringLiteral("1:00 / 2:00"));
+        QTest::mouseClick(window.StopPlay, Qt::LeftButton);
+        QCOMPARE(window.Position->text(), QString());
+        QCOMPARE(window.PosSlider->value(), 0);
+        QVERIFY(!window.PosSlider->isEnabled());
+        QVERIFY(!window.MTimer->isActive());
+    }
+};
+
+QTEST_MAIN(PlaybackInMainTest)
+#include "PlaybackInMainTest.moc"
