@@ -66,11 +66,9 @@ BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const QString 
     Contents contents;
     contents.Fixed = {{QString(TrackFilter::AllAlbumsKey), QStringLiteral("(ALL)")}};
     DistinctNames names(contents.Fixed);
-    for (const TrackInfo &track : db) {
-        const int type = track.MediaType();
-        if (TrackFilter::IsSupported(type) && TrackFilter::PassesArtist(track, type, artistKey))
+    for (const TrackInfo &track : db)
+        if (TrackFilter::PassingType(track, artistKey) >= 0)
             names.add(track.Album);
-    }
     contents.Names = sortedItems(names.take());
     return contents;
 }

@@ -343,7 +343,10 @@ void DBEdit::writeTags(TrackInfo &track, const QString &progress)
         Label6->setText(EditorTexts::Done());
     } else {
         Label6->setText(EditorTexts::WriteFailed(track.FileName()));
-        failedWrites_.append(track.FileName());
+        const QString reason = entryTags_.LastError();
+        failedWrites_.append(reason.isEmpty() ? track.FileName()
+                                              : track.FileName() + QStringLiteral(" (") + reason
+                                                    + QLatin1Char(')'));
     }
 }
 

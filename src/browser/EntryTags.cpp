@@ -1,6 +1,7 @@
 #include "EntryTags.h"
 
 #include "library/TrackInfo.h"
+#include "tags/GenreTable.h"
 #include "tags/Id3Tag.h"
 
 namespace {
@@ -47,14 +48,15 @@ void EntryTags::SetValues(const TrackInfo &track)
 
 bool EntryTags::UpdateID3Tags()
 {
-    // The tag writer is not in the build yet: report that nothing was written.
-    return false;
+    const TagWriteResult result = tag_->UpdateID3Tags();
+    lastError_ = QString::fromStdString(result.error);
+    return result.ok;
 }
 
 QStringList EntryTags::GenreNames()
 {
     QStringList names;
-    for (int code = 0; code < 126; ++code)
+    for (int code = 0; code < GenreTable::kCount; ++code)
         names.append(QString::fromStdString(Id3Tag::GenreName(code)));
     return names;
 }

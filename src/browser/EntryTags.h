@@ -30,12 +30,14 @@ public:
 
     // Album artist (as Band), artist, album, track, title, genre, disc and year of the entry.
     void SetValues(const TrackInfo &track);
-    // Writes the tags; false when the file kept its old tags.
+    // Writes the tags; false when the file kept its old tags (LastError says why).
     bool UpdateID3Tags();
+    const QString &LastError() const { return lastError_; }
 
     // The genre names in code order, 0 to 125.
     static QStringList GenreNames();
 
 private:
     std::unique_ptr<Id3Tag> tag_;
+    QString lastError_;
 };

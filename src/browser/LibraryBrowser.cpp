@@ -20,7 +20,7 @@
 LibraryBrowser::LibraryBrowser(Tracks &db, QTreeWidget *artist, QTreeWidget *album,
                                QTreeView *trackView, QPushButton *play, QObject *parent)
     : QObject(parent), db_(db), artists_(artist), albums_(album), trackView_(trackView),
-      play_(play)
+      play_(play), model_(db)
 {
     setUpTrackView();
     connect(&artists_, &KeyedTreeList::ItemChosen, this, &LibraryBrowser::ArtistClicked);
@@ -101,11 +101,12 @@ void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbu
 {
     const TrackFilter filter(tArtist, tAlbum);
     std::vector<TrackRow> rows;
+    rows.reserve(static_cast<size_t>(db_.Count()));
     qint64 music = 0;
     qint64 video = 0;
     for (const TrackInfo &track : db_) {
-        const int type = track.MediaType();
-        if (!filter.Shows(track, type))
+        const int type = filter.ShownType(track);
+        if (type < 0)
             continue;
         ++(type == MediaAudio ? music : video);
         rows.push_back(TrackRow::FromTrack(track));

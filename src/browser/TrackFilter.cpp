@@ -32,6 +32,25 @@ bool TrackFilter::Shows(const TrackInfo &track, int mediaType) const
     return IsSupported(mediaType) && PassesArtist(track, mediaType) && PassesAlbum(track);
 }
 
+bool TrackFilter::IsFixedArtistKey(const QString &artistKey)
+{
+    return artistKey == AllMediaKey || artistKey == AllVideoKey || artistKey == AllMusicKey;
+}
+
+int TrackFilter::PassingType(const TrackInfo &track, const QString &artistKey)
+{
+    // A named album artist passes only its own entries: no need for their type otherwise.
+    if (track.AlbumArtist != artistKey && !IsFixedArtistKey(artistKey))
+        return -1;
+    const int type = track.MediaType();
+    return IsSupported(type) && PassesArtist(track, type, artistKey) ? type : -1;
+}
+
+int TrackFilter::ShownType(const TrackInfo &track) const
+{
+    return PassesAlbum(track) ? PassingType(track, artistKey_) : -1;
+}
+
 bool TrackFilter::IsSupported(int mediaType)
 {
     return mediaType == MediaAudio || mediaType == MediaVideo;

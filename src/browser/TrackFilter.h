@@ -22,6 +22,11 @@ public:
     bool PassesAlbum(const TrackInfo &track) const;
     // What the track list shows: a supported entry that passes both selections.
     bool Shows(const TrackInfo &track, int mediaType) const;
+    // The same test, reading the entry's media type only when the names pass (the type is
+    // worked out from the file name on every read); the type when shown, -1 otherwise.
+    int ShownType(const TrackInfo &track) const;
+    // The artist test alone, the same way; the type when the entry passes, -1 otherwise.
+    static int PassingType(const TrackInfo &track, const QString &artistKey);
 
     static bool IsSupported(int mediaType);
 
@@ -29,6 +34,8 @@ public:
     const QString &AlbumKey() const { return albumKey_; }
 
 private:
+    static bool IsFixedArtistKey(const QString &artistKey);
+
     QString artistKey_;
     QString albumKey_;
 };

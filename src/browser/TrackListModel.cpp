@@ -1,12 +1,12 @@
 #include "TrackListModel.h"
 
-#include "library/TrackInfo.h"
+#include "TextOrder.h"
+#include "library/Tracks.h"
 
 #include <algorithm>
-#include <numeric>
 
-TrackListModel::TrackListModel(QObject *parent)
-    : QAbstractTableModel(parent),
+TrackListModel::TrackListModel(const Tracks &db, QObject *parent)
+    : QAbstractTableModel(parent), db_(db),
       headings_{QStringLiteral("Key"),   QStringLiteral("Artist"), QStringLiteral("Album"),
                 QStringLiteral("TrkSort"), QStringLiteral("Cd"),   QStringLiteral("Trk"),
                 QStringLiteral("Genre"), QStringLiteral("Title"),  QStringLiteral("File Size")}
@@ -29,7 +29,9 @@ QVariant TrackListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
-    return RowAt(index.row()).Text(index.column());
+    const TrackRow &row = RowAt(index.row());
+    const bool ownText = index.column() == TrackRow::Key || index.column() == TrackRow::TrkSort;
+    return row.Text(index.column(), ownText ? nullptr : db_.Item(row.RowKey));
 }
 
 QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -45,6 +47,7 @@ void TrackListModel::Clear()
     beginResetModel();
     rows_.clear();
     rowOf_.clear();
+    indexValid_ = true;
     sorted_ = false;
     endResetModel();
 }
@@ -54,13 +57,14 @@ void TrackListModel::Fill(std::vector<TrackRow> rows)
     beginResetModel();
     rows_.clear();
     rowOf_.clear();
+    indexValid_ = true;
     sorted_ = false;
     rows_.reserve(rows.size());
     rowOf_.reserve(static_cast<qsizetype>(rows.size()));
     for (TrackRow &row : rows) {
-        if (rowOf_.contains(row.RowKey()))
+        if (rowOf_.contains(row.RowKey))
             continue;
-        rowOf_.insert(row.RowKey(), static_cast<int>(rows_.size()));
+        rowOf_.insert(row.RowKey, static_cast<int>(rows_.size()));
         rows_.push_back(std::move(row));
     }
     endResetModel();
@@ -68,7 +72,7 @@ void TrackListModel::Fill(std::vector<TrackRow> rows)
 
 bool TrackListModel::AddRow(TrackRow row)
 {
-    if (rowOf_.contains(row.RowKey()))
+    if (Contains(row.RowKey))
         return false;
     auto place = rows_.end();
     if (sorted_)
@@ -84,34 +88,46 @@ bool TrackListModel::AddRow(TrackRow row)
 void TrackListModel::SortTracks()
 {
     sorted_ = true;
-    const int count = static_cast<int>(rows_.size());
-    std::vector<int> order(rows_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [this](int a, int b) {
-        return TrackRow::SortsBefore(rows_[static_cast<size_t>(a)], rows_[static_cast<size_t>(b)]);
-    });
-    if (std::is_sorted(order.begin(), order.end()))
+    // Sorting small records that point at the texts keeps the comparisons in cache; the row
+    // index breaks ties, so equal keys keep their order.
+    struct Item {
+        QStringView key;
+        int row;
+    };
+    std::vector<Item> items;
+    items.reserve(rows_.size());
+    for (size_t row = 0; row < rows_.size(); ++row)
+        items.push_back({rows_[row].SortKey, static_cast<int>(row)});
+    const auto before = [](const Item &a, const Item &b) {
+        if (const int folded = TextOrder::CompareFolded(a.key, b.key))
+            return folded < 0;
+        if (const int exact = TextOrder::CompareUnits(a.key, b.key))
+            return exact < 0;
+        return a.row < b.row;
+    };
+    if (std::is_sorted(items.begin(), items.end(), before))
         return;
+    std::sort(items.begin(), items.end(), before);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(order.size());
+    std::vector<int> newRow(rows_.size());
     std::vector<TrackRow> sorted;
     sorted.reserve(rows_.size());
-    for (int i = 0; i < count; ++i) {
-        newRow[static_cast<size_t>(order[static_cast<size_t>(i)])] = i;
-        sorted.push_back(std::move(rows_[static_cast<size_t>(order[static_cast<size_t>(i)])]));
+    for (size_t i = 0; i < items.size(); ++i) {
+        newRow[static_cast<size_t>(items[i].row)] = static_cast<int>(i);
+        sorted.push_back(std::move(rows_[static_cast<size_t>(items[i].row)]));
     }
     rows_ = std::move(sorted);
     // Selection and current row follow their rows.
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex &index : before)
-        after.append(index.isValid()
-                         ? createIndex(newRow[static_cast<size_t>(index.row())], index.column())
-                         : QModelIndex());
-    changePersistentIndexList(before, after);
-    reindexFrom(0);
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from)
+        to.append(index.isValid()
+                      ? createIndex(newRow[static_cast<size_t>(index.row())], index.column())
+                      : QModelIndex());
+    changePersistentIndexList(from, to);
+    indexValid_ = false;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -142,7 +158,7 @@ QString TrackListModel::KeyAt(int row) const
 {
     if (row < 0 || row >= static_cast<int>(rows_.size()))
         return QString();
-    return RowAt(row).RowKey();
+    return RowAt(row).RowKey;
 }
 
 void TrackListModel::SetHeadings(const QStringList &headings)
@@ -155,6 +171,21 @@ void TrackListModel::SetHeadings(const QStringList &headings)
 
 void TrackListModel::reindexFrom(int first)
 {
+    if (!indexValid_)
+        return;
     for (int row = first; row < static_cast<int>(rows_.size()); ++row)
-        rowOf_.insert(rows_[static_cast<size_t>(row)].RowKey(), row);
+        rowOf_.insert(rows_[static_cast<size_t>(row)].RowKey, row);
+}
+
+const QHash<QString, int> &TrackListModel::keyIndex() const
+{
+    // Rebuilt on first use after a sort, as most fills are never looked up before the next.
+    if (!indexValid_) {
+        rowOf_.clear();
+        rowOf_.reserve(static_cast<qsizetype>(rows_.size()));
+        for (size_t row = 0; row < rows_.size(); ++row)
+            rowOf_.insert(rows_[row].RowKey, static_cast<int>(row));
+        indexValid_ = true;
+    }
+    return rowOf_;
 }

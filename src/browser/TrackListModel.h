@@ -9,14 +9,15 @@
 #include <vector>
 
 class TrackInfo;
+class Tracks;
 
-// The track list: one row per shown library entry, keyed by the entry's key (a key is held
-// once at most). While sorting is on, rows are kept in ascending order of the sort key and a
+// The track list: one row per shown library entry of the library it is given, keyed by the
+// entry's key (a key is held once at most). While sorting is on, rows are kept in ascending order of the sort key and a
 // new row joins at its place; a fill switches sorting off and sorts once at the end.
 class TrackListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TrackListModel(QObject *parent = nullptr);
+    explicit TrackListModel(const Tracks &db, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -38,9 +39,9 @@ public:
     bool UpdateRow(const TrackInfo &track);
     bool RemoveRow(const QString &key);
 
-    bool Contains(const QString &key) const { return rowOf_.contains(key); }
+    bool Contains(const QString &key) const { return keyIndex().contains(key); }
     // The row holding the key, or -1.
-    int RowOf(const QString &key) const { return rowOf_.value(key, -1); }
+    int RowOf(const QString &key) const { return keyIndex().value(key, -1); }
     QString KeyAt(int row) const;
     const TrackRow &RowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
 
@@ -49,9 +50,13 @@ public:
 
 private:
     void reindexFrom(int first);
+    const QHash<QString, int> &keyIndex() const;
 
+    const Tracks &db_;
     std::vector<TrackRow> rows_;
-    QHash<QString, int> rowOf_;
+    // Key -> row; rebuilt when needed after a sort.
+    mutable QHash<QString, int> rowOf_;
+    mutable bool indexValid_ = true;
     QStringList headings_;
     bool sorted_ = false;
 };

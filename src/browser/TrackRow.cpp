@@ -3,61 +3,54 @@
 #include "TextOrder.h"
 #include "library/TrackInfo.h"
 
-#include <utility>
+#include <QStringBuilder>
+
 
 TrackRow TrackRow::FromTrack(const TrackInfo &track)
 {
     TrackRow row;
-    row.Cells[Key] = track.Key;
-    row.setDescriptive(track);
-    row.setSortKey(LibrarySortKey(track));
-    row.Size = track.FileSize;
+    row.RowKey = track.Key;
+    row.SortKey = LibrarySortKey(track);
     return row;
 }
 
 void TrackRow::Refresh(const TrackInfo &track)
 {
-    setDescriptive(track);
-    setSortKey(EditSortKey(track));
+    SortKey = EditSortKey(track);
 }
 
-void TrackRow::setDescriptive(const TrackInfo &track)
+QString TrackRow::Text(int column, const TrackInfo *track) const
 {
-    Cells[Artist] = track.Artist;
-    Cells[Album] = track.Album;
-    Cells[Cd] = track.DiscNo();
-    Cells[Trk] = track.TrackNo();
-    Cells[Genre] = track.Genre;
-    Cells[Title] = track.Title;
-}
-
-void TrackRow::setSortKey(QString key)
-{
-    SortFold = TextOrder::Fold(key);
-    Cells[TrkSort] = std::move(key);
-}
-
-QString TrackRow::Text(int column) const
-{
-    if (column == FileSize)
-        return TrackInfo::FormatFileSize(Size);
-    if (column < 0 || column >= FileSize)
+    if (column == Key)
+        return RowKey;
+    if (column == TrkSort)
+        return SortKey;
+    if (!track)
         return QString();
-    return Cells[column];
+    switch (column) {
+    case Artist: return track->Artist;
+    case Album: return track->Album;
+    case Cd: return track->DiscNo();
+    case Trk: return track->TrackNo();
+    case Genre: return track->Genre;
+    case Title: return track->Title;
+    case FileSize: return track->FileSize2();
+    default: return QString();
+    }
 }
 
 QString TrackRow::LibrarySortKey(const TrackInfo &track)
 {
     const QChar dot = QLatin1Char('.');
-    return track.AlbumArtist + dot + track.Album + dot + track.TrackNo();
+    return track.AlbumArtist % dot % track.Album % dot % track.TrackNo();
 }
 
 QString TrackRow::EditSortKey(const TrackInfo &track)
 {
-    return track.DiscNo() + QLatin1Char('.') + track.TrackNo();
+    return track.DiscNo() % QLatin1Char('.') % track.TrackNo();
 }
 
 bool TrackRow::SortsBefore(const TrackRow &a, const TrackRow &b)
 {
-    return TextOrder::Less(a.SortFold, a.SortKey(), b.SortFold, b.SortKey());
+    return TextOrder::LessFolding(a.SortKey, b.SortKey);
 }

@@ -38,6 +38,8 @@ TEST_P(TrackFilterTest, ShowsExactlyTheSelectedSupportedEntries)
     track.Album = c.album;
     const TrackFilter filter(c.artistKey, c.albumKey);
     EXPECT_EQ(filter.Shows(track, track.MediaType()), c.shown);
+    // The short-cut that reads the type only when needed gives the same answer.
+    EXPECT_EQ(filter.ShownType(track), c.shown ? track.MediaType() : -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +112,7 @@ TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
 
 // --- Sort keys ------------------------------------------------------------------------------
 
-TEST(TrackRow, FillAndEditSortKeysAndTheRefreshKeepsKeyAndSize)
+TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
 {
     TrackInfo track;
     track.Key = QStringLiteral("t5");
@@ -121,22 +123,26 @@ TEST(TrackRow, FillAndEditSortKeysAndTheRefreshKeepsKeyAndSize)
     track.FileSize = 5000000;
 
     TrackRow row = TrackRow::FromTrack(track);
-    EXPECT_EQ(row.SortKey(), QStringLiteral("A.B.07"));
-    EXPECT_EQ(row.Text(TrackRow::Key), QStringLiteral("t5"));
-    EXPECT_EQ(row.Text(TrackRow::Artist), QStringLiteral("Performer"));
-    EXPECT_EQ(row.Text(TrackRow::Cd), QString());
-    EXPECT_EQ(row.Text(TrackRow::Trk), QStringLiteral("07"));
-    EXPECT_EQ(row.Text(TrackRow::FileSize), TrackInfo::FormatFileSize(5000000));
+    EXPECT_EQ(row.SortKey, QStringLiteral("A.B.07"));
+    EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
+    EXPECT_EQ(row.Text(TrackRow::TrkSort, &track), QStringLiteral("A.B.07"));
+    EXPECT_EQ(row.Text(TrackRow::Artist, &track), QStringLiteral("Performer"));
+    EXPECT_EQ(row.Text(TrackRow::Cd, &track), QString());
+    EXPECT_EQ(row.Text(TrackRow::Trk, &track), QStringLiteral("07"));
+    EXPECT_EQ(row.Text(TrackRow::FileSize, &track), QStringLiteral("4.77 Mb"));
 
     track.setDiscNo(QStringLiteral("1"));
     track.Title = QStringLiteral("New title");
-    track.FileSize = 1;
     row.Refresh(track);
-    EXPECT_EQ(row.SortKey(), QStringLiteral("01.07"));
-    EXPECT_EQ(row.Text(TrackRow::Cd), QStringLiteral("01"));
-    EXPECT_EQ(row.Text(TrackRow::Title), QStringLiteral("New title"));
-    EXPECT_EQ(row.Text(TrackRow::Key), QStringLiteral("t5"));
-    EXPECT_EQ(row.Text(TrackRow::FileSize), TrackInfo::FormatFileSize(5000000));
+    EXPECT_EQ(row.SortKey, QStringLiteral("01.07"));
+    EXPECT_EQ(row.Text(TrackRow::Cd, &track), QStringLiteral("01"));
+    EXPECT_EQ(row.Text(TrackRow::Title, &track), QStringLiteral("New title"));
+    EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
+
+    // An entry that left the library shows only the row's own texts.
+    EXPECT_EQ(row.Text(TrackRow::Title, nullptr), QString());
+    EXPECT_EQ(row.Text(TrackRow::TrkSort, nullptr), QStringLiteral("01.07"));
+    EXPECT_EQ(row.Text(TrackRow::ColumnCount, &track), QString());
 }
 
 TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
@@ -146,8 +152,14 @@ TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
     EXPECT_TRUE(TextOrder::Less("ABBA", "abba"));
     EXPECT_FALSE(TextOrder::Less("abba", "abba"));
     EXPECT_TRUE(TextOrder::Less("A.B.07", "A.B.12"));
-    EXPECT_TRUE(TextOrder::Less(TextOrder::Fold("x.Y.01"), "x.Y.01", TextOrder::Fold("X.y.02"),
-                                "X.y.02"));
+    // The folding comparison used for sorting agrees with the plain one.
+    const QStringList texts{"x.Y.01", "X.y.02", "abba", "ABBA", "Beta", "Éclair", "éclair", "eclair",
+                            "", ".(Video).00", "A.B.07", "A.B.12", "Zed", "zed."};
+    for (const QString &a : texts)
+        for (const QString &b : texts)
+            EXPECT_EQ(TextOrder::LessFolding(a, b), TextOrder::Less(a, b)) << a.toStdString() << " " << b.toStdString();
+    EXPECT_TRUE(TextOrder::LessFolding(u"x.Y.01", u"X.y.02"));
+    EXPECT_TRUE(TextOrder::LessFolding(u"Éclair", u"éclair"));
 }
 
 // --- Counts and the stale-entry check -------------------------------------------------------

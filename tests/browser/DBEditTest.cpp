@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,38 @@
 #include <QTest>
 
 using namespace ViewTestKit;
+
+namespace {
+
+// What a label showed each time it was painted, and its text when its window closed.
+class LabelRecorder : public QObject {
+public:
+    LabelRecorder(QLabel *label, QWidget *window) : label_(label)
+    {
+        label->installEventFilter(this);
+        window->installEventFilter(this);
+    }
+    const QStringList &painted() const { return painted_; }
+    const QString &atClose() const { return atClose_; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == label_ && event->type() == QEvent::Paint && !label_->text().isEmpty()
+            && (painted_.isEmpty() || painted_.last() != label_->text()))
+            painted_.append(label_->text());
+        if (watched != label_ && event->type() == QEvent::Close)
+            atClose_ = label_->text();
+        return false;
+    }
+
+private:
+    QLabel *label_;
+    QStringList painted_;
+    QString atClose_;
+};
+
+} // namespace
 
 class DBEditTest : public QObject {
     Q_OBJECT
@@ -68,6 +101,119 @@ private slots:
         QCOMPARE(edit->Genre->itemText(125), QStringLiteral("Dance Hall"));
         QCOMPARE(edit->DiscNo->count(), 9);
         QCOMPARE(edit->DiscNo->itemText(8), QStringLiteral("09"));
+    }
+
+    void savingOneAudioEntryWritesTheRecordTheDatabaseAndTheTags()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        DBEdit *edit = editor();
+        QVERIFY(edit);
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        LabelRecorder progress(edit->Label6, edit);
+        edit->AlbumArtist->setText(QStringLiteral("ABBA Group"));
+        edit->Title->setText(QStringLiteral("Dancing Queen (Live)"));
+        edit->TrackNo->setText(QStringLiteral("3"));
+        edit->DiscNo->setEditText(QStringLiteral("2"));
+        edit->Genre->setEditText(QStringLiteral("Disco"));
+        edit->Year->setText(QStringLiteral("1977"));
+        MessageCatcher messages;
+        QTest::mouseClick(edit->Save, Qt::LeftButton);
+        QCOMPARE(messages.seen().size(), 0);
+        QCOMPARE(progress.painted(), QStringList{"Writing ID3..."});
+        QCOMPARE(progress.atClose(), QStringLiteral("Done!"));
+        QVERIFY(window_->TrackView->isEnabled());
+
+        const TrackInfo *queen = window_->Db.ByFile(library_->mp3(1));
+        QVERIFY(queen);
+        QCOMPARE(queen->AlbumArtist, QStringLiteral("ABBA Group"));
+        QCOMPARE(queen->TrackNo(), QStringLiteral("03"));
+        QVERIFY(library_->dbText().contains(
+            library_->mp3(1) + "|Disco|ABBA Group|ABBA|Arrival|1977|03|Dancing Queen (Live)|02|1"));
+        const int row = rowOf("Dancing Queen (Live)");
+        QVERIFY(row >= 0);
+        QCOMPARE(window_->TrackView->model()->index(row, TrackRow::TrkSort).data().toString(),
+                 QStringLiteral("02.03"));
+        QVERIFY(texts(window_->Artist).contains("ABBA Group"));
+
+        const QMap<QString, QString> frames = MediaKit::mutagenFrames(library_->mp3(1));
+        QCOMPARE(frames.value("TIT2"), QStringLiteral("Dancing Queen (Live)"));
+        QCOMPARE(frames.value("TPE1"), QStringLiteral("ABBA"));
+        QCOMPARE(frames.value("TPE2"), QStringLiteral("ABBA Group"));
+        QCOMPARE(frames.value("TALB"), QStringLiteral("Arrival"));
+        QCOMPARE(frames.value("TRCK"), QStringLiteral("03"));
+        QCOMPARE(frames.value("TPOS"), QStringLiteral("02"));
+        QCOMPARE(frames.value("TCON"), QStringLiteral("Disco"));
+        QCOMPARE(frames.value("TDRC"), QStringLiteral("1977"));
+        // The audio is still there: the editor reads the same frames from it.
+        clickRow(window_->TrackView, row);
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        QVERIFY(editor());
+        QVERIFY(editor()->Label6->text().startsWith("Length: 1 seconds\r\nMPEG-1 Layer 3"));
+    }
+
+    void aFailedTagWriteNamesTheFileAndStillSavesTheEntry()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        DBEdit *edit = editor();
+        QVERIFY(edit);
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        LabelRecorder progress(edit->Label6, edit);
+        edit->Title->setText(QStringLiteral("Renamed"));
+        // The file goes away while the editor is open: the writer must not create it again.
+        QVERIFY(QFile::remove(library_->mp3(1)));
+        MessageCatcher messages;
+        QTest::mouseClick(edit->Save, Qt::LeftButton);
+        QCOMPARE(messages.seen().size(), 1);
+        QVERIFY(messages.seen().first().text.contains(library_->mp3(1)));
+        QCOMPARE(progress.atClose(), QStringLiteral("Could not write ID3 tags:\r\n") + library_->mp3(1));
+        QVERIFY(!QFile::exists(library_->mp3(1)));
+        QCOMPARE(window_->Db.ByFile(library_->mp3(1))->Title, QStringLiteral("Renamed"));
+        QVERIFY(library_->dbText().contains("|Renamed|"));
+    }
+
+    void groupTagWritingShowsEachFileAndKeepsTheirOwnTitles()
+    {
+        clickRow(window_->TrackView, rowOf("When I Kissed the Teacher"));
+        clickRow(window_->TrackView, rowOf("Dancing Queen"), Qt::ControlModifier);
+        clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        DBEdit *edit = editor();
+        QVERIFY(edit);
+        QVERIFY(edit->UpdateID3->isVisible());
+        edit->UpdateID3->setChecked(true);
+        edit->Genre->setEditText(QStringLiteral("Jazz"));
+        QVERIFY(QTest::qWaitForWindowExposed(edit));
+        LabelRecorder progress(edit->Label6, edit);
+        QTest::mouseClick(edit->Save, Qt::LeftButton);
+        // In the row order the editor opened on.
+        QCOMPARE(progress.painted(),
+                 (QStringList{"Writing ID3... 1 of 3\r\n" + library_->mp3(2),
+                              "Writing ID3... 2 of 3\r\n" + library_->mp3(1),
+                              "Writing ID3... 3 of 3\r\n" + library_->mp3(3)}));
+        const QStringList titles{"Dancing Queen", "When I Kissed the Teacher", "Dry the Rain"};
+        for (int n = 1; n <= 3; ++n) {
+            const QMap<QString, QString> frames = MediaKit::mutagenFrames(library_->mp3(n));
+            QCOMPARE(frames.value("TCON"), QStringLiteral("Jazz"));
+            QCOMPARE(frames.value("TIT2"), titles.at(n - 1));
+        }
+        QCOMPARE(MediaKit::mutagenFrames(library_->mp3(3)).value("TPE1"), QStringLiteral("Steve Mason"));
+        QCOMPARE(MediaKit::mutagenFrames(library_->mp3(1)).value("TRCK"), QStringLiteral("02"));
+    }
+
+    void enteringABoxSelectsItsWholeText()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        DBEdit *edit = editor();
+        QVERIFY(edit);
+        edit->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(edit));
+        QTest::mouseClick(edit->Title, Qt::LeftButton);
+        QTRY_COMPARE(edit->Title->selectedText(), QStringLiteral("Dancing Queen"));
+        edit->Genre->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(edit->Genre->lineEdit()->selectedText(), QStringLiteral("Pop"));
     }
 
     void closingWithoutSaveDiscardsTheEdits()

@@ -8,17 +8,6 @@
 
 namespace {
 
-TrackRow row(const QString &key, const QString &albumArtist, const QString &album,
-             const QString &trackNo)
-{
-    TrackInfo track;
-    track.Key = key;
-    track.AlbumArtist = albumArtist;
-    track.Album = album;
-    track.setTrackNo(trackNo);
-    return TrackRow::FromTrack(track);
-}
-
 QStringList keysOf(const TrackListModel &model)
 {
     QStringList keys;
@@ -34,7 +23,8 @@ class TrackListModelTest : public QObject {
 private slots:
     void init()
     {
-        model_ = std::make_unique<TrackListModel>();
+        db_ = std::make_unique<Tracks>();
+        model_ = std::make_unique<TrackListModel>(*db_);
         tester_ = std::make_unique<QAbstractItemModelTester>(
             model_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     }
@@ -42,22 +32,27 @@ private slots:
     {
         tester_.reset();
         model_.reset();
+        db_.reset();
     }
 
     void fillKeepsLibraryOrderAndRefusesRepeatedKeys()
     {
-        std::vector<TrackRow> rows;
-        rows.push_back(row("t3", "B", "x", "1"));
-        rows.push_back(row("t1", "A", "x", "2"));
-        rows.push_back(row("t3", "Z", "z", "9"));
-        model_->Fill(std::move(rows));
-        QCOMPARE(keysOf(*model_), (QStringList{"t3", "t1"}));
-        QCOMPARE(model_->index(0, TrackRow::Artist).data().toString(), QString());
+        const TrackRow first = row("t1", "A", "x", "2");
+        const TrackRow second = row("t2", "B", "x", "1");
+        model_->Fill({second, first, second});
+        QCOMPARE(keysOf(*model_), (QStringList{"t2", "t1"}));
+        QCOMPARE(model_->index(0, TrackRow::Artist).data().toString(), QStringLiteral("B (performer)"));
         QCOMPARE(model_->index(0, TrackRow::TrkSort).data().toString(), QStringLiteral("B.x.01"));
+        QCOMPARE(model_->index(1, TrackRow::Trk).data().toString(), QStringLiteral("02"));
         QVERIFY(!model_->IsSorted());
         QCOMPARE(model_->RowOf("t1"), 1);
         QCOMPARE(model_->RowOf("t9"), -1);
         QCOMPARE(model_->headerData(8, Qt::Horizontal).toString(), QStringLiteral("File Size"));
+
+        // A row whose entry left the library keeps its key and sort key.
+        db_->Remove("t1");
+        QCOMPARE(model_->index(1, TrackRow::Key).data().toString(), QStringLiteral("t1"));
+        QCOMPARE(model_->index(1, TrackRow::Title).data().toString(), QString());
     }
 
     void sortOrdersBySortKeyIgnoringCaseAndKeepsEqualKeysInOrder()
@@ -89,7 +84,7 @@ private slots:
 
         model_->SortTracks();
         QVERIFY(model_->AddRow(row("t4", "C", "x", "1")));
-        QVERIFY(!model_->AddRow(row("t4", "E", "x", "1")));
+        QVERIFY(!model_->AddRow(TrackRow::FromTrack(*db_->Item("t4"))));
         QCOMPARE(keysOf(*model_), (QStringList{"t3", "t1", "t4", "t2"}));
         QCOMPARE(model_->RowOf("t2"), 3);
 
@@ -124,10 +119,8 @@ private slots:
         model_->Fill(std::move(rows));
         model_->SortTracks();
 
-        TrackInfo edited;
-        edited.Key = QStringLiteral("t2");
+        TrackInfo &edited = *db_->Item("t2");
         edited.Title = QStringLiteral("Renamed");
-        edited.setTrackNo(QStringLiteral("7"));
         edited.setDiscNo(QStringLiteral("1"));
         QSignalSpy changed(model_.get(), &QAbstractItemModel::dataChanged);
         QVERIFY(model_->UpdateRow(edited));
@@ -136,8 +129,9 @@ private slots:
         QCOMPARE(model_->index(1, TrackRow::TrkSort).data().toString(), QStringLiteral("01.07"));
         QCOMPARE(model_->KeyAt(1), QStringLiteral("t2"));
 
-        edited.Key = QStringLiteral("t9");
-        QVERIFY(!model_->UpdateRow(edited));
+        TrackInfo stranger;
+        stranger.Key = QStringLiteral("t9");
+        QVERIFY(!model_->UpdateRow(stranger));
     }
 
     void removeDropsTheRowAndKeepsLookupsRight()
@@ -166,6 +160,21 @@ private slots:
     }
 
 private:
+    // The row of a new library entry "tN" (entries must be made in key order t1, t2, ...).
+    TrackRow row(const QString &key, const QString &albumArtist, const QString &album,
+                 const QString &trackNo)
+    {
+        TrackInfo &track = db_->Add();
+        if (track.Key != key)
+            qFatal("entries out of key order");
+        track.AlbumArtist = albumArtist;
+        track.Album = album;
+        track.Artist = albumArtist + QStringLiteral(" (performer)");
+        track.setTrackNo(trackNo);
+        return TrackRow::FromTrack(track);
+    }
+
+    std::unique_ptr<Tracks> db_;
     std::unique_ptr<TrackListModel> model_;
     std::unique_ptr<QAbstractItemModelTester> tester_;
 };
