@@ -138,21 +138,30 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
         return fail(destination, errno);
     TemporaryFile guard(QFile::encodeName(temporary));
 
-    std::vector<char> buffer(static_cast<size_t>(kChunkSize));
+    // Bytes move through a small buffer that stays in the CPU cache; progress is reported
+    // once per chunk of kChunkSize.
+    if (buffer_.empty())
+        buffer_.resize(static_cast<size_t>(kBufferSize));
+    ::posix_fadvise(in.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     qint64 transferred = 0;
+    qint64 sinceReport = 0;
     for (;;) {
-        const ssize_t got = readSome(in.get(), buffer.data(), kChunkSize);
+        const ssize_t got = readSome(in.get(), buffer_.data(), kBufferSize);
         if (got < 0)
             return fail(source, errno);
         if (got == 0)
             break;
-        if (!writeAll(out.get(), buffer.data(), got))
+        if (!writeAll(out.get(), buffer_.data(), got))
             return fail(destination, errno);
         transferred += got;
-        if (progress && !progress(transferred, total))
-            return Result::Canceled;
+        sinceReport += got;
+        if (sinceReport >= kChunkSize) {
+            sinceReport = 0;
+            if (progress && !progress(transferred, total))
+                return Result::Canceled;
+        }
     }
-    if (transferred == 0 && progress && !progress(0, total))
+    if ((sinceReport > 0 || transferred == 0) && progress && !progress(transferred, total))
         return Result::Canceled;
 
     // The copy counts as done only once its bytes are on the device.

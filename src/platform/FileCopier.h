@@ -4,6 +4,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <vector>
 
 // Copies one file in chunks of about 1 MiB, reporting progress between chunks on the calling
 // thread. The copy is written to a temporary file beside the destination, flushed to the
@@ -17,6 +18,7 @@ public:
     using Progress = std::function<bool(qint64 transferred, qint64 total)>;
 
     static constexpr qint64 kChunkSize = 1024 * 1024;
+    static constexpr qint64 kBufferSize = 128 * 1024;
 
     FileCopier() = default;
     FileCopier(const FileCopier &) = delete;
@@ -38,4 +40,5 @@ private:
 
     QString lastError_;
     quint64 sequence_ = 0;
+    std::vector<char> buffer_;
 };

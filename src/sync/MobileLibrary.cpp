@@ -13,10 +13,10 @@ namespace {
 
 const QString kDefaultFile = QStringLiteral("RemoteDb.txt");
 
+// A file whose length can be read: one stat, no separate existence check.
 bool fileIsPresent(const QString &path)
 {
-    const QFileInfo info(path);
-    return info.exists() && info.isFile();
+    return QFileInfo(path).isFile();
 }
 
 // Serials are decimal numbers; anything else never reaches a file name.
@@ -74,6 +74,7 @@ QString MobileLibrary::FileInUse() const
 void MobileLibrary::ReadRemoteDB(const QString &name)
 {
     const QString path = dataFile(name.isEmpty() ? kDefaultFile : name);
+    lastRead_ = path;
     QStringList lines;
     const RemoteDbFile::ReadStatus status = RemoteDbFile::Read(path, lines);
     if (status == RemoteDbFile::ReadStatus::Missing)
@@ -184,8 +185,6 @@ void MobileLibrary::afterChange(bool grew)
 
 bool MobileLibrary::Add(const QStringList &trackKeys)
 {
-    if (trackKeys.isEmpty())
-        return true;
     qsizetype added = 0;
     for (const QString &key : trackKeys) {
         const TrackInfo *track = db_.Item(key);
@@ -225,6 +224,7 @@ bool MobileLibrary::RemoveAll()
 void MobileLibrary::LoadAtStartup()
 {
     ProgramState &state = program();
+    lastRead_.clear();
     UpdateRmtStats();
     QString name;
     const QString cardName = CardFileName(state.RemoteSerial);
@@ -233,7 +233,9 @@ void MobileLibrary::LoadAtStartup()
         name = cardName;
     }
     state.MobileLibraryFile = name;
-    ReadRemoteDB(name);
+    // Identifying the card may have just read this very file; nothing changed since.
+    if (lastRead_ != dataFile(name.isEmpty() ? kDefaultFile : name))
+        ReadRemoteDB(name);
     UpdateRmtStats();
 }
 

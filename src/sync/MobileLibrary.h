@@ -85,4 +85,6 @@ private:
     MobileSelection remoteLib_;
     SelectionCheck check_;
     QString statsText_;
+    // The file the last ReadRemoteDB read (start-up reads a file once).
+    QString lastRead_;
 };

@@ -21,6 +21,8 @@ public:
     // player's volume; returns whether it was taken.
     bool AddFolder(const QString &folder);
     const QStringList &Folders() const { return folders_; }
+    // The folder (cleaned) is one of the taken target folders.
+    bool IsTakenFolder(const QString &folder) const { return folders_.contains(folder); }
     bool FolderIsSafe(const QString &folder) const;
 
     // Every regular, non-hidden file in the taken folders and their subfolders, each once,

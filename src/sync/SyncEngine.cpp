@@ -9,6 +9,7 @@
 #include "device/MediaType.h"
 #include "library/Tracks.h"
 #include "platform/VolumeInfo.h"
+#include "platform/VolumeInfoProvider.h"
 
 #include <QDir>
 #include <QFile>
@@ -98,17 +99,22 @@ SyncResult SyncEngine::SyncMedia()
     // The selection as it stands now; a device event during the sync cannot change it.
     const QStringList keys = mobile_.RemoteLib().Keys();
     const ProgramState &state = program();
+    playerDevice_ = target_.Volumes.DeviceOf(state.RemoteDrive);
+    const QString serial = state.RemoteSerial;
     PlayerFolderGuard guard(state.RemoteDrive, target_.Volumes, db_);
     guard.AddFolder(state.AudioTargetPath);
     guard.AddFolder(state.VideoTargetPath);
 
     view_.SetStep(QStringLiteral("Checking Files..."));
-    ListDeviceFiles(guard, keys);
-    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+    // Names are pure functions of the tracks and the profile: computed once for both passes.
+    const QStringList deviceNames = DeviceNames(keys);
+    ListDeviceFiles(guard, deviceNames);
+    if (!playerStillThere() || !target_.Volume.MediaPresent(state.RemoteDrive)
+        || !mobile_.CheckRemoteSpace() || state.RemoteSerial != serial)
         return stopped(SyncResult::End::MediaLost, QString());
 
     view_.SetStep(QStringLiteral("Checking Free Space..."));
-    ComputeCopyTotals(keys);
+    ComputeCopyTotals(keys, deviceNames);
     if (static_cast<double>(copySizeOnDisk_) > state.RemoteFreeSpace) {
         return end(SyncResult::End::NotEnoughSpace,
                    {QStringLiteral("There is not enough free space to copy all the files!")
@@ -124,16 +130,26 @@ SyncResult SyncEngine::SyncMedia()
     return CopyPass(guard, keys);
 }
 
-void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &keys)
+QStringList SyncEngine::DeviceNames(const QStringList &keys) const
+{
+    QStringList names;
+    names.reserve(keys.size());
+    for (const QString &key : keys) {
+        const TrackInfo *track = db_.ByFile(key);
+        names.append(track ? track->MobileName() : QString());
+    }
+    return names;
+}
+
+void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames)
 {
     const ProgramState &state = program();
     const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
     const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
     QSet<QString> selected;
     if (!fullSync_) {
-        for (const QString &key : keys) {
-            const TrackInfo *track = db_.ByFile(key);
-            const QString name = track ? track->MobileName() : QString();
+        selected.reserve(deviceNames.size() * 2);
+        for (const QString &name : deviceNames) {
             if (name.isEmpty())
                 continue;
             selected.insert(audio + name);
@@ -158,22 +174,22 @@ void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &ke
     }
 }
 
-void SyncEngine::ComputeCopyTotals(const QStringList &keys)
+void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames)
 {
     const ProgramState &state = program();
     const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
     const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
     copySizeOnDisk_ = copyBytes_ = 0;
     int sinceYield = 0;
-    for (const QString &key : keys) {
+    for (qsizetype i = 0; i < keys.size(); ++i) {
         if (++sinceYield == kYieldEvery) {
             sinceYield = 0;
             yieldToEvents();
         }
-        const TrackInfo *track = db_.ByFile(key);
+        const TrackInfo *track = db_.ByFile(keys.at(i));
         if (!track)
             continue;
-        const QString name = track->MobileName();
+        const QString &name = deviceNames.at(i);
         // Only existence counts here; an unsupported track has no name and counts as missing,
         // and a symlink in a track's place is no copy of it.
         if (!name.isEmpty() && (fileIsPresent(audio + name) || fileIsPresent(video + name)))
@@ -198,12 +214,24 @@ double SyncEngine::elapsedSeconds() const
 }
 
 // The same card must still be in the player: a pulled or swapped card stops the sync before
-// the space check could switch the mobile library under it.
+// the space check could switch the mobile library under it. The mount point's device number
+// tells cheaply enough to ask before every file: once the card is unmounted or another one
+// is mounted there, it is no longer the volume the sync started on.
 bool SyncEngine::playerStillThere() const
 {
-    const ProgramState &state = program();
-    const VolumeFigures figures = target_.Volume.Figures(state.RemoteDrive);
-    return figures.ok && figures.serial == state.RemoteSerial;
+    const std::optional<quint64> device = target_.Volumes.DeviceOf(program().RemoteDrive);
+    return device && device == playerDevice_;
+}
+
+// The free space after what was copied so far; false when the volume cannot be asked.
+bool SyncEngine::refreshFreeSpace()
+{
+    const std::optional<VolumeStats> stats = target_.Volumes.Stat(program().RemoteDrive);
+    if (!stats)
+        return false;
+    program().RemoteTotalSize = static_cast<double>(stats->totalBytes);
+    program().RemoteFreeSpace = static_cast<double>(stats->freeBytes);
+    return true;
 }
 
 SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &keys)
@@ -259,11 +287,11 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
         ++failed_;
         return std::nullopt;
     }
-    if (!guard.FolderIsSafe(QFileInfo(destination).path())) {
+    if (!guard.IsTakenFolder(QFileInfo(destination).path())) {
         ++failed_;
         return std::nullopt;
     }
-    if (!playerStillThere() || !mobile_.CheckRemoteSpace())
+    if (!playerStillThere() || !refreshFreeSpace())
         return stopped(SyncResult::End::MediaLost, QString());
     if (static_cast<double>(track.SizeOnDisk()) > program().RemoteFreeSpace) {
         return stopped(SyncResult::End::OutOfSpace,

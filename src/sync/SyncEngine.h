@@ -57,14 +57,17 @@ public:
 
 private:
     SyncResult SyncMedia();
-    void ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &keys);
-    void ComputeCopyTotals(const QStringList &keys);
+    // The device name of each key's track ("" for none), in key order.
+    QStringList DeviceNames(const QStringList &keys) const;
+    void ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames);
+    void ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames);
     SyncResult CopyPass(PlayerFolderGuard &guard, const QStringList &keys);
     // Returns an ending when the item stops the pass.
     std::optional<SyncResult> CopyItem(PlayerFolderGuard &guard, const TrackInfo &track);
     FileCopier::Result CopyWithProgress(const QString &source, const QString &destination);
     void ShowCopyProgress();
     bool playerStillThere() const;
+    bool refreshFreeSpace();
     QString destinationOf(const TrackInfo &track) const;
     double elapsedSeconds() const;
 
@@ -92,4 +95,5 @@ private:
     CopyCounters counters_;
     TransferRate rate_;
     QElapsedTimer clock_;
+    std::optional<quint64> playerDevice_;
 };

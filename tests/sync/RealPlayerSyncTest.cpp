@@ -96,6 +96,50 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
     EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
 }
 
+TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
+{
+    TrackInfo &one = addTrack(db, media.path(), QStringLiteral("one.mp3"), 300000, QStringLiteral("A"),
+                              QStringLiteral("First"), QStringLiteral("1"));
+    addTrack(db, media.path(), QStringLiteral("two.mp3"), 200000, QStringLiteral("A"),
+             QStringLiteral("Second"), QStringLiteral("2"));
+    selectAll();
+    ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
+
+    one.Title = QStringLiteral("Renamed");
+    writeBytes(point + QStringLiteral("/MUSIC/2 Second.mp3"), QByteArray(10, 'x'));
+    writeBytes(point + QStringLiteral("/MUSIC/list.m3u"), "keep");
+    const SyncResult changed = engine->Start(false);
+    EXPECT_EQ(changed.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(changed.Deleted, 1);
+    EXPECT_EQ(changed.Copied, 2);
+    EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("1 Renamed.mp3"), QStringLiteral("2 Second.mp3"),
+                           QStringLiteral("list.m3u")}));
+    EXPECT_EQ(readBytes(point + QStringLiteral("/MUSIC/2 Second.mp3")).size(), 200000);
+
+    const SyncResult full = engine->Start(true);
+    EXPECT_EQ(full.Deleted, 2);
+    EXPECT_EQ(full.Copied, 2);
+    EXPECT_TRUE(QFileInfo::exists(point + QStringLiteral("/MUSIC/list.m3u")));
+}
+
+TEST_F(RealPlayerSyncTest, CancelRemovesTheFileBeingCopied)
+{
+    addTrack(db, media.path(), QStringLiteral("one.mp3"), 200000, QStringLiteral("A"),
+             QStringLiteral("First"), QStringLiteral("1"));
+    addTrack(db, media.path(), QStringLiteral("big.mp3"), 3 * FileCopier::kChunkSize / 2,
+             QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("2"));
+    selectAll();
+    view.onProgress = [this] {
+        if (!view.steps.isEmpty() && view.steps.back() == QStringLiteral("big.mp3"))
+            engine->Cancel();
+    };
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
+    EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("1 First.mp3")});
+}
+
 TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)
 {
     const qint64 free = LinuxVolumeInfo::instance().Stat(point)->freeBytes;
