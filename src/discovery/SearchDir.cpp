@@ -67,13 +67,16 @@ void SearchDir::Cancel()
     ++cancelEpoch_;
 }
 
-QStringList SearchDir::subfolderNames(const QString &path, Visited &visited) const
+QStringList SearchDir::visibleNames(const QString &dir, EntryKind kind) const
 {
     QStringList names;
     std::error_code error;
-    fs::directory_iterator it(nativePath(path), error);
+    fs::directory_iterator it(nativePath(dir), error);
     if (error)
-        return names;  // a folder that cannot be listed has no subfolders
+        return names;  // a folder that cannot be listed counts as empty
+    const auto matches = [kind](const fs::file_status &status) {
+        return kind == EntryKind::Folder ? fs::is_directory(status) : fs::is_regular_file(status);
+    };
     for (const fs::directory_entry &entry : it) {
         const QString name = nameOf(entry);
         if (isHidden(name))
@@ -82,13 +85,19 @@ QStringList SearchDir::subfolderNames(const QString &path, Visited &visited) con
         const fs::file_status own = entry.symlink_status(typeError);
         if (typeError)
             continue;
-        bool folder = fs::is_directory(own);
-        if (!folder && fs::is_symlink(own) && followSymlinks_)
-            folder = fs::is_directory(entry.status(typeError)) && !typeError;
-        if (folder)
+        bool wanted = matches(own);
+        if (!wanted && fs::is_symlink(own) && followSymlinks_)
+            wanted = matches(entry.status(typeError)) && !typeError;
+        if (wanted)
             names << name;
     }
     std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList SearchDir::subfolderNames(const QString &path, Visited &visited) const
+{
+    const QStringList names = visibleNames(path, EntryKind::Folder);
     // Marked before any of them is entered, so a real folder wins over a link to it from
     // deeper down, and a link back up the tree is never followed.
     QStringList taken;
@@ -132,26 +141,7 @@ void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoc
 {
     if (cancelEpoch_ != epoch)
         return;
-    QStringList names;
-    std::error_code error;
-    fs::directory_iterator it(nativePath(dir), error);
-    if (error)
-        return;  // treated as empty
-    for (const fs::directory_entry &entry : it) {
-        const QString name = nameOf(entry);
-        if (isHidden(name))
-            continue;
-        std::error_code typeError;
-        const fs::file_status own = entry.symlink_status(typeError);
-        if (typeError)
-            continue;
-        bool file = fs::is_regular_file(own);
-        if (!file && fs::is_symlink(own) && followSymlinks_)
-            file = fs::is_regular_file(entry.status(typeError)) && !typeError;
-        if (file)
-            names << name;
-    }
-    std::sort(names.begin(), names.end());
+    const QStringList names = visibleNames(dir, EntryKind::File);
     for (const QString &name : names) {
         // Tested before every name: a cancel from an event handler stops the listing.
         if (cancelEpoch_ != epoch)
