@@ -3,7 +3,7 @@
 // the same fill done the plain way (a QTreeWidget item per row, sorted by the widget). With
 // --startup it also starts the program on such a library (Db.txt over empty files) and times
 // start-up to the visible main window.
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/ProgramState.h"
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRow.h"
@@ -33,7 +33,7 @@ constexpr int kAlbumArtists = 2003;
 
 void useTestProfile()
 {
-    remoteProfile profile;
+    DeviceProfile profile;
     profile.Key = QStringLiteral("BEN");
     profile.Title = QStringLiteral("Bench player");
     profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
@@ -170,7 +170,7 @@ void reportTiming(const char *what, Timing ours, double target)
 
 void benchViews()
 {
-    Main window;
+    MainWindow window;
     fillLibrary(window.Db);
     window.show();
     QCoreApplication::processEvents();
@@ -245,7 +245,7 @@ void benchStartup()
     settings.sync();
     program().DataFolder = home;
 
-    Main window;
+    MainWindow window;
     QElapsedTimer timer;
     const double cpuStart = threadCpuMs();
     Timing shown{-1, -1};

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ProgramState state;
     state.RemoteDrive = QStringLiteral("/media/player");
     QSet<QString> keys;
-    for (const remoteProfile &profile : list.Profiles()) {
+    for (const DeviceProfile &profile : list.Profiles()) {
         if (profile.Key.isEmpty() || keys.contains(profile.Key))
             std::abort();
         keys.insert(profile.Key);

@@ -1,7 +1,5 @@
 #include "SettingsStore.h"
 
-#include "ProgramState.h"
-
 #include <QSettings>
 
 namespace {
@@ -26,27 +24,29 @@ void SettingsStore::SetSetting(const QString &sName, const QString &sValue)
     store.sync();
 }
 
-void SettingsStore::ReadSettings(ProgramState &state)
+Settings SettingsStore::ReadSettings()
 {
+    Settings state;
     state.RemoteProfile = GetSetting(QStringLiteral("RemoteProfile"), QString());
     // No player is chosen until the user picks one; a mount point has no useful default.
     state.RemoteDrive = GetSetting(QStringLiteral("RemoteDrive"), QString());
     state.FixNames = GetSetting(QStringLiteral("FixNames"), QStringLiteral("0"));
+    return state;
 }
 
-void SettingsStore::WriteSettings(const ProgramState &state)
+void SettingsStore::WriteSettings(const Settings &state)
 {
     SetSetting(QStringLiteral("RemoteProfile"), state.RemoteProfile);
     SetSetting(QStringLiteral("RemoteDrive"), state.RemoteDrive);
     SetSetting(QStringLiteral("FixNames"), state.FixNames);
 }
 
-bool SettingsStore::FixNamesChecked(const ProgramState &state)
+bool SettingsStore::FixNamesChecked(const Settings &state)
 {
     return state.FixNames == QLatin1String("1");
 }
 
-void SettingsStore::SetFixNames(ProgramState &state, bool checked)
+void SettingsStore::SetFixNames(Settings &state, bool checked)
 {
     state.FixNames = checked ? QStringLiteral("1") : QStringLiteral("0");
     WriteSettings(state);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "Settings.h"
 
-struct ProgramState;
+#include <QString>
 
 // The three user settings kept between runs ("RemoteProfile", "RemoteDrive", "FixNames"),
 // stored as strings in the per-user settings file of "Quarnell Inc"/"Velmora".
@@ -13,11 +13,11 @@ public:
     static QString GetSetting(const QString &sName, const QString &sDefault);
     static void SetSetting(const QString &sName, const QString &sValue);
 
-    static void ReadSettings(ProgramState &state);
-    static void WriteSettings(const ProgramState &state);
+    static Settings ReadSettings();
+    static void WriteSettings(const Settings &settings);
 
     // The menu item shows a check mark only for exactly "1".
-    static bool FixNamesChecked(const ProgramState &state);
+    static bool FixNamesChecked(const Settings &settings);
     // The toggle: the new check state, stored as "1" or "0", and all three values written.
-    static void SetFixNames(ProgramState &state, bool checked);
+    static void SetFixNames(Settings &settings, bool checked);
 };

@@ -1,6 +1,5 @@
 #include "DataFolder.h"
-#include "Main.h"
-#include "ProgramState.h"
+#include "MainWindow.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,14 +12,14 @@ int main(int argc, char *argv[])
     // Closing a dialog such as the first-run chooser must not end the event loop by itself.
     QApplication::setQuitOnLastWindowClosed(false);
 
-    program().DataFolder = DataFolder::Prepare();
-    if (program().DataFolder.isEmpty()) {
+    const QString dataFolder = DataFolder::Prepare();
+    if (dataFolder.isEmpty()) {
         QMessageBox::critical(nullptr, QStringLiteral("Velmora"),
                               QStringLiteral("The data folder cannot be created."));
         return 1;
     }
 
-    Main window;
+    MainWindow window(dataFolder);
     if (!window.Startup())
         return 0;
     return app.exec();

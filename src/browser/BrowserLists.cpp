@@ -61,13 +61,14 @@ BrowserLists::Contents BrowserLists::ArtistItems(const Tracks &db)
     return contents;
 }
 
-BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const QString &artistKey)
+BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const ActiveProfile &profile,
+                                               const QString &artistKey)
 {
     Contents contents;
     contents.Fixed = {{QString(TrackFilter::AllAlbumsKey), QStringLiteral("(ALL)")}};
     DistinctNames names(contents.Fixed);
     for (const TrackInfo &track : db)
-        if (TrackFilter::PassingType(track, artistKey) >= 0)
+        if (TrackFilter::PassingType(track, artistKey, profile))
             names.add(track.Album);
     contents.Names = sortedItems(names.take());
     return contents;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+class ActiveProfile;
 class Tracks;
 
 // The contents of the artist and album lists for the library and a selection: the fixed
@@ -18,8 +19,9 @@ public:
 
     // Every album artist of the library, whatever its entries' media type.
     static Contents ArtistItems(const Tracks &db);
-    // Every album of the supported entries that pass the artist selection.
-    static Contents AlbumItems(const Tracks &db, const QString &artistKey);
+    // Every album of the supported entries (under the profile) that pass the artist selection.
+    static Contents AlbumItems(const Tracks &db, const ActiveProfile &profile,
+                               const QString &artistKey);
 
 private:
     static QList<ListItem> sortedItems(QList<QString> names);

@@ -1,10 +1,9 @@
 #include "EditorFieldSet.h"
 
-#include "device/MediaType.h"
 
-EditorFieldSet EditorFieldSet::For(int mediaType)
+EditorFieldSet EditorFieldSet::For(MediaType mediaType)
 {
-    if (mediaType == MediaVideo)
+    if (mediaType == MediaType::Video)
         return {QStringLiteral("Vid Type:"), QStringLiteral("Show:"), QStringLiteral("Episode:"),
                 QStringLiteral("Title:"), 3495, false};
     return {QStringLiteral("Artist:"), QStringLiteral("Album:"), QStringLiteral("Track No:"),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/MediaType.h"
+
 #include <QString>
 
 // Labels and visibility of the editor's boxes for music or for video. Video entries use the
@@ -15,5 +17,5 @@ struct EditorFieldSet {
     // Genre, disc and album artist with their labels.
     bool MusicFieldsVisible = true;
 
-    static EditorFieldSet For(int mediaType);
+    static EditorFieldSet For(MediaType mediaType);
 };

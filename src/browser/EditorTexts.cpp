@@ -1,6 +1,5 @@
 #include "EditorTexts.h"
 
-#include "device/MediaType.h"
 
 #include <algorithm>
 #include <array>
@@ -25,9 +24,9 @@ QString EditorTexts::ShownText(const QString &value)
     return value.startsWith(QLatin1Char('(')) ? QString() : value;
 }
 
-QString EditorTexts::Placeholder(int mediaType)
+QString EditorTexts::Placeholder(MediaType mediaType)
 {
-    return mediaType == MediaVideo ? QStringLiteral("(Video)") : QStringLiteral("(Unknown)");
+    return mediaType == MediaType::Video ? QStringLiteral("(Video)") : QStringLiteral("(Unknown)");
 }
 
 QString EditorTexts::VersionName(int code)

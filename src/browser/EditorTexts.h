@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/MediaType.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -11,7 +13,7 @@ public:
     // A name that starts with "(" is a placeholder such as "(Unknown)" and shows as empty.
     static QString ShownText(const QString &value);
     // What an emptied Artist or Album box becomes on Save.
-    static QString Placeholder(int mediaType);
+    static QString Placeholder(MediaType mediaType);
 
     static QString VersionName(int code);
     static QString LayerName(int code);

@@ -17,9 +17,9 @@ EntryEdit EntryEdit::ShownFor(const TrackInfo &track)
     return shown;
 }
 
-void EntryEdit::FillPlaceholders(const TrackInfo &edited)
+void EntryEdit::FillPlaceholders(const TrackInfo &edited, MediaType editedType)
 {
-    const QString placeholder = EditorTexts::Placeholder(edited.MediaType());
+    const QString placeholder = EditorTexts::Placeholder(editedType);
     if (Artist.isEmpty())
         Artist = placeholder;
     if (Album.isEmpty())

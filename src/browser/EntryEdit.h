@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/MediaType.h"
+
 #include <QString>
 
 class TrackInfo;
@@ -28,7 +30,7 @@ struct EntryEdit {
     static EntryEdit ShownFor(const TrackInfo &track);
     // Empty Artist and Album get the placeholder of the edited entry's media type, an empty
     // track number "0", an empty title the entry's full path.
-    void FillPlaceholders(const TrackInfo &edited);
+    void FillPlaceholders(const TrackInfo &edited, MediaType editedType);
     // One entry: every field.
     void ApplyTo(TrackInfo &track) const;
     // One entry of a group: Genre and Disc always, the rest as the flags allow; track number

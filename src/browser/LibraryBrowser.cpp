@@ -4,8 +4,8 @@
 #include "PlayRule.h"
 #include "StaleEntryCheck.h"
 #include "TrackFilter.h"
-#include "app/Twips.h"
-#include "device/MediaType.h"
+#include "widgets/Twips.h"
+#include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
 #include <QHeaderView>
@@ -17,9 +17,10 @@
 #include <algorithm>
 #include <vector>
 
-LibraryBrowser::LibraryBrowser(Tracks &db, QTreeWidget *artist, QTreeWidget *album,
-                               QTreeView *trackView, QPushButton *play, QObject *parent)
-    : QObject(parent), db_(db), artists_(artist), albums_(album), trackView_(trackView),
+LibraryBrowser::LibraryBrowser(Tracks &db, const ActiveProfile &profile, QTreeWidget *artist,
+                               QTreeWidget *album, QTreeView *trackView, QPushButton *play,
+                               QObject *parent)
+    : QObject(parent), db_(db), profile_(profile), artists_(artist), albums_(album), trackView_(trackView),
       play_(play), model_(db)
 {
     setUpTrackView();
@@ -93,7 +94,7 @@ void LibraryBrowser::PopulateAlbums(const QString &tArtist)
 {
     QWidget *list = albums_.widget();
     list->setUpdatesEnabled(false);
-    albums_.SetContents(BrowserLists::AlbumItems(db_, tArtist));
+    albums_.SetContents(BrowserLists::AlbumItems(db_, profile_, tArtist));
     list->setUpdatesEnabled(true);
 }
 
@@ -105,10 +106,10 @@ void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbu
     qint64 music = 0;
     qint64 video = 0;
     for (const TrackInfo &track : db_) {
-        const int type = filter.ShownType(track);
-        if (type < 0)
+        const std::optional<MediaType> type = filter.ShownType(track, profile_);
+        if (!type)
             continue;
-        ++(type == MediaAudio ? music : video);
+        ++(*type == MediaType::Audio ? music : video);
         rows.push_back(TrackRow::FromTrack(track));
     }
     model_.Fill(std::move(rows));
@@ -144,7 +145,7 @@ void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
     // that one; an album joins the album list only where the artist selection shows it.
     artists_.AddItem(dbTrack.AlbumArtist, dbTrack.AlbumArtist);
     const auto artist = artists_.Selected();
-    const int type = dbTrack.MediaType();
+    const MediaType type = profile_.TypeOf(dbTrack);
     if (artist && TrackFilter::IsSupported(type)
         && TrackFilter::PassesArtist(dbTrack, type, artist->Key))
         albums_.AddItem(dbTrack.Album, dbTrack.Album);
@@ -169,11 +170,11 @@ void LibraryBrowser::RemoveTrackRow(const QString &key)
 
 void LibraryBrowser::TrackAdded(const TrackInfo &track)
 {
-    if (track.MediaType() != MediaAudio)
+    if (profile_.TypeOf(track) != MediaType::Audio)
         return;
     artists_.AddItem(track.AlbumArtist, track.AlbumArtist);
     const auto artist = artists_.Selected();
-    if (!artist || !TrackFilter::PassesArtist(track, MediaAudio, artist->Key))
+    if (!artist || !TrackFilter::PassesArtist(track, MediaType::Audio, artist->Key))
         return;
     albums_.AddItem(track.Album, track.Album);
     const auto album = albums_.Selected();
@@ -195,7 +196,7 @@ void LibraryBrowser::RefreshLibraryView()
 
 void LibraryBrowser::TrackClicked(int row)
 {
-    const std::optional<bool> enabled = PlayRule::ForRow(db_, model_.KeyAt(row));
+    const std::optional<bool> enabled = PlayRule::ForRow(db_, profile_, model_.KeyAt(row));
     if (enabled)
         play_->setEnabled(*enabled);
 }

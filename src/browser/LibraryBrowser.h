@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QStringList>
 
+class ActiveProfile;
 class QPushButton;
 class QTreeView;
 class QTreeWidget;
@@ -20,8 +21,10 @@ class Tracks;
 class LibraryBrowser : public QObject, public LibraryViews {
     Q_OBJECT
 public:
-    LibraryBrowser(Tracks &db, QTreeWidget *artist, QTreeWidget *album, QTreeView *trackView,
-                   QPushButton *play, QObject *parent = nullptr);
+    // The profile tells music from video and what the views show at all.
+    LibraryBrowser(Tracks &db, const ActiveProfile &profile, QTreeWidget *artist,
+                   QTreeWidget *album, QTreeView *trackView, QPushButton *play,
+                   QObject *parent = nullptr);
 
     // LibraryViews.
     void PopulateArtists() override;
@@ -53,6 +56,7 @@ public:
     void SetTrackListEnabled(bool enabled);
 
     Tracks &Db() const { return db_; }
+    const ActiveProfile &Profile() const { return profile_; }
     TrackListModel &Model() { return model_; }
     KeyedTreeList &Artists() { return artists_; }
     KeyedTreeList &Albums() { return albums_; }
@@ -65,6 +69,7 @@ private:
     void setColumnWidthTwips(int column, int width);
 
     Tracks &db_;
+    const ActiveProfile &profile_;
     KeyedTreeList artists_;
     KeyedTreeList albums_;
     QTreeView *trackView_;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QtGlobal>
 
+class ActiveProfile;
 class TrackInfo;
 
 // What a group of selected entries allows the editor to do: edit them as music or as video
@@ -18,5 +19,6 @@ struct MultiEditScan {
     bool AlbumArtistUnique = true;
 
     // reference: the entry of the focused selected row; selected: every selected entry.
-    static MultiEditScan Of(const TrackInfo &reference, const QList<const TrackInfo *> &selected);
+    static MultiEditScan Of(const TrackInfo &reference, const QList<const TrackInfo *> &selected,
+                            const ActiveProfile &profile);
 };

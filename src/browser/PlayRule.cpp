@@ -1,12 +1,13 @@
 #include "PlayRule.h"
 
-#include "device/MediaType.h"
+#include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
-std::optional<bool> PlayRule::ForRow(const Tracks &db, const QString &key)
+std::optional<bool> PlayRule::ForRow(const Tracks &db, const ActiveProfile &profile,
+                                     const QString &key)
 {
     const TrackInfo *track = db.Item(key);
     if (!track)
         return std::nullopt;
-    return track->MediaType() == MediaAudio;
+    return profile.TypeOf(*track) == MediaType::Audio;
 }

@@ -1,6 +1,6 @@
 #include "TrackFilter.h"
 
-#include "device/MediaType.h"
+#include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
 
 #include <utility>
@@ -10,14 +10,14 @@ TrackFilter::TrackFilter(QString artistKey, QString albumKey)
 {
 }
 
-bool TrackFilter::PassesArtist(const TrackInfo &track, int mediaType, const QString &artistKey)
+bool TrackFilter::PassesArtist(const TrackInfo &track, MediaType mediaType, const QString &artistKey)
 {
     return track.AlbumArtist == artistKey || artistKey == AllMediaKey
-           || (artistKey == AllVideoKey && mediaType == MediaVideo)
-           || (artistKey == AllMusicKey && mediaType == MediaAudio);
+           || (artistKey == AllVideoKey && mediaType == MediaType::Video)
+           || (artistKey == AllMusicKey && mediaType == MediaType::Audio);
 }
 
-bool TrackFilter::PassesArtist(const TrackInfo &track, int mediaType) const
+bool TrackFilter::PassesArtist(const TrackInfo &track, MediaType mediaType) const
 {
     return PassesArtist(track, mediaType, artistKey_);
 }
@@ -27,7 +27,7 @@ bool TrackFilter::PassesAlbum(const TrackInfo &track) const
     return albumKey_ == AllAlbumsKey || track.Album == albumKey_;
 }
 
-bool TrackFilter::Shows(const TrackInfo &track, int mediaType) const
+bool TrackFilter::Shows(const TrackInfo &track, MediaType mediaType) const
 {
     return IsSupported(mediaType) && PassesArtist(track, mediaType) && PassesAlbum(track);
 }
@@ -37,21 +37,25 @@ bool TrackFilter::IsFixedArtistKey(const QString &artistKey)
     return artistKey == AllMediaKey || artistKey == AllVideoKey || artistKey == AllMusicKey;
 }
 
-int TrackFilter::PassingType(const TrackInfo &track, const QString &artistKey)
+std::optional<MediaType> TrackFilter::PassingType(const TrackInfo &track, const QString &artistKey,
+                                                  const ActiveProfile &profile)
 {
     // A named album artist passes only its own entries: no need for their type otherwise.
     if (track.AlbumArtist != artistKey && !IsFixedArtistKey(artistKey))
-        return -1;
-    const int type = track.MediaType();
-    return IsSupported(type) && PassesArtist(track, type, artistKey) ? type : -1;
+        return std::nullopt;
+    const MediaType type = profile.TypeOf(track);
+    if (!IsSupported(type) || !PassesArtist(track, type, artistKey))
+        return std::nullopt;
+    return type;
 }
 
-int TrackFilter::ShownType(const TrackInfo &track) const
+std::optional<MediaType> TrackFilter::ShownType(const TrackInfo &track,
+                                                const ActiveProfile &profile) const
 {
-    return PassesAlbum(track) ? PassingType(track, artistKey_) : -1;
+    return PassesAlbum(track) ? PassingType(track, artistKey_, profile) : std::nullopt;
 }
 
-bool TrackFilter::IsSupported(int mediaType)
+bool TrackFilter::IsSupported(MediaType mediaType)
 {
-    return mediaType == MediaAudio || mediaType == MediaVideo;
+    return mediaType != MediaType::Unsupported;
 }

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "device/MediaType.h"
+
 #include <QLatin1String>
 #include <QString>
 
+#include <optional>
+
+class ActiveProfile;
 class TrackInfo;
 
 // Which library entries a selection in the artist and album lists shows. The fixed items of
@@ -17,18 +22,19 @@ public:
     TrackFilter(QString artistKey, QString albumKey);
 
     // The artist selection: the album artist itself, everything, all video or all music.
-    static bool PassesArtist(const TrackInfo &track, int mediaType, const QString &artistKey);
-    bool PassesArtist(const TrackInfo &track, int mediaType) const;
+    static bool PassesArtist(const TrackInfo &track, MediaType mediaType, const QString &artistKey);
+    bool PassesArtist(const TrackInfo &track, MediaType mediaType) const;
     bool PassesAlbum(const TrackInfo &track) const;
     // What the track list shows: a supported entry that passes both selections.
-    bool Shows(const TrackInfo &track, int mediaType) const;
-    // The same test, reading the entry's media type only when the names pass (the type is
-    // worked out from the file name on every read); the type when shown, -1 otherwise.
-    int ShownType(const TrackInfo &track) const;
-    // The artist test alone, the same way; the type when the entry passes, -1 otherwise.
-    static int PassingType(const TrackInfo &track, const QString &artistKey);
+    bool Shows(const TrackInfo &track, MediaType mediaType) const;
+    // The same test, asking the profile for the entry's media type only when the names pass
+    // (the type is worked out from the file name on every read); the type when shown.
+    std::optional<MediaType> ShownType(const TrackInfo &track, const ActiveProfile &profile) const;
+    // The artist test alone, the same way; the type when the entry passes.
+    static std::optional<MediaType> PassingType(const TrackInfo &track, const QString &artistKey,
+                                                const ActiveProfile &profile);
 
-    static bool IsSupported(int mediaType);
+    static bool IsSupported(MediaType mediaType);
 
     const QString &ArtistKey() const { return artistKey_; }
     const QString &AlbumKey() const { return albumKey_; }

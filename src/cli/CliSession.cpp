@@ -2,51 +2,36 @@
 
 #include "CliContext.h"
 #include "app/DataFolder.h"
-#include "app/ProgramState.h"
-#include "app/SettingsStore.h"
-#include "discovery/ScanProgress.h"
-#include "platform/VolumeInfo.h"
+#include "library/LibraryProgress.h"
 
 CliSession::CliSession(const CliContext &context) : context_(context) {}
 
 bool CliSession::HasProfile() const
 {
-    return program().CurrentProfile.has_value();
-}
-
-QString CliSession::loadProfiles()
-{
-    ProgramState &state = program();
-    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
-    // No profile chosen yet: the commands that need one say so.
-    if (state.RemoteProfile.isEmpty())
-        return QString();
-    if (!tProfiles.SetProfile(state, state.RemoteProfile))
-        return QStringLiteral("unknown profile '%1'").arg(state.RemoteProfile);
-    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
-    return QString();
+    return session_ && session_->profile.HasProfile();
 }
 
 QString CliSession::Load()
 {
-    ProgramState &state = program();
-    state.DataFolder = DataFolder::Prepare(context_.home);
-    if (state.DataFolder.isEmpty())
+    const QString dataFolder = DataFolder::Prepare(context_.home);
+    if (dataFolder.isEmpty())
         return QStringLiteral("the data folder cannot be created");
+    session_ = std::make_unique<ProgramSession>(dataFolder);
+    ProgramSession &session = *session_;
 
-    SettingsStore::ReadSettings(state);
+    session.ReadSettings();
     if (context_.profile)
-        state.RemoteProfile = *context_.profile;
+        session.settings.RemoteProfile = *context_.profile;
     if (context_.drive)
-        state.RemoteDrive = *context_.drive;
+        session.settings.RemoteDrive = *context_.drive;
 
-    const QString profileError = loadProfiles();
-    if (!profileError.isEmpty())
-        return profileError;
+    session.LoadProfiles();
+    // No profile chosen yet: the commands that need one say so.
+    if (!session.ApplyProfile() && !session.settings.RemoteProfile.isEmpty())
+        return QStringLiteral("unknown profile '%1'").arg(session.settings.RemoteProfile);
 
-    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
-    database_->ReadDatabase(Db, views_, {});
+    session.ReadDatabase(views_, {});
     NullLibraryProgress progress;
-    database_->PruneLibrary(Db, views_, progress, {});
+    session.PruneLibrary(views_, progress, {});
     return QString();
 }

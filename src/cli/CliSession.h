@@ -1,9 +1,7 @@
 #pragma once
 
-#include "device/ProfileList.h"
-#include "library/LibraryDatabase.h"
+#include "app/ProgramSession.h"
 #include "library/LibraryViews.h"
-#include "library/Tracks.h"
 
 #include <QString>
 
@@ -26,15 +24,14 @@ public:
     // A device profile is current (the scan and the sync need one).
     bool HasProfile() const;
 
-    Tracks Db;
-    ProfileList tProfiles;
-    LibraryDatabase &database() { return *database_; }
+    ProgramSession &core() { return *session_; }
+    Tracks &db() { return session_->Db; }
+    LibraryDatabase &database() { return session_->database; }
+    const ActiveProfile &profile() const { return session_->profile; }
     LibraryViews &views() { return views_; }
 
 private:
-    QString loadProfiles();
-
     const CliContext &context_;
-    std::unique_ptr<LibraryDatabase> database_;
+    std::unique_ptr<ProgramSession> session_;
     NullLibraryViews views_;
 };

@@ -1,6 +1,7 @@
 #include "MobileCommand.h"
 
 #include "CliSession.h"
+#include "device/ActiveProfile.h"
 #include "platform/VolumeInfo.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SelectionCheck.h"
@@ -28,11 +29,11 @@ QStringList trackKeys(const Tracks &db, const QStringList &paths, QString &unkno
 }
 
 // What "Add All >>" selects: every entry the track view can show (audio and video).
-QStringList allTrackKeys(const Tracks &db)
+QStringList allTrackKeys(const Tracks &db, const ActiveProfile &profile)
 {
     QStringList keys;
     for (const TrackInfo &track : db) {
-        if (track.MediaType() != 2)
+        if (profile.TypeOf(track) != MediaType::Unsupported)
             keys.append(track.Key);
     }
     return keys;
@@ -46,12 +47,12 @@ int changeSelection(const QString &action, const QStringList &paths, CliSession 
     bool written = false;
     QString unknown;
     if (action == QLatin1String("add")) {
-        const QStringList keys = trackKeys(session.Db, paths, unknown);
+        const QStringList keys = trackKeys(session.db(), paths, unknown);
         if (!unknown.isEmpty())
             return cliFail(QStringLiteral("mobile: not in the library: %1").arg(unknown));
         written = mobile.Add(keys);
     } else if (action == QLatin1String("all")) {
-        written = mobile.Add(allTrackKeys(session.Db));
+        written = mobile.Add(allTrackKeys(session.db(), session.profile()));
     } else if (action == QLatin1String("remove")) {
         QStringList keys;
         for (const QString &path : paths) {
@@ -83,7 +84,8 @@ void printLines(const QString &text)
 std::unique_ptr<MobileLibrary> openMobileLibrary(const CliContext &context, CliSession &session,
                                                  const PlayerVolume &volume)
 {
-    auto mobile = std::make_unique<MobileLibrary>(session.Db, volume);
+    auto mobile = std::make_unique<MobileLibrary>(session.db(), session.profile(), volume,
+                                                  session.core().DataFolder());
     const bool answer = context.cardLibrary;
     mobile->setCardQuestion([answer] { return answer; });
     mobile->LoadAtStartup();
@@ -106,7 +108,7 @@ int runMobileCommand(CliContext &context, const QStringList &args)
     const QString error = session.Load();
     if (!error.isEmpty())
         return cliFail(error);
-    const PlayerVolume volume;
+    const PlayerVolume volume(session.core().DataFolder());
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume);
 
     if (action == QLatin1String("list")) {

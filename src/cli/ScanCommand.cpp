@@ -1,10 +1,9 @@
 #include "ScanCommand.h"
 
 #include "CliSession.h"
-#include "app/ProgramState.h"
 #include "discovery/Id3TagSource.h"
 #include "discovery/MediaScanner.h"
-#include "discovery/ScanProgress.h"
+#include "library/LibraryProgress.h"
 
 #include <QFileInfo>
 
@@ -29,8 +28,9 @@ int runScanCommand(CliContext &context, const QStringList &args)
 
     Id3TagSource tags;
     NullLibraryProgress progress;
-    MediaScanner scanner(session.Db, session.database(), session.views(), progress, tags,
-                         dataFile(QStringLiteral("MediaFolders.txt")), {});
+    MediaScanner scanner(session.db(), session.database(), session.views(), progress, tags,
+                         session.profile(), session.core().settings.FixNames,
+                         session.core().DataFile(QStringLiteral("MediaFolders.txt")), {});
     if (folders.isEmpty()) {
         scanner.ReadMediaFolders();
     } else {
@@ -38,11 +38,11 @@ int runScanCommand(CliContext &context, const QStringList &args)
             scanner.QueueFolder(folder);
         scanner.ProcessFolderQueue();
     }
-    if (!session.database().WriteDatabase(session.Db))
+    if (!session.database().WriteDatabase(session.db()))
         return cliFail(QStringLiteral("scan: cannot write %1").arg(session.database().path()));
     cliOut(QStringLiteral("scanned %1 files, added %2 entries, library holds %3 entries")
                .arg(scanner.filesSeen())
                .arg(scanner.entriesAdded())
-               .arg(session.Db.Count()));
+               .arg(session.db().Count()));
     return ExitOk;
 }

@@ -51,12 +51,12 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     if (!session.HasProfile())
         return cliFail(QStringLiteral("sync: no device profile chosen (use --profile KEY)"));
 
-    const PlayerVolume volume;
+    const PlayerVolume volume(session.core().DataFolder());
     FileCopier copier;
     PrintingSyncView view;
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume);
-    SyncEngine engine(session.Db, *mobile, SyncTarget{volume, LinuxVolumeInfo::instance(), copier},
-                      view);
+    SyncEngine engine(session.db(), session.profile(), *mobile,
+                      SyncTarget{volume, LinuxVolumeInfo::instance(), copier}, view, {});
     const SyncResult result = engine.Start(full);
     if (result.Succeeded())
         return ExitOk;

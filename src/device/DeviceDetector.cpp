@@ -1,7 +1,7 @@
 #include "DeviceDetector.h"
 
+#include "ActiveProfile.h"
 #include "ProfileList.h"
-#include "app/ProgramState.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,16 +15,17 @@ bool isPlayerMountPoint(const QString &mountPoint, const QString &remoteDrive)
 
 } // namespace
 
-DeviceDetector::DeviceDetector(ProgramState &state, const ProfileList &profiles, DeviceActions actions)
-    : state_(state), profiles_(profiles), actions_(std::move(actions))
+DeviceDetector::DeviceDetector(const ActiveProfile &active, const ProfileList &profiles,
+                               DeviceActions actions)
+    : active_(active), profiles_(profiles), actions_(std::move(actions))
 {
 }
 
-void DeviceDetector::DriveInserted(const QString &dLetter, const QString &dType)
+void DeviceDetector::DriveInserted(const QString &mountPoint, const QString &dType)
 {
     if (dType != QLatin1String("Removable"))
         return;
-    if (!isPlayerMountPoint(dLetter, state_.RemoteDrive))
+    if (!isPlayerMountPoint(mountPoint, active_.RemoteDrive()))
         return;
     actions_.UpdateRmtStats();
     DetectProfile();
@@ -46,11 +47,11 @@ bool DeviceDetector::TestPath(const QString &tPath)
 QString DeviceDetector::DetectedKey() const
 {
     QString detected;
-    for (const remoteProfile &profile : profiles_.Profiles()) {
+    for (const DeviceProfile &profile : profiles_.Profiles()) {
         if (!profile.AutoDetect)
             continue;
-        const QString audio = ProfileList::PlayerFolder(state_.RemoteDrive, profile.AudioPath);
-        const QString video = ProfileList::PlayerFolder(state_.RemoteDrive, profile.VideoPath);
+        const QString audio = ProfileList::PlayerFolder(active_.RemoteDrive(), profile.AudioPath);
+        const QString video = ProfileList::PlayerFolder(active_.RemoteDrive(), profile.VideoPath);
         const bool audioFound = TestPath(audio);
         const bool videoFound = TestPath(video);
         if (audioFound && videoFound)
@@ -62,14 +63,13 @@ QString DeviceDetector::DetectedKey() const
 void DeviceDetector::DetectProfile()
 {
     const QString detected = DetectedKey();
-    const QString oldKey = state_.CurrentProfile ? state_.CurrentProfile->Key : QString();
+    const QString oldKey = active_.Key();
     if (detected.isEmpty())
         return;
-    state_.RemoteProfile = detected;
-    actions_.SetProfile(detected);
+    actions_.ChooseProfile(detected, active_.RemoteDrive());
     actions_.WriteSettings();
     if (detected != oldKey)
         actions_.RebuildLibrary();
-    state_.RemoteSerial = QStringLiteral("0");
+    actions_.ForgetCard();
     actions_.UpdateRmtStats();
 }

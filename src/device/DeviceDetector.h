@@ -4,20 +4,20 @@
 
 #include <QString>
 
-struct ProgramState;
+class ActiveProfile;
 class ProfileList;
 
 // Reacts to players coming and going: refreshes the player's figures and recognises the
 // profile of an inserted player by the folders it finds on it.
 class DeviceDetector {
 public:
-    DeviceDetector(ProgramState &state, const ProfileList &profiles, DeviceActions actions);
+    DeviceDetector(const ActiveProfile &active, const ProfileList &profiles, DeviceActions actions);
 
-    // A drive was mounted at dLetter (its mount point); dType is its drive type name. Only a
+    // A drive was mounted at mountPoint (its mount point); dType is its drive type name. Only a
     // removable drive at the player's mount point counts.
-    void DriveInserted(const QString &dLetter, const QString &dType);
+    void DriveInserted(const QString &mountPoint, const QString &dType);
     // Any drive went away: the player may be gone, so its figures are refreshed.
-    void DriveRemoved(const QString &dLetter);
+    void DriveRemoved(const QString &mountPoint);
 
     // True when the folder holds at least one ordinary file (not hidden, not a symlink);
     // false for an empty, missing or unreadable folder.
@@ -33,7 +33,7 @@ public:
     void DetectProfile();
 
 private:
-    ProgramState &state_;
+    const ActiveProfile &active_;
     const ProfileList &profiles_;
     DeviceActions actions_;
 };

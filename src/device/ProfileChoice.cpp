@@ -1,11 +1,11 @@
 #include "ProfileChoice.h"
 
+#include "ActiveProfile.h"
 #include "ProfileList.h"
-#include "app/ProgramState.h"
 
 namespace {
 
-QString itemText(const remoteProfile &profile)
+QString itemText(const DeviceProfile &profile)
 {
     return profile.Key + QLatin1Char(' ') + profile.Title;
 }
@@ -15,20 +15,21 @@ QString itemText(const remoteProfile &profile)
 QStringList ProfileChoice::ProfileItems(const ProfileList &profiles)
 {
     QStringList items{SelectPrompt()};
-    for (const remoteProfile &profile : profiles.Profiles())
+    for (const DeviceProfile &profile : profiles.Profiles())
         items.append(itemText(profile));
     return items;
 }
 
-int ProfileChoice::PreselectedProfile(const ProfileList &profiles, const ProgramState &state)
+int ProfileChoice::PreselectedProfile(const ProfileList &profiles, const ActiveProfile &active,
+                                      const QString &storedKey)
 {
     int selected = 0;
-    if (state.RemoteProfile.isEmpty() || !state.CurrentProfile)
+    if (storedKey.isEmpty() || !active.HasProfile())
         return selected;
     int index = 0;
-    for (const remoteProfile &profile : profiles.Profiles()) {
+    for (const DeviceProfile &profile : profiles.Profiles()) {
         ++index;
-        if (profile.Title == state.CurrentProfile->Title)
+        if (profile.Title == active.CurrentProfile()->Title)
             selected = index;
     }
     return selected;
@@ -50,32 +51,29 @@ int ProfileChoice::PreselectedPlayer(const QStringList &items, const QString &re
 
 QString ProfileChoice::KeyOfItem(const ProfileList &profiles, const QString &itemText)
 {
-    for (const remoteProfile &profile : profiles.Profiles()) {
+    for (const DeviceProfile &profile : profiles.Profiles()) {
         if (::itemText(profile) == itemText)
             return profile.Key;
     }
     return itemText.left(3);
 }
 
-ProfileChoice::Outcome ProfileChoice::Accept(ProgramState &state, const ProfileList &profiles,
+ProfileChoice::Outcome ProfileChoice::Accept(const ActiveProfile &active, const QString &storedKey,
+                                             bool firstRun, const ProfileList &profiles,
                                              const DeviceActions &actions, const QString &profileText,
                                              const QString &driveText)
 {
     if (profileText.isEmpty() || profileText == SelectPrompt())
         return Outcome::MustChoose;
     const QString newKey = KeyOfItem(profiles, profileText);
-    const QString oldKey = !state.RemoteProfile.isEmpty() && state.CurrentProfile ? state.CurrentProfile->Key : QString();
-    state.RemoteProfile = newKey;
-    state.RemoteDrive = driveText;
-    actions.SetProfile(newKey);
+    const QString oldKey = storedKey.isEmpty() ? QString() : active.Key();
+    actions.ChooseProfile(newKey, driveText);
     actions.WriteSettings();
-    if (state.FirstRunPending) {
-        state.FirstRunPending = false;
+    if (firstRun)
         return Outcome::FirstRunDone;
-    }
     if (newKey != oldKey) {
         actions.RebuildLibrary();
-        state.RemoteSerial = QStringLiteral("0");
+        actions.ForgetCard();
     }
     actions.UpdateRmtStats();
     return Outcome::Applied;

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-struct ProgramState;
+class ActiveProfile;
 class ProfileList;
 
 // The rules of the profile chooser: what its two lists hold, what they open on, and what
@@ -18,8 +18,10 @@ public:
     // The prompt, then "Key Title" for each profile in list order.
     static QStringList ProfileItems(const ProfileList &profiles);
     // Index into ProfileItems to open on: the last profile whose title equals the current
-    // profile's title, when a profile has been chosen; else 0, the prompt.
-    static int PreselectedProfile(const ProfileList &profiles, const ProgramState &state);
+    // profile's title, when a profile has been chosen (storedKey, the setting, is not "");
+    // else 0, the prompt.
+    static int PreselectedProfile(const ProfileList &profiles, const ActiveProfile &active,
+                                  const QString &storedKey);
 
     // The removable volumes, then the stored player when it is not among them.
     static QStringList PlayerItems(const QStringList &removableMountPoints, const QString &remoteDrive);
@@ -38,8 +40,10 @@ public:
     };
 
     // OK: stores the profile and the player, makes the profile current and saves the
-    // settings. Outside the first run a changed profile rebuilds the library and makes the
-    // card count as new; the player's figures are refreshed in any case.
-    static Outcome Accept(ProgramState &state, const ProfileList &profiles, const DeviceActions &actions,
+    // settings. Outside the first run a changed profile (compared with the current one while
+    // storedKey, the setting, is not "") rebuilds the library and makes the card count as
+    // new; the player's figures are refreshed in any case.
+    static Outcome Accept(const ActiveProfile &active, const QString &storedKey, bool firstRun,
+                          const ProfileList &profiles, const DeviceActions &actions,
                           const QString &profileText, const QString &driveText);
 };

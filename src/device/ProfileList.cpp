@@ -1,6 +1,6 @@
 #include "ProfileList.h"
 
-#include "app/ProgramState.h"
+#include "ActiveProfile.h"
 
 #include <QFile>
 
@@ -39,7 +39,7 @@ void ProfileList::addLine(const QString &line)
         CreateProfile(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
 }
 
-const remoteProfile *ProfileList::CreateProfile(const QString &Key, const QString &Title,
+const DeviceProfile *ProfileList::CreateProfile(const QString &Key, const QString &Title,
                                                 const QString &APath, const QString &AExt,
                                                 const QString &AName, const QString &VPath,
                                                 const QString &VExt, const QString &VName,
@@ -48,7 +48,7 @@ const remoteProfile *ProfileList::CreateProfile(const QString &Key, const QStrin
     // An empty key could never be stored as the chosen profile: "" means none chosen.
     if (Key.isEmpty() || Find(Key))
         return nullptr;
-    remoteProfile profile;
+    DeviceProfile profile;
     profile.Key = Key;
     profile.Title = Title;
     profile.VideoPath = VPath;
@@ -64,34 +64,22 @@ const remoteProfile *ProfileList::CreateProfile(const QString &Key, const QStrin
     return &profiles_.back();
 }
 
-const remoteProfile *ProfileList::Find(const QString &key) const
+const DeviceProfile *ProfileList::Find(const QString &key) const
 {
-    for (const remoteProfile &profile : profiles_) {
+    for (const DeviceProfile &profile : profiles_) {
         if (profile.Key == key)
             return &profile;
     }
     return nullptr;
 }
 
-bool ProfileList::SetProfile(ProgramState &state, const QString &tProfile) const
+bool ProfileList::SetProfile(ActiveProfile &active, const QString &tProfile) const
 {
-    const remoteProfile *profile = Find(tProfile);
+    const DeviceProfile *profile = Find(tProfile);
     if (!profile)
         return false;
-    state.CurrentProfile = *profile;
-    state.AudioTargetPath = PlayerFolder(state.RemoteDrive, profile->AudioPath);
-    state.VideoTargetPath = PlayerFolder(state.RemoteDrive, profile->VideoPath);
-    state.AudioFilter = profile->AudioExt();
-    state.VideoFilter = profile->VideoExt();
+    active.SetProfile(*profile);
     return true;
-}
-
-QString ProfileList::GetSupportedTypes(const ProgramState &state)
-{
-    const auto patterns = [](const QString &filter) {
-        return filter.mid(filter.indexOf(QLatin1Char('|')) + 1);
-    };
-    return patterns(state.AudioFilter) + QLatin1Char(';') + patterns(state.VideoFilter);
 }
 
 QString ProfileList::PlayerFolder(const QString &remoteDrive, const QString &profilePath)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "remoteProfile.h"
+#include "DeviceProfile.h"
 
 #include <QByteArrayView>
 #include <QString>
 
 #include <vector>
 
-struct ProgramState;
+class ActiveProfile;
 
 // The device profiles read from Profiles.txt (tProfiles), in file order, keyed by Key, and
 // the step that makes one of them current.
@@ -24,20 +24,17 @@ public:
 
     // Builds a profile and adds it under Key. Returns null, adding nothing, when an extension
     // list has more than eleven entries, the key is empty or the key is already taken.
-    const remoteProfile *CreateProfile(const QString &Key, const QString &Title, const QString &APath,
+    const DeviceProfile *CreateProfile(const QString &Key, const QString &Title, const QString &APath,
                                        const QString &AExt, const QString &AName, const QString &VPath,
                                        const QString &VExt, const QString &VName, const QString &AutoDetect);
 
-    const remoteProfile *Find(const QString &key) const;
-    const std::vector<remoteProfile> &Profiles() const { return profiles_; }
+    const DeviceProfile *Find(const QString &key) const;
+    const std::vector<DeviceProfile> &Profiles() const { return profiles_; }
     bool isEmpty() const { return profiles_.empty(); }
 
     // Makes the profile with key tProfile current: CurrentProfile, the two target paths on the
     // player and the two filters. An unknown key changes nothing and returns false.
-    bool SetProfile(ProgramState &state, const QString &tProfile) const;
-
-    // "*.mp3;*.wma;*.avi": every extension of the current profile, audio first.
-    static QString GetSupportedTypes(const ProgramState &state);
+    bool SetProfile(ActiveProfile &active, const QString &tProfile) const;
 
     // A profile folder ("\MUSIC") on the player mounted at remoteDrive: "/media/p/MUSIC".
     // "" when no player is chosen, or when the folder would climb out of the player ("..").
@@ -46,5 +43,5 @@ public:
 private:
     void addLine(const QString &line);
 
-    std::vector<remoteProfile> profiles_;
+    std::vector<DeviceProfile> profiles_;
 };

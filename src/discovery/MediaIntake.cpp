@@ -1,25 +1,27 @@
 #include "MediaIntake.h"
 
 #include "TagSource.h"
-#include "device/MediaType.h"
-#include "library/FileIsPresent.h"
+#include "device/ActiveProfile.h"
+#include "library/FileExtension.h"
 #include "library/LibraryViews.h"
 #include "library/NameFixer.h"
 #include "library/Tracks.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
 // A name-fixed tag text, or "(Unknown)" when the fixed text is empty.
-QString knownOrUnknown(const QString &text)
+QString knownOrUnknown(const QString &text, const QString &fixNames)
 {
-    const QString fixed = NameFixer::FixName(text);
+    const QString fixed = NameFixer::FixName(text, fixNames);
     return fixed.isEmpty() ? MediaIntake::Unknown() : fixed;
 }
 
 } // namespace
 
-MediaIntake::MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags)
-    : db_(db), views_(views), tags_(tags)
+MediaIntake::MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags,
+                         const ActiveProfile &profile, const QString &fixNames)
+    : db_(db), views_(views), tags_(tags), profile_(profile), fixNames_(fixNames)
 {
 }
 
@@ -27,17 +29,18 @@ bool MediaIntake::DSearch_File(const QString &fCode, const QString &fName)
 {
     if (fCode != AudioCode())
         return false;
-    switch (MediaTypeOfExtension(ExtensionOfPath(fName))) {
-    case MediaAudio:
+    switch (profile_.TypeOfExtension(ExtensionOfPath(fName))) {
+    case MediaType::Audio:
         return AddMusic(fName);
-    case MediaVideo:
+    case MediaType::Video:
         return AddVideo(fName);
-    default:
-        return false;
+    case MediaType::Unsupported:
+        break;
     }
+    return false;
 }
 
-void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags)
+void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags, const QString &fixNames)
 {
     if (!tags.tagged) {
         track.Title = track.sFilename();
@@ -50,11 +53,11 @@ void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags)
         track.Year = QString();
         return;
     }
-    track.Title = knownOrUnknown(tags.Title);
+    track.Title = knownOrUnknown(tags.Title, fixNames);
     track.setTrackNo(tags.TrackNumber);
-    track.AlbumArtist = knownOrUnknown(tags.Band);
-    track.Artist = knownOrUnknown(tags.Artist);
-    track.Album = knownOrUnknown(tags.Album);
+    track.AlbumArtist = knownOrUnknown(tags.Band, fixNames);
+    track.Artist = knownOrUnknown(tags.Artist, fixNames);
+    track.Album = knownOrUnknown(tags.Album, fixNames);
     track.Genre = tags.Genre;
     track.setDiscNo(tags.DiscNumber);
     track.Year = tags.Year;
@@ -67,7 +70,7 @@ std::unique_ptr<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
         return nullptr;
     auto track = std::make_unique<TrackInfo>();
     track->setFileName(path);
-    ApplyTags(*track, *tags);
+    ApplyTags(*track, *tags, fixNames_);
     track->setFilenum(db_.FreeFileNo());
     return track;
 }
@@ -77,7 +80,7 @@ bool MediaIntake::AddMusic(const QString &fName)
     if (db_.FileExists(fName))
         return false;
     // Nothing half-built: a file whose size or tags cannot be read is not added.
-    const std::optional<qint64> size = FileSizeOf(fName);
+    const std::optional<qint64> size = FileSystem::RegularFileSize(fName);
     if (!size)
         return false;
     std::unique_ptr<TrackInfo> track = TrackFromFile(fName);
@@ -93,7 +96,7 @@ bool MediaIntake::AddVideo(const QString &fName)
 {
     if (db_.FileExists(fName))
         return false;
-    const std::optional<qint64> size = FileSizeOf(fName);
+    const std::optional<qint64> size = FileSystem::RegularFileSize(fName);
     if (!size)
         return false;
     auto track = std::make_unique<TrackInfo>();

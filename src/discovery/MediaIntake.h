@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ActiveProfile;
 class LibraryViews;
 class TagSource;
 class TrackInfo;
@@ -15,7 +16,10 @@ struct TagFields;
 // built from the file's tags, video entries from its name.
 class MediaIntake {
 public:
-    MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags);
+    // The profile decides what a file is; names are fixed while fixNames (the live setting
+    // value, owned by the caller) says so.
+    MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags, const ActiveProfile &profile,
+                const QString &fixNames);
 
     // The search code of library scans and imports.
     static QString AudioCode() { return QStringLiteral("audio"); }
@@ -32,10 +36,12 @@ public:
 
     // The descriptive fields of an audio entry from its tag values: name-fixed texts,
     // "(Unknown)" for empty ones, and the defaults of a file without tags.
-    static void ApplyTags(TrackInfo &track, const TagFields &tags);
+    static void ApplyTags(TrackInfo &track, const TagFields &tags, const QString &fixNames);
 
 private:
     Tracks &db_;
     LibraryViews &views_;
     TagSource &tags_;
+    const ActiveProfile &profile_;
+    const QString &fixNames_;
 };

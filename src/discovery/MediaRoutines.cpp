@@ -1,26 +1,11 @@
 #include "MediaRoutines.h"
 
-#include "device/MediaType.h"
+#include "library/FileExtension.h"
+#include "platform/FileSystem.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
-#include <dirent.h>
-
-namespace {
-
-// 0 when the folder can be opened for listing, else errno.
-int listError(const QString &folder)
-{
-    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return errno;
-    ::closedir(dir);
-    return 0;
-}
-
-} // namespace
 
 QString MediaRoutines::ExtensionOf(const QString &name)
 {
@@ -31,13 +16,13 @@ bool MediaRoutines::FolderIsUsable(const QString &folder)
 {
     if (folder.isEmpty())
         return false;
-    const int error = listError(folder);
+    const int error = FileSystem::FolderListError(folder);
     if (error == 0)
         return true;
     if (error != ENOENT)
         return false;
     const QString parent = QFileInfo(folder).absolutePath();
-    return parent != folder && listError(parent) == 0;
+    return parent != folder && FileSystem::FolderListError(parent) == 0;
 }
 
 void MediaRoutines::ReplaceAll(QString &text, const QString &pattern, const QString &replacement)

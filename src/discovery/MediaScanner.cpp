@@ -2,14 +2,17 @@
 
 #include "MediaRoutines.h"
 #include "ScanProgress.h"
+#include "library/LibraryProgress.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 
 MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
-                           LibraryProgress &progress, TagSource &tags,
-                           const QString &mediaFoldersPath, std::function<void()> yield)
+                           LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
+                           const QString &fixNames, const QString &mediaFoldersPath,
+                           std::function<void()> yield)
     : db_(db), database_(database), views_(views), progress_(progress),
-      intake_(db, views, tags), mediaFolders_(mediaFoldersPath), yield_(std::move(yield))
+      intake_(db, views, tags, profile, fixNames), mediaFolders_(mediaFoldersPath),
+      yield_(std::move(yield))
 {
     DSearch.setYield(yield_);
     DSearch.setFollowSymlinks(true);

@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class ActiveProfile;
 class LibraryDatabase;
 class LibraryProgress;
 class LibraryViews;
@@ -20,8 +21,10 @@ class Tracks;
 // file it reports, the progress bar, and a database write after each folder.
 class MediaScanner {
 public:
+    // profile and fixNames are the live values the owner keeps current.
     MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
-                 LibraryProgress &progress, TagSource &tags, const QString &mediaFoldersPath,
+                 LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
+                 const QString &fixNames, const QString &mediaFoldersPath,
                  std::function<void()> yield);
     MediaScanner(const MediaScanner &) = delete;
     MediaScanner &operator=(const MediaScanner &) = delete;

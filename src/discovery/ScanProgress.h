@@ -18,16 +18,7 @@ public:
     virtual bool SetCount(qint64 cur, qint64 Max) = 0;
 };
 
-// The main window's thin progress bar, driven by folder scans and the prune pass.
-class LibraryProgress {
-public:
-    virtual ~LibraryProgress() = default;
-    virtual void SetCount(qint64 cur, qint64 Max) = 0;
-    virtual void IncCount() = 0;
-    virtual void Hide() = 0;
-};
-
-// Stand-ins for runs without windows (velmora-cli, tests).
+// A stand-in for runs without windows (velmora-cli, tests).
 class NullScanProgress : public ScanProgress {
 public:
     void ScanStart(bool) override {}
@@ -35,11 +26,4 @@ public:
     void SetCaption(const QString &) override {}
     void SetCaption2(const QString &) override {}
     bool SetCount(qint64, qint64) override { return false; }
-};
-
-class NullLibraryProgress : public LibraryProgress {
-public:
-    void SetCount(qint64, qint64) override {}
-    void IncCount() override {}
-    void Hide() override {}
 };

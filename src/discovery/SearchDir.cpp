@@ -1,46 +1,10 @@
 #include "SearchDir.h"
 
-#include <QFile>
+#include "platform/FileSystem.h"
 
-#include <algorithm>
-#include <filesystem>
 #include <set>
-#include <system_error>
 #include <utility>
 #include <vector>
-
-#include <sys/stat.h>
-
-namespace fs = std::filesystem;
-
-namespace {
-
-fs::path nativePath(const QString &path)
-{
-    return fs::path(QFile::encodeName(path).toStdString());
-}
-
-QString nameOf(const fs::directory_entry &entry)
-{
-    return QFile::decodeName(QByteArray::fromStdString(entry.path().filename().string()));
-}
-
-bool isHidden(const QString &name)
-{
-    return name.startsWith(QLatin1Char('.'));
-}
-
-// Device and inode of a folder (following links); false when it cannot be read.
-bool identityOf(const QString &path, std::pair<quint64, quint64> &id)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return false;
-    id = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
-    return true;
-}
-
-} // namespace
 
 // The folders already taken into the current search.
 struct SearchDir::Visited {
@@ -48,10 +12,8 @@ struct SearchDir::Visited {
     // True the first time a folder is met.
     bool take(const QString &path)
     {
-        std::pair<quint64, quint64> id;
-        if (!identityOf(path, id))
-            return false;
-        return ids.insert(id).second;
+        const auto id = FileSystem::IdentityOf(path);
+        return id && ids.insert(*id).second;
     }
 };
 
@@ -67,37 +29,9 @@ void SearchDir::Cancel()
     ++cancelEpoch_;
 }
 
-QStringList SearchDir::visibleNames(const QString &dir, EntryKind kind) const
-{
-    QStringList names;
-    std::error_code error;
-    fs::directory_iterator it(nativePath(dir), error);
-    if (error)
-        return names;  // a folder that cannot be listed counts as empty
-    const auto matches = [kind](const fs::file_status &status) {
-        return kind == EntryKind::Folder ? fs::is_directory(status) : fs::is_regular_file(status);
-    };
-    for (const fs::directory_entry &entry : it) {
-        const QString name = nameOf(entry);
-        if (isHidden(name))
-            continue;
-        std::error_code typeError;
-        const fs::file_status own = entry.symlink_status(typeError);
-        if (typeError)
-            continue;
-        bool wanted = matches(own);
-        if (!wanted && fs::is_symlink(own) && followSymlinks_)
-            wanted = matches(entry.status(typeError)) && !typeError;
-        if (wanted)
-            names << name;
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 QStringList SearchDir::subfolderNames(const QString &path, Visited &visited) const
 {
-    const QStringList names = visibleNames(path, EntryKind::Folder);
+    const QStringList names = FileSystem::ListFolder(path, followSymlinks_).folders;
     // Marked before any of them is entered, so a real folder wins over a link to it from
     // deeper down, and a link back up the tree is never followed.
     QStringList taken;
@@ -141,7 +75,7 @@ void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoc
 {
     if (cancelEpoch_ != epoch)
         return;
-    const QStringList names = visibleNames(dir, EntryKind::File);
+    const QStringList names = FileSystem::ListFolder(dir, followSymlinks_).files;
     for (const QString &name : names) {
         // Tested before every name: a cancel from an event handler stops the listing.
         if (cancelEpoch_ != epoch)

@@ -52,10 +52,6 @@ signals:
 
 private:
     struct Visited;
-    enum class EntryKind { Folder, File };
-    // Names of the visible folders or files in dir (links followed when following is on),
-    // sorted by name.
-    QStringList visibleNames(const QString &dir, EntryKind kind) const;
     QStringList subfolderNames(const QString &path, Visited &visited) const;
     void listFiles(const QString &dir, const QString &rCode, quint64 epoch);
 

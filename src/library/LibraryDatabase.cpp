@@ -1,18 +1,16 @@
 #include "LibraryDatabase.h"
 
 #include "DbLineCodec.h"
-#include "FileIsPresent.h"
+#include "LibraryProgress.h"
 #include "LibraryViews.h"
 #include "NameFixer.h"
 #include "TextLineReader.h"
 #include "Tracks.h"
-#include "discovery/ScanProgress.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QSet>
 
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,7 +32,10 @@ std::optional<qint64> fileNumber(const QString &text)
 
 } // namespace
 
-LibraryDatabase::LibraryDatabase(QString path) : path_(std::move(path)) {}
+LibraryDatabase::LibraryDatabase(QString path, FileSizeQuery fileSize)
+    : path_(std::move(path)), fileSize_(std::move(fileSize))
+{
+}
 
 bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
 {
@@ -42,7 +43,7 @@ bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
 }
 
 bool LibraryDatabase::FillFromFields(TrackInfo &track, const QStringList &fields,
-                                     qint64 freeFileNo)
+                                     qint64 freeFileNo, const QString &fixNames)
 {
     if (!HasEnoughFields(fields))
         return false;
@@ -51,13 +52,12 @@ bool LibraryDatabase::FillFromFields(TrackInfo &track, const QStringList &fields
     };
     track.setFileName(field(1));
     track.Genre = field(2);
-    track.AlbumArtist = NameFixer::FixName(field(3));
-    track.Artist = NameFixer::FixName(field(4));
-    track.Album = NameFixer::FixName(field(5));
+    track.AlbumArtist = NameFixer::FixName(field(3), fixNames);
+    track.Artist = NameFixer::FixName(field(4), fixNames);
+    track.Album = NameFixer::FixName(field(5), fixNames);
     track.Year = field(6);
     track.setTrackNo(field(7));
-    track.Title = NameFixer::FixName(field(8));
-    track.FileSize = FileSizeOf(track.FileName()).value_or(0);
+    track.Title = NameFixer::FixName(field(8), fixNames);
     const QString disc = field(9);
     track.setDiscNo(disc.isEmpty() ? QStringLiteral("1") : disc);
     // A missing or unreadable number gets the next free one, as a line without it does.
@@ -71,6 +71,7 @@ QString LibraryDatabase::LineOf(const TrackInfo &track)
 }
 
 LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryViews &views,
+                                                          const QString &fixNames,
                                                           const std::function<void()> &yield)
 {
     if (!QFile::exists(path_))
@@ -79,7 +80,7 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
     bool recognised = file.open(QIODevice::ReadOnly);
     if (recognised) {
         reading_ = true;
-        ReadFrom(file, db, recognised, yield);
+        ReadFrom(file, db, recognised, fixNames, yield);
         reading_ = false;
     }
     if (!recognised) {
@@ -92,7 +93,7 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
 }
 
 void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
-                               const std::function<void()> &yield)
+                               const QString &fixNames, const std::function<void()> &yield) const
 {
     TextLineReader reader(device);
     QString line;
@@ -108,7 +109,8 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
             continue;  // an empty or damaged line; the writer never makes one
         auto track = std::make_unique<TrackInfo>();
         // The next free number is taken before the new entry joins the collection.
-        FillFromFields(*track, fields, db.FreeFileNo());
+        FillFromFields(*track, fields, db.FreeFileNo(), fixNames);
+        track->FileSize = fileSize_ ? fileSize_(track->FileName()).value_or(0) : 0;
         db.AddObj(std::move(track));
         if (yield)
             yield();
@@ -119,17 +121,20 @@ bool LibraryDatabase::keepBackup()
 {
     if (!backupPending_ || !QFile::exists(path_))
         return true;
-    // Copy first and rename into place, so a .bak is never half-written.
-    const QString backup = BackupPath(path_);
-    const QString partial = backup + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(path_, partial))
+    // Written through a save file, so a .bak is never half-written.
+    QFile original(path_);
+    QSaveFile backup(BackupPath(path_));
+    if (!original.open(QIODevice::ReadOnly) || !backup.open(QIODevice::WriteOnly))
         return false;
-    if (std::rename(QFile::encodeName(partial).constData(),
-                    QFile::encodeName(backup).constData()) != 0) {
-        QFile::remove(partial);
-        return false;
+    while (!original.atEnd()) {
+        const QByteArray chunk = original.read(1024 * 1024);
+        if (chunk.isEmpty() || backup.write(chunk) != chunk.size()) {
+            backup.cancelWriting();
+            break;
+        }
     }
+    if (!backup.commit())
+        return false;
     backupPending_ = false;
     return true;
 }
@@ -174,7 +179,8 @@ void LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgr
     seen.reserve(db.Count());
     for (const TrackInfo &track : db) {
         const QString &name = track.FileName();
-        if (!FileIsPresent(name) || seen.contains(name))
+        const bool present = fileSize_ && fileSize_(name).has_value();
+        if (!present || seen.contains(name))
             marked.push_back(track.Key);
         seen.insert(name);
         progress.IncCount();

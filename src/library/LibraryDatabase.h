@@ -2,8 +2,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <functional>
+#include <optional>
 
 class LibraryProgress;
 class QIODevice;
@@ -18,19 +20,25 @@ class LibraryDatabase {
 public:
     enum class ReadResult { Missing, Unrecognised, Loaded };
 
-    explicit LibraryDatabase(QString path);
+    // The size of a library file; none when the file is not there. The program passes the
+    // file system's answer, a test or fuzz target its own.
+    using FileSizeQuery = std::function<std::optional<qint64>(const QString &path)>;
+
+    LibraryDatabase(QString path, FileSizeQuery fileSize);
 
     const QString &path() const { return path_; }
 
     // Loads the file's entries into db, yielding after each, then refills the artist view.
-    // A missing file or one whose first line is not the version line loads nothing and leaves
-    // the views alone; the latter is kept as Db.txt.bak when it is first replaced.
-    ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const std::function<void()> &yield);
+    // Names are fixed as the FixNames setting says. A missing file or one whose first line is
+    // not the version line loads nothing and leaves the views alone; the latter is kept as
+    // Db.txt.bak when it is first replaced.
+    ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const QString &fixNames,
+                            const std::function<void()> &yield);
 
     // The same from a stream holding the file's bytes. recognised is false when the first
     // line is not the version line (nothing is loaded then); views are not touched.
-    static void ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
-                         const std::function<void()> &yield);
+    void ReadFrom(QIODevice &device, Tracks &db, bool &recognised, const QString &fixNames,
+                  const std::function<void()> &yield) const;
 
     // Rewrites the file from db. On failure the old file stays whole and false is returned.
     // Refused while the file is being read (a half-loaded library must not replace it).
@@ -43,7 +51,9 @@ public:
 
     // One entry from the fields of a database line; false when the line has too few fields.
     // Fields run: file, genre, album artist, artist, album, year, track, title, disc, number.
-    static bool FillFromFields(TrackInfo &track, const QStringList &fields, qint64 freeFileNo);
+    // The file size is not among them.
+    static bool FillFromFields(TrackInfo &track, const QStringList &fields, qint64 freeFileNo,
+                               const QString &fixNames);
     static bool HasEnoughFields(const QStringList &fields);
     // The entry's database line (without the line ending).
     static QString LineOf(const TrackInfo &track);
@@ -55,6 +65,7 @@ private:
     bool keepBackup();
 
     QString path_;
+    FileSizeQuery fileSize_;
     // The file on disk is not one of ours: keep a copy before the first write replaces it.
     bool backupPending_ = false;
     bool reading_ = false;

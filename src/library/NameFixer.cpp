@@ -1,7 +1,5 @@
 #include "NameFixer.h"
 
-#include "app/ProgramState.h"
-
 #include <QStringList>
 
 #include <array>
@@ -20,11 +18,6 @@ bool isSmallWord(const QString &word)
     return false;
 }
 } // namespace
-
-QString NameFixer::FixName(const QString &text)
-{
-    return FixName(text, program().FixNames);
-}
 
 QString NameFixer::FixName(const QString &text, const QString &fixNamesSetting)
 {

@@ -6,8 +6,6 @@
 // while the FixNames setting is on ("" and "0" mean off).
 class NameFixer {
 public:
-    static QString FixName(const QString &text);
-    // FixName with an explicit setting value, for callers that hold it themselves.
     static QString FixName(const QString &text, const QString &fixNamesSetting);
     // Upper-cases the first character that is not a parenthesis.
     static QString CapitaliseFirst(const QString &word);

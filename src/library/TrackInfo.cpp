@@ -1,10 +1,8 @@
 #include "TrackInfo.h"
 
 #include "DbLineCodec.h"
+#include "FileExtension.h"
 #include "Tracks.h"
-#include "app/ProgramState.h"
-#include "device/MediaType.h"
-#include "sync/DeviceNaming.h"
 
 #include <QLocale>
 
@@ -76,14 +74,9 @@ qint64 TrackInfo::SizeOnDiskOf(qint64 size, qint64 clusterSize)
     return (size / clusterSize + 1) * clusterSize;
 }
 
-qint64 TrackInfo::SizeOnDisk() const
+qint64 TrackInfo::SizeOnDisk(qint64 clusterSize) const
 {
-    return SizeOnDiskOf(FileSize, program().ClusterSize);
-}
-
-int TrackInfo::MediaType() const
-{
-    return MediaTypeOfExtension(FileExt());
+    return SizeOnDiskOf(FileSize, clusterSize);
 }
 
 QString TrackInfo::sFilename() const
@@ -101,12 +94,6 @@ QString TrackInfo::Desc() const
 {
     return Artist.left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
            + QLatin1Char(' ') + Title;
-}
-
-QString TrackInfo::MobileName() const
-{
-    const ProgramState &state = program();
-    return DeviceNaming::MobileName(*this, state.CurrentProfile ? &*state.CurrentProfile : nullptr);
 }
 
 QString TrackInfo::WriteString() const

@@ -36,13 +36,11 @@ public:
     void setDiscNo(const QString &value);
 
     QString FileSize2() const;
-    qint64 SizeOnDisk() const;
-    int MediaType() const;
+    // The space the file takes on a volume with this allocation unit.
+    qint64 SizeOnDisk(qint64 clusterSize) const;
     QString sFilename() const;
     QString FileExt() const;
     QString Desc() const;
-    // The entry's file name on the player under the current profile; "" when unsupported.
-    QString MobileName() const;
     // The entry's database line: ten fields joined by "|" (escaped only when a field holds
     // "|", CR or LF).
     QString WriteString() const;

@@ -88,16 +88,6 @@ TrackInfo *Tracks::ByFile(const QString &fName) const
     return entries_.at(it->back()).get();
 }
 
-qint64 Tracks::MediaTypeCount(int medType) const
-{
-    qint64 count = 0;
-    for (const auto &entry : entries_) {
-        if (entry.second->MediaType() == medType)
-            ++count;
-    }
-    return count;
-}
-
 qint64 Tracks::FreeFileNo() const
 {
     if (filenums_.empty() || filenums_.rbegin()->first <= 0)

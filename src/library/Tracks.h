@@ -35,7 +35,6 @@ public:
     bool FileExists(const QString &fName) const;
     // The last record in iteration order with exactly this file name, or nullptr.
     TrackInfo *ByFile(const QString &fName) const;
-    qint64 MediaTypeCount(int medType) const;
     // One more than the largest file number; 1 when there is none above 0.
     qint64 FreeFileNo() const;
 

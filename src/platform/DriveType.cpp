@@ -2,27 +2,28 @@
 
 #include <QSet>
 
-QString DriveType::DriveTypeName(int code)
+QString DriveTypeName(DriveType type)
 {
-    switch (code) {
-    case DriveNoRootDir:
+    switch (type) {
+    case DriveType::NoRootDir:
         return QStringLiteral("No root directory");
-    case DriveRemovable:
+    case DriveType::Removable:
         return QStringLiteral("Removable");
-    case DriveFixed:
+    case DriveType::Fixed:
         return QStringLiteral("Fixed");
-    case DriveRemote:
+    case DriveType::Remote:
         return QStringLiteral("Remote");
-    case DriveCdRom:
+    case DriveType::CdRom:
         return QStringLiteral("CD-ROM");
-    case DriveRamDisk:
+    case DriveType::RamDisk:
         return QStringLiteral("RAM disk");
-    default:
-        return QStringLiteral("[ Unknown ]");
+    case DriveType::Unknown:
+        break;
     }
+    return QStringLiteral("[ Unknown ]");
 }
 
-bool DriveType::IsNetworkFileSystem(const QString &fsType)
+bool IsNetworkFileSystem(const QString &fsType)
 {
     static const QSet<QString> network{
         QStringLiteral("nfs"),        QStringLiteral("nfs4"),       QStringLiteral("cifs"),
@@ -34,13 +35,13 @@ bool DriveType::IsNetworkFileSystem(const QString &fsType)
     return network.contains(fsType);
 }
 
-int DriveType::Classify(const DriveFacts &facts)
+DriveType ClassifyDrive(const DriveFacts &facts)
 {
     if (facts.fsType == QLatin1String("tmpfs") || facts.fsType == QLatin1String("ramfs"))
-        return DriveRamDisk;
+        return DriveType::RamDisk;
     if (IsNetworkFileSystem(facts.fsType))
-        return DriveRemote;
+        return DriveType::Remote;
     if (facts.blockDevice)
-        return facts.removable || facts.usb || facts.memoryCard ? DriveRemovable : DriveFixed;
-    return DriveUnknown;
+        return facts.removable || facts.usb || facts.memoryCard ? DriveType::Removable : DriveType::Fixed;
+    return DriveType::Unknown;
 }

@@ -3,14 +3,14 @@
 #include <QString>
 
 // Kinds of drive, with the codes and names the program shows and compares.
-enum DriveTypeCode {
-    DriveUnknown = 0,
-    DriveNoRootDir = 1,
-    DriveRemovable = 2,
-    DriveFixed = 3,
-    DriveRemote = 4,
-    DriveCdRom = 5,
-    DriveRamDisk = 6,
+enum class DriveType {
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6,
 };
 
 // What the system tells about the device behind a mount.
@@ -22,16 +22,13 @@ struct DriveFacts {
     bool memoryCard = false;   // an SD/MMC or Memory Stick card in a built-in slot
 };
 
-class DriveType {
-public:
-    // "Removable", "Fixed", "Remote", "CD-ROM", "RAM disk", "No root directory";
-    // "[ Unknown ]" for 0 and any other code.
-    static QString DriveTypeName(int code);
+// "Removable", "Fixed", "Remote", "CD-ROM", "RAM disk", "No root directory";
+// "[ Unknown ]" for Unknown and any value outside the set.
+QString DriveTypeName(DriveType type);
 
-    // A removable, USB or memory-card block device is removable, any other block device
-    // fixed (built-in card slots do not flag their cards as removable); network
-    // file systems are remote, tmpfs and ramfs RAM disks; anything else is unknown.
-    static int Classify(const DriveFacts &facts);
+// A removable, USB or memory-card block device is removable, any other block device
+// fixed (built-in card slots do not flag their cards as removable); network file systems
+// are remote, tmpfs and ramfs RAM disks; anything else is unknown.
+DriveType ClassifyDrive(const DriveFacts &facts);
 
-    static bool IsNetworkFileSystem(const QString &fsType);
-};
+bool IsNetworkFileSystem(const QString &fsType);

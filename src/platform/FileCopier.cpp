@@ -185,3 +185,8 @@ bool FileCopier::FlushVolume(const QString &path)
     Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
     return fd.valid() && ::syncfs(fd.get()) == 0;
 }
+
+bool FileCopier::Remove(const QString &path)
+{
+    return ::unlink(QFile::encodeName(path).constData()) == 0;
+}

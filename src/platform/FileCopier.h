@@ -31,6 +31,9 @@ public:
     // Flushes everything written to the volume holding `path` to its device.
     virtual bool FlushVolume(const QString &path);
 
+    // Deletes a file on the destination's volume; false when it could not be deleted.
+    virtual bool Remove(const QString &path);
+
     // Why the last copy failed, for messages and logs.
     const QString &LastError() const { return lastError_; }
 

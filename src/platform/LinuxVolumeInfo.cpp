@@ -123,9 +123,9 @@ std::optional<quint64> LinuxVolumeInfo::DeviceOf(const QString &path) const
     return static_cast<quint64>(st->st_dev);
 }
 
-int LinuxVolumeInfo::DriveTypeCode(const MountEntry &mount) const
+DriveType LinuxVolumeInfo::DriveTypeOf(const MountEntry &mount) const
 {
-    return DriveType::Classify(factsOf(mount));
+    return ClassifyDrive(factsOf(mount));
 }
 
 QString LinuxVolumeInfo::UuidOf(const QString &device)

@@ -8,7 +8,7 @@ class LinuxVolumeInfo : public VolumeInfoProvider {
 public:
     std::optional<VolumeStats> Stat(const QString &path) const override;
     std::optional<quint64> DeviceOf(const QString &path) const override;
-    int DriveTypeCode(const MountEntry &mount) const override;
+    DriveType DriveTypeOf(const MountEntry &mount) const override;
     QString SerialOf(const MountEntry &mount) const override;
 
     // The file-system UUID of a device or image file, "" when none can be read.

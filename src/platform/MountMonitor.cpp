@@ -64,5 +64,5 @@ void MountMonitor::Refresh()
     for (const MountEntry &mount : removed)
         emit DriveRemoved(mount.mountPoint);
     for (const MountEntry &mount : arrived)
-        emit DriveInserted(mount.mountPoint, DriveType::DriveTypeName(volumes_.DriveTypeCode(mount)));
+        emit DriveInserted(mount.mountPoint, DriveTypeName(volumes_.DriveTypeOf(mount)));
 }

@@ -3,7 +3,6 @@
 #include "DriveType.h"
 #include "LinuxMountTable.h"
 #include "LinuxVolumeInfo.h"
-#include "app/ProgramState.h"
 
 #include <QDir>
 
@@ -16,9 +15,9 @@ bool isSameOrBelow(const QString &path, const QString &folder)
 
 } // namespace
 
-PlayerVolume::PlayerVolume()
+PlayerVolume::PlayerVolume(const QString &dataFolder)
     : PlayerVolume(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
-                   DefaultProtectedFolders())
+                   DefaultProtectedFolders(dataFolder))
 {
 }
 
@@ -28,9 +27,9 @@ PlayerVolume::PlayerVolume(const MountTable &mounts, const VolumeInfoProvider &v
 {
 }
 
-QStringList PlayerVolume::DefaultProtectedFolders()
+QStringList PlayerVolume::DefaultProtectedFolders(const QString &dataFolder)
 {
-    return {program().DataFolder, QDir::homePath()};
+    return {dataFolder, QDir::homePath()};
 }
 
 bool PlayerVolume::holdsProtectedFolder(const QString &drive) const
@@ -80,8 +79,8 @@ VolumeFigures PlayerVolume::Figures(const QString &remoteDrive) const
         return figures;
     figures.totalBytes = stats->totalBytes;
     figures.freeBytes = stats->freeBytes;
-    figures.driveTypeCode = volumes_.DriveTypeCode(*mount);
-    figures.driveType = DriveType::DriveTypeName(figures.driveTypeCode);
+    figures.driveType = volumes_.DriveTypeOf(*mount);
+    figures.driveTypeName = DriveTypeName(figures.driveType);
     figures.serial = volumes_.SerialOf(*mount);
     figures.ok = true;
     return figures;
@@ -91,7 +90,7 @@ QStringList PlayerVolume::RemovableMountPoints() const
 {
     QStringList points;
     for (const MountEntry &mount : mounts_.Mounts()) {
-        if (volumes_.DriveTypeCode(mount) != DriveRemovable || points.contains(mount.mountPoint))
+        if (volumes_.DriveTypeOf(mount) != DriveType::Removable || points.contains(mount.mountPoint))
             continue;
         if (MediaPresent(mount.mountPoint))
             points.append(mount.mountPoint);
@@ -102,20 +101,5 @@ QStringList PlayerVolume::RemovableMountPoints() const
 QString PlayerVolume::DriveTypeNameOf(const QString &mountPoint) const
 {
     const auto mount = mounts_.Find(mountPoint);
-    return DriveType::DriveTypeName(mount ? volumes_.DriveTypeCode(*mount) : DriveUnknown);
-}
-
-bool MediaPresent(const QString &remoteDrive)
-{
-    return PlayerVolume().MediaPresent(remoteDrive);
-}
-
-qint64 ClusterSizeOf(const QString &remoteDrive)
-{
-    return PlayerVolume().ClusterSizeOf(remoteDrive);
-}
-
-VolumeFigures VolumeFiguresOf(const QString &remoteDrive)
-{
-    return PlayerVolume().Figures(remoteDrive);
+    return DriveTypeName(mount ? volumes_.DriveTypeOf(*mount) : DriveType::Unknown);
 }

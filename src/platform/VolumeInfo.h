@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriveType.h"
 #include "MountTable.h"
 #include "VolumeInfoProvider.h"
 
@@ -11,8 +12,8 @@
 struct VolumeFigures {
     qint64 totalBytes = 0;
     qint64 freeBytes = 0;
-    int driveTypeCode = 0;   // DriveType.h
-    QString driveType;       // "Removable", "Fixed", ... (DriveType::DriveTypeName)
+    DriveType driveType = DriveType::Unknown;
+    QString driveTypeName;   // "Removable", "Fixed", ... (DriveTypeName)
     QString serial;          // signed decimal, e.g. "-559038737"
     bool ok = false;         // false when no medium is present: every other field is empty
 };
@@ -22,7 +23,7 @@ struct VolumeFigures {
 class PlayerVolume {
 public:
     // The real Linux platform; the data folder and the home folder are protected.
-    PlayerVolume();
+    explicit PlayerVolume(const QString &dataFolder);
     // Any platform (tests pass fakes); `protectedFolders` are never a player.
     PlayerVolume(const MountTable &mounts, const VolumeInfoProvider &volumes,
                  QStringList protectedFolders);
@@ -48,7 +49,7 @@ public:
     static constexpr qint64 kDefaultClusterSize = 16384;
 
     // The folders the real platform protects: the data folder and the home folder.
-    static QStringList DefaultProtectedFolders();
+    static QStringList DefaultProtectedFolders(const QString &dataFolder);
 
 private:
     bool holdsProtectedFolder(const QString &drive) const;
@@ -57,8 +58,3 @@ private:
     const VolumeInfoProvider &volumes_;
     QStringList protected_;
 };
-
-// The same questions about the real player, for callers without a platform of their own.
-bool MediaPresent(const QString &remoteDrive);
-qint64 ClusterSizeOf(const QString &remoteDrive);
-VolumeFigures VolumeFiguresOf(const QString &remoteDrive);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DriveType.h"
 #include "MountEntry.h"
 
 #include <QString>
@@ -25,8 +26,8 @@ public:
     // The device number of the file system holding `path` (st_dev); equal numbers mean the
     // same volume.
     virtual std::optional<quint64> DeviceOf(const QString &path) const = 0;
-    // A drive type code (DriveType.h) for the device behind a mount.
-    virtual int DriveTypeCode(const MountEntry &mount) const = 0;
+    // The kind of drive behind a mount.
+    virtual DriveType DriveTypeOf(const MountEntry &mount) const = 0;
     // The volume's serial as signed decimal text, "" when it cannot be told.
     virtual QString SerialOf(const MountEntry &mount) const = 0;
 };

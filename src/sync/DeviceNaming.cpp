@@ -1,8 +1,7 @@
 #include "DeviceNaming.h"
 
 #include "NumberPattern.h"
-#include "device/MediaType.h"
-#include "device/remoteProfile.h"
+#include "device/DeviceProfile.h"
 #include "library/TrackInfo.h"
 
 namespace {
@@ -120,19 +119,19 @@ QString DeviceNaming::finished(QString name)
     return name;
 }
 
-QString DeviceNaming::MobileName(const TrackInfo &track, const remoteProfile *profile)
+QString DeviceNaming::MobileName(const TrackInfo &track, const DeviceProfile *profile)
 {
     if (!profile)
         return QString();
     bool supported = false;
-    const int type = profile->ExtType(track.FileExt(), supported);
-    if (type != MediaAudio && type != MediaVideo)
+    const MediaType type = profile->ExtType(track.FileExt(), supported);
+    if (type == MediaType::Unsupported)
         return QString();
 
-    const QString &pattern = type == MediaAudio ? profile->AudioNamePattern
-                                                : profile->VideoNamePattern;
+    const bool audio = type == MediaType::Audio;
+    const QString &pattern = audio ? profile->AudioNamePattern : profile->VideoNamePattern;
     if (pattern.isEmpty())
-        return finished(type == MediaAudio ? builtInAudioName(track) : builtInVideoName(track));
+        return finished(audio ? builtInAudioName(track) : builtInVideoName(track));
     if (!pattern.contains(kPercent))
         return finished(NumberPattern::Format(track.Filenum(), pattern));
     return finished(tokenName(track, pattern));

@@ -3,7 +3,7 @@
 #include <QString>
 
 class TrackInfo;
-class remoteProfile;
+class DeviceProfile;
 
 // The file name a track gets on the player, from its tags and file number under the
 // profile's naming pattern or the built-in names. The same function names the copy and
@@ -12,7 +12,7 @@ class DeviceNaming {
 public:
     // The name without folder; "" when the profile does not support the track (or there is
     // no profile). Never holds a path separator and is never "." or "..".
-    static QString MobileName(const TrackInfo &track, const remoteProfile *profile);
+    static QString MobileName(const TrackInfo &track, const DeviceProfile *profile);
 
     // Splits a token such as %ARTIST{8}% into its tag (ARTIST) and length text (8);
     // %ALBUM% gives ALBUM and 0.

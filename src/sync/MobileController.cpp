@@ -3,7 +3,7 @@
 #include "CardQuestion.h"
 #include "MobileLibrary.h"
 #include "SelectionCheck.h"
-#include "Sync.h"
+#include "SyncWindow.h"
 #include "SyncEngine.h"
 #include "SyncTarget.h"
 #include "platform/FileCopier.h"
@@ -19,34 +19,42 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
-MobileController::MobileController(Tracks &db, const MobileControls &controls, QWidget *window)
-    : QObject(window), db_(db), controls_(controls), window_(window),
-      ownVolume_(std::make_unique<PlayerVolume>()), ownCopier_(std::make_unique<FileCopier>())
+MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
+                                   const QString &dataFolder, const MobileControls &controls,
+                                   std::function<void()> yield, QWidget *window)
+    : QObject(window), db_(db), profile_(profile), controls_(controls), window_(window),
+      ownVolume_(std::make_unique<PlayerVolume>(dataFolder)),
+      ownCopier_(std::make_unique<FileCopier>())
 {
-    setUp(SyncTarget{*ownVolume_, LinuxVolumeInfo::instance(), *ownCopier_});
+    setUp(dataFolder, SyncTarget{*ownVolume_, LinuxVolumeInfo::instance(), *ownCopier_},
+          std::move(yield));
 }
 
-MobileController::MobileController(Tracks &db, const MobileControls &controls,
-                                   const SyncTarget &target, QWidget *window)
-    : QObject(window), db_(db), controls_(controls), window_(window)
+MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
+                                   const QString &dataFolder, const MobileControls &controls,
+                                   const SyncTarget &target, std::function<void()> yield,
+                                   QWidget *window)
+    : QObject(window), db_(db), profile_(profile), controls_(controls), window_(window)
 {
-    setUp(target);
+    setUp(dataFolder, target, std::move(yield));
 }
 
 MobileController::~MobileController() = default;
 
-void MobileController::setUp(const SyncTarget &target)
+void MobileController::setUp(const QString &dataFolder, const SyncTarget &target,
+                             std::function<void()> yield)
 {
     showMessage = [this](const QString &text) {
         QMessageBox::warning(window_, QStringLiteral("Velmora"), text);
     };
-    library_ = std::make_unique<MobileLibrary>(db_, target.Volume);
+    library_ = std::make_unique<MobileLibrary>(db_, profile_, target.Volume, dataFolder);
     library_->setCardQuestion([this] { return CardQuestion::Ask(window_); });
-    sync_ = new Sync(window_);
+    sync_ = new SyncWindow(window_);
     sync_->lockControls = [this](bool enabled) { LockSync(enabled); };
     sync_->selectItem = [this](const QString &key, bool selected) { selectItem(key, selected); };
-    engine_ = std::make_unique<SyncEngine>(db_, *library_, target, *sync_);
-    connect(sync_, &Sync::cancelRequested, engine_.get(), &SyncEngine::Cancel);
+    engine_ = std::make_unique<SyncEngine>(db_, profile_, *library_, target, *sync_,
+                                           std::move(yield));
+    connect(sync_, &SyncWindow::cancelRequested, engine_.get(), &SyncEngine::Cancel);
     connect(library_.get(), &MobileLibrary::entriesChanged, this, &MobileController::refillList);
     connect(library_.get(), &MobileLibrary::statsChanged, this, &MobileController::showStats);
     connect(library_.get(), &MobileLibrary::selectionTooLarge, this,
@@ -187,8 +195,8 @@ void MobileController::refillList()
 
 void MobileController::showStats(const QString &text)
 {
-    if (controls_.rmtStats)
-        controls_.rmtStats->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    if (controls_.spaceLabel)
+        controls_.spaceLabel->setText(QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n")));
 }
 
 void MobileController::selectItem(const QString &key, bool selected)

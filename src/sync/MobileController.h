@@ -10,12 +10,13 @@
 #include <functional>
 #include <memory>
 
+class ActiveProfile;
 class FileCopier;
 class MobileLibrary;
 class PlayerVolume;
 class QTreeWidgetItem;
 class QWidget;
-class Sync;
+class SyncWindow;
 class SyncEngine;
 class Tracks;
 struct SyncTarget;
@@ -25,11 +26,14 @@ struct SyncTarget;
 class MobileController : public QObject {
     Q_OBJECT
 public:
-    // On the real platform: the player named by RemoteDrive.
-    MobileController(Tracks &db, const MobileControls &controls, QWidget *window);
+    // On the real platform: the player at the profile's mount point; the mobile libraries
+    // live in dataFolder; yield lets window events run during a sync.
+    MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
+                     const MobileControls &controls, std::function<void()> yield, QWidget *window);
     // On a given player (tests).
-    MobileController(Tracks &db, const MobileControls &controls, const SyncTarget &target,
-                     QWidget *window);
+    MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
+                     const MobileControls &controls, const SyncTarget &target,
+                     std::function<void()> yield, QWidget *window);
     ~MobileController() override;
 
     // Start-up: identify the card and load its library or the default one.
@@ -49,7 +53,7 @@ public:
     void LockSync(bool bEnabled);
 
     MobileLibrary &library() { return *library_; }
-    Sync &syncWindow() { return *sync_; }
+    SyncWindow &syncWindow() { return *sync_; }
     SyncEngine &engine() { return *engine_; }
 
     // The card question and the plain messages; message boxes unless a test replaces them.
@@ -57,7 +61,7 @@ public:
     std::function<void(const QString &)> showMessage;
 
 private:
-    void setUp(const SyncTarget &target);
+    void setUp(const QString &dataFolder, const SyncTarget &target, std::function<void()> yield);
     void connectControls();
     void refillList();
     void showStats(const QString &text);
@@ -65,12 +69,13 @@ private:
     QStringList selectedTrackKeys() const;
 
     Tracks &db_;
+    const ActiveProfile &profile_;
     MobileControls controls_;
     QWidget *window_;
     std::unique_ptr<PlayerVolume> ownVolume_;
     std::unique_ptr<FileCopier> ownCopier_;
     std::unique_ptr<MobileLibrary> library_;
-    Sync *sync_ = nullptr;
+    SyncWindow *sync_ = nullptr;
     std::unique_ptr<SyncEngine> engine_;
     QHash<QString, QTreeWidgetItem *> items_;
 };

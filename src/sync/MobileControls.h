@@ -11,7 +11,7 @@ class QTreeWidget;
 struct MobileControls {
     QTreeView *TrackView = nullptr;   // the local track view; column 0 holds the library key
     QTreeWidget *RemoteLib = nullptr;
-    QLabel *rmtStats = nullptr;
+    QLabel *spaceLabel = nullptr;
     QPushButton *Add = nullptr;
     QPushButton *AddAll = nullptr;
     QPushButton *Remove = nullptr;

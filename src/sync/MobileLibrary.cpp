@@ -2,22 +2,16 @@
 
 #include "Bytes2Neat.h"
 #include "RemoteDbFile.h"
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "library/Tracks.h"
-#include "platform/DriveType.h"
+#include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 namespace {
 
 const QString kDefaultFile = QStringLiteral("RemoteDb.txt");
-
-// A file whose length can be read: one stat, no separate existence check.
-bool fileIsPresent(const QString &path)
-{
-    return QFileInfo(path).isFile();
-}
 
 // Serials are decimal numbers; anything else never reaches a file name.
 bool serialIsSafe(const QString &serial)
@@ -34,9 +28,32 @@ bool serialIsSafe(const QString &serial)
 
 } // namespace
 
-MobileLibrary::MobileLibrary(Tracks &db, const PlayerVolume &volume, QObject *parent)
-    : QObject(parent), db_(db), volume_(volume), askCardLibrary_([] { return false; })
+MobileLibrary::MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
+                             QString dataFolder, QObject *parent)
+    : QObject(parent), db_(db), profile_(profile), volume_(volume),
+      dataFolder_(std::move(dataFolder)), askCardLibrary_([] { return false; })
 {
+}
+
+QString MobileLibrary::dataFile(const QString &name) const
+{
+    return QDir(dataFolder_).filePath(name);
+}
+
+void MobileLibrary::SetClusterSize(qint64 clusterSize)
+{
+    player_.ClusterSize = clusterSize > 0 ? clusterSize : PlayerStatus::kDefaultClusterSize;
+}
+
+void MobileLibrary::SetSpace(double totalSize, double freeSpace)
+{
+    player_.RemoteTotalSize = totalSize;
+    player_.RemoteFreeSpace = freeSpace;
+}
+
+void MobileLibrary::ForgetCard()
+{
+    player_.RemoteSerial = QStringLiteral("0");
 }
 
 QString MobileLibrary::CardFileName(const QString &serial)
@@ -45,29 +62,10 @@ QString MobileLibrary::CardFileName(const QString &serial)
                                 : QString();
 }
 
-int MobileLibrary::RemoteDriveTypeOf(int driveTypeCode)
-{
-    switch (driveTypeCode) {
-    case DriveRemovable:
-        return RemoteRemovable;
-    case DriveFixed:
-        return RemoteFixed;
-    case DriveRemote:
-        return RemoteNetwork;
-    case DriveCdRom:
-        return RemoteCdRom;
-    case DriveRamDisk:
-        return RemoteRamDisk;
-    default:
-        return RemoteUndetermined;
-    }
-}
-
 QString MobileLibrary::FileInUse() const
 {
-    const ProgramState &state = program();
-    if (state.CardLibraryActive && !state.MobileLibraryFile.isEmpty())
-        return dataFile(state.MobileLibraryFile);
+    if (player_.CardLibraryActive && !player_.MobileLibraryFile.isEmpty())
+        return dataFile(player_.MobileLibraryFile);
     return dataFile(kDefaultFile);
 }
 
@@ -82,7 +80,7 @@ void MobileLibrary::ReadRemoteDB(const QString &name)
     remoteLib_.Clear();
     for (const QString &line : lines) {
         const TrackInfo *track = db_.ByFile(line);
-        if (track && !remoteLib_.Contains(line) && fileIsPresent(line))
+        if (track && !remoteLib_.Contains(line) && FileSystem::FileIsPresent(line))
             remoteLib_.Add(line, track->Desc());
     }
     emit entriesChanged();
@@ -96,7 +94,7 @@ bool MobileLibrary::WriteRemoteDB()
 
 void MobileLibrary::OpenCardLibrary(const QString &serial)
 {
-    ProgramState &state = program();
+    PlayerStatus &state = player_;
     const QString name = CardFileName(serial);
     state.CardLibraryActive = false;
     if (name.isEmpty()) {
@@ -104,7 +102,7 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
         state.MobileLibraryFile.clear();
         return;
     }
-    if (fileIsPresent(dataFile(name))) {
+    if (FileSystem::FileIsPresent(dataFile(name))) {
         state.CardLibraryActive = true;
         state.MobileLibraryFile = name;
         ReadRemoteDB(name);
@@ -124,8 +122,8 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
 
 bool MobileLibrary::CheckRemoteSpace()
 {
-    ProgramState &state = program();
-    const VolumeFigures figures = volume_.Figures(state.RemoteDrive);
+    PlayerStatus &state = player_;
+    const VolumeFigures figures = volume_.Figures(profile_.RemoteDrive());
     if (!figures.ok) {
         if (state.RemoteAvailable)
             ReadRemoteDB(QString());
@@ -137,7 +135,7 @@ bool MobileLibrary::CheckRemoteSpace()
     }
     state.RemoteTotalSize = static_cast<double>(figures.totalBytes);
     state.RemoteFreeSpace = static_cast<double>(figures.freeBytes);
-    state.RemoteDriveType = RemoteDriveTypeOf(figures.driveTypeCode);
+    state.RemoteDriveType = figures.driveType;
     const QString &serial = figures.serial;
     if (serial != state.RemoteSerial)
         OpenCardLibrary(serial);
@@ -151,14 +149,14 @@ double MobileLibrary::SelectionTotal() const
     double total = 0;
     for (const MobileEntry &entry : remoteLib_.Entries()) {
         if (const TrackInfo *track = db_.ByFile(entry.Key))
-            total += static_cast<double>(track->SizeOnDisk());
+            total += static_cast<double>(track->SizeOnDisk(player_.ClusterSize));
     }
     return total;
 }
 
 void MobileLibrary::UpdateRemoteSelection()
 {
-    const ProgramState &state = program();
+    const PlayerStatus &state = player_;
     const double total = SelectionTotal();
     statsText_ = QLatin1String("Total Selected: ") + Bytes2Neat(total) + QLatin1String(".\r\n");
     if (state.RemoteAvailable)
@@ -178,7 +176,7 @@ void MobileLibrary::UpdateRmtStats()
 void MobileLibrary::afterChange(bool grew)
 {
     UpdateRmtStats();
-    const ProgramState &state = program();
+    const PlayerStatus &state = player_;
     if (check_.ValidateStats(SelectionTotal(), state.RemoteTotalSize, state.RemoteAvailable, grew))
         emit selectionTooLarge();
 }
@@ -223,12 +221,13 @@ bool MobileLibrary::RemoveAll()
 
 void MobileLibrary::LoadAtStartup()
 {
-    ProgramState &state = program();
+    PlayerStatus &state = player_;
+    SetClusterSize(volume_.ClusterSizeOf(profile_.RemoteDrive()));
     lastRead_.clear();
     UpdateRmtStats();
     QString name;
     const QString cardName = CardFileName(state.RemoteSerial);
-    if (!cardName.isEmpty() && fileIsPresent(dataFile(cardName))) {
+    if (!cardName.isEmpty() && FileSystem::FileIsPresent(dataFile(cardName))) {
         state.CardLibraryActive = true;
         name = cardName;
     }
@@ -242,7 +241,7 @@ void MobileLibrary::LoadAtStartup()
 void MobileLibrary::ReloadDefault()
 {
     // Re-read the file in use, so the list always shows what the next write stores.
-    const ProgramState &state = program();
+    const PlayerStatus &state = player_;
     ReadRemoteDB(state.CardLibraryActive ? state.MobileLibraryFile : QString());
     UpdateRmtStats();
 }

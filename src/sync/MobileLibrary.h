@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MobileSelection.h"
+#include "PlayerStatus.h"
 #include "SelectionCheck.h"
 
 #include <QObject>
@@ -9,31 +10,31 @@
 
 #include <functional>
 
+class ActiveProfile;
 class PlayerVolume;
 class Tracks;
 
-// The player's drive type as the space check records it (RemoteDriveType).
-enum RemoteDriveTypeCode {
-    RemoteUndetermined = 0,
-    RemoteRemovable = 1,
-    RemoteFixed = 2,
-    RemoteNetwork = 3,
-    RemoteCdRom = 4,
-    RemoteRamDisk = 5
-};
-
 // The mobile library: the selection destined for the player, its file (the default one or
 // the inserted card's own), the player's space figures and the selection label. The desktop
-// program shows it in RemoteLib and rmtStats; velmora-cli drives it directly.
+// program shows it in RemoteLib and spaceLabel; velmora-cli drives it directly.
 class MobileLibrary : public QObject {
     Q_OBJECT
 public:
-    MobileLibrary(Tracks &db, const PlayerVolume &volume, QObject *parent = nullptr);
+    // The player is the one at the profile's mount point; the library files live in
+    // dataFolder.
+    MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
+                  QString dataFolder, QObject *parent = nullptr);
 
     // Asked when a card without a library of its own is seen: create one for it?
     void setCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
 
     const MobileSelection &RemoteLib() const { return remoteLib_; }
+    const PlayerStatus &Player() const { return player_; }
+    // The sync's own readings between files: the card's allocation unit and free space.
+    void SetClusterSize(qint64 clusterSize);
+    void SetSpace(double totalSize, double freeSpace);
+    // The card in the player counts as new: it is identified again at the next refresh.
+    void ForgetCard();
 
     // Loads a mobile library file ("" = "RemoteDb.txt"). A missing file keeps the list.
     void ReadRemoteDB(const QString &name);
@@ -62,8 +63,6 @@ public:
 
     // Name of the file in use and its full path.
     static QString CardFileName(const QString &serial);
-    // RemoteDriveType for a platform drive type code.
-    static int RemoteDriveTypeOf(int driveTypeCode);
     QString FileInUse() const;
 
     const QString &StatsText() const { return statsText_; }
@@ -78,9 +77,13 @@ signals:
 
 private:
     void afterChange(bool grew);
+    QString dataFile(const QString &name) const;
 
     Tracks &db_;
+    const ActiveProfile &profile_;
     const PlayerVolume &volume_;
+    QString dataFolder_;
+    PlayerStatus player_;
     std::function<bool()> askCardLibrary_;
     MobileSelection remoteLib_;
     SelectionCheck check_;

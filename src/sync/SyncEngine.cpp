@@ -4,15 +4,15 @@
 #include "MobileLibrary.h"
 #include "PlayerFolderGuard.h"
 #include "SyncView.h"
-#include "app/EventYield.h"
-#include "app/ProgramState.h"
-#include "device/MediaType.h"
+#include "DeviceNaming.h"
+#include "device/ActiveProfile.h"
+#include "library/FileExtension.h"
 #include "library/Tracks.h"
+#include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
 #include "platform/VolumeInfoProvider.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
@@ -29,25 +29,27 @@ const QString kSyncError = QStringLiteral("Sync Error!");
 // Deletion and totals yield to the event loop after this many files.
 constexpr int kYieldEvery = 64;
 
-// A regular file, not a symlink to one.
-bool fileIsPresent(const QString &path)
-{
-    const QFileInfo info(path);
-    return !info.isSymLink() && info.isFile();
-}
+using FileSystem::Symlinks;
 
 } // namespace
 
-SyncEngine::SyncEngine(Tracks &db, MobileLibrary &mobile, SyncTarget target, SyncView &view,
+SyncEngine::SyncEngine(Tracks &db, const ActiveProfile &profile, MobileLibrary &mobile,
+                       SyncTarget target, SyncView &view, std::function<void()> yield,
                        QObject *parent)
-    : QObject(parent), db_(db), mobile_(mobile), target_(target), view_(view),
-      timer1_(new QTimer(this))
+    : QObject(parent), db_(db), profile_(profile), mobile_(mobile), target_(target), view_(view),
+      yield_(std::move(yield)), timer1_(new QTimer(this))
 {
     timer1_->setInterval(1000);
     connect(timer1_, &QTimer::timeout, this, &SyncEngine::TimerTick);
 }
 
 SyncEngine::~SyncEngine() = default;
+
+void SyncEngine::yieldToEvents() const
+{
+    if (yield_)
+        yield_();
+}
 
 void SyncEngine::Cancel()
 {
@@ -62,10 +64,10 @@ SyncResult SyncEngine::Start(bool full)
         return busy;
     }
     fullSync_ = full;
-    ProgramState &state = program();
-    if (!target_.Volume.MediaPresent(state.RemoteDrive))
+    const QString &drive = profile_.RemoteDrive();
+    if (!target_.Volume.MediaPresent(drive))
         return notStarted(SyncResult::End::NoMedia, QStringLiteral("Remote media not detected!"));
-    state.ClusterSize = target_.Volume.ClusterSizeOf(state.RemoteDrive);
+    mobile_.SetClusterSize(target_.Volume.ClusterSizeOf(drive));
     mobile_.UpdateRmtStats();
     if (!mobile_.CheckRemoteSpace())
         return notStarted(SyncResult::End::NoRemoteSystem,
@@ -98,24 +100,25 @@ SyncResult SyncEngine::SyncMedia()
 
     // The selection as it stands now; a device event during the sync cannot change it.
     const QStringList keys = mobile_.RemoteLib().Keys();
-    const ProgramState &state = program();
-    playerDevice_ = target_.Volumes.DeviceOf(state.RemoteDrive);
-    const QString serial = state.RemoteSerial;
-    PlayerFolderGuard guard(state.RemoteDrive, target_.Volumes, db_);
-    guard.AddFolder(state.AudioTargetPath);
-    guard.AddFolder(state.VideoTargetPath);
+    const QString &drive = profile_.RemoteDrive();
+    const PlayerStatus &player = mobile_.Player();
+    playerDevice_ = target_.Volumes.DeviceOf(drive);
+    const QString serial = player.RemoteSerial;
+    PlayerFolderGuard guard(drive, target_.Volumes, db_);
+    guard.AddFolder(profile_.AudioTargetPath());
+    guard.AddFolder(profile_.VideoTargetPath());
 
     view_.SetStep(QStringLiteral("Checking Files..."));
     // Names are pure functions of the tracks and the profile: computed once for both passes.
     const QStringList deviceNames = DeviceNames(keys);
     ListDeviceFiles(guard, deviceNames);
-    if (!playerStillThere() || !target_.Volume.MediaPresent(state.RemoteDrive)
-        || !mobile_.CheckRemoteSpace() || state.RemoteSerial != serial)
+    if (!playerStillThere() || !target_.Volume.MediaPresent(drive)
+        || !mobile_.CheckRemoteSpace() || player.RemoteSerial != serial)
         return stopped(SyncResult::End::MediaLost, QString());
 
     view_.SetStep(QStringLiteral("Checking Free Space..."));
     ComputeCopyTotals(keys, deviceNames);
-    if (static_cast<double>(copySizeOnDisk_) > state.RemoteFreeSpace) {
+    if (static_cast<double>(copySizeOnDisk_) > player.RemoteFreeSpace) {
         return end(SyncResult::End::NotEnoughSpace,
                    {QStringLiteral("There is not enough free space to copy all the files!")
                         + kCrLf + QStringLiteral("Please trim your selection before you sync."),
@@ -136,16 +139,15 @@ QStringList SyncEngine::DeviceNames(const QStringList &keys) const
     names.reserve(keys.size());
     for (const QString &key : keys) {
         const TrackInfo *track = db_.ByFile(key);
-        names.append(track ? track->MobileName() : QString());
+        names.append(track ? DeviceNaming::MobileName(*track, profile_.Profile()) : QString());
     }
     return names;
 }
 
 void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames)
 {
-    const ProgramState &state = program();
-    const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
-    const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
+    const QString audio = QDir::cleanPath(profile_.AudioTargetPath()) + QLatin1Char('/');
+    const QString video = QDir::cleanPath(profile_.VideoTargetPath()) + QLatin1Char('/');
     QSet<QString> selected;
     if (!fullSync_) {
         selected.reserve(deviceNames.size() * 2);
@@ -163,11 +165,11 @@ void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &de
             sinceYield = 0;
             yieldToEvents();
         }
-        if (!state.CurrentProfile || !state.CurrentProfile->IsExtSupported(ExtensionOfPath(file)))
+        if (!profile_.Plays(ExtensionOfPath(file)))
             continue;  // files the profile does not play are never deleted
         if (selected.contains(file) || !guard.MayDelete(file))
             continue;
-        if (QFile::remove(file)) {
+        if (target_.Delete(file)) {
             ++changeCount_;
             ++deleted_;
         }
@@ -176,9 +178,9 @@ void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &de
 
 void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames)
 {
-    const ProgramState &state = program();
-    const QString audio = QDir::cleanPath(state.AudioTargetPath) + QLatin1Char('/');
-    const QString video = QDir::cleanPath(state.VideoTargetPath) + QLatin1Char('/');
+    const QString audio = QDir::cleanPath(profile_.AudioTargetPath()) + QLatin1Char('/');
+    const QString video = QDir::cleanPath(profile_.VideoTargetPath()) + QLatin1Char('/');
+    const qint64 clusterSize = mobile_.Player().ClusterSize;
     copySizeOnDisk_ = copyBytes_ = 0;
     int sinceYield = 0;
     for (qsizetype i = 0; i < keys.size(); ++i) {
@@ -192,9 +194,10 @@ void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &d
         const QString &name = deviceNames.at(i);
         // Only existence counts here; an unsupported track has no name and counts as missing,
         // and a symlink in a track's place is no copy of it.
-        if (!name.isEmpty() && (fileIsPresent(audio + name) || fileIsPresent(video + name)))
+        if (!name.isEmpty() && (FileSystem::FileIsPresent(audio + name, Symlinks::Refuse)
+                                || FileSystem::FileIsPresent(video + name, Symlinks::Refuse)))
             continue;
-        copySizeOnDisk_ += track->SizeOnDisk();
+        copySizeOnDisk_ += track->SizeOnDisk(clusterSize);
         copyBytes_ += track->FileSize;
         copyBlocks_ += track->FileSize / 4096;
     }
@@ -202,10 +205,10 @@ void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &d
 
 QString SyncEngine::destinationOf(const TrackInfo &track) const
 {
-    const ProgramState &state = program();
-    const QString &folder = track.MediaType() == MediaAudio ? state.AudioTargetPath
-                                                             : state.VideoTargetPath;
-    return QDir::cleanPath(folder) + QLatin1Char('/') + track.MobileName();
+    const QString &folder = profile_.TypeOf(track) == MediaType::Audio ? profile_.AudioTargetPath()
+                                                                        : profile_.VideoTargetPath();
+    return QDir::cleanPath(folder) + QLatin1Char('/')
+           + DeviceNaming::MobileName(track, profile_.Profile());
 }
 
 double SyncEngine::elapsedSeconds() const
@@ -219,18 +222,17 @@ double SyncEngine::elapsedSeconds() const
 // is mounted there, it is no longer the volume the sync started on.
 bool SyncEngine::playerStillThere() const
 {
-    const std::optional<quint64> device = target_.Volumes.DeviceOf(program().RemoteDrive);
+    const std::optional<quint64> device = target_.Volumes.DeviceOf(profile_.RemoteDrive());
     return device && device == playerDevice_;
 }
 
 // The free space after what was copied so far; false when the volume cannot be asked.
 bool SyncEngine::refreshFreeSpace()
 {
-    const std::optional<VolumeStats> stats = target_.Volumes.Stat(program().RemoteDrive);
+    const std::optional<VolumeStats> stats = target_.Volumes.Stat(profile_.RemoteDrive());
     if (!stats)
         return false;
-    program().RemoteTotalSize = static_cast<double>(stats->totalBytes);
-    program().RemoteFreeSpace = static_cast<double>(stats->freeBytes);
+    mobile_.SetSpace(static_cast<double>(stats->totalBytes), static_cast<double>(stats->freeBytes));
     return true;
 }
 
@@ -259,8 +261,8 @@ SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &key
                    {QStringLiteral("Sync Incomplete!") + kCrLf + failureLine(), kSyncError,
                     SyncMessage::Icon::Warning});
     }
-    const int driveType = program().RemoteDriveType;
-    if (driveType == RemoteRemovable || driveType == RemoteNetwork) {
+    const DriveType driveType = mobile_.Player().RemoteDriveType;
+    if (driveType == DriveType::Removable || driveType == DriveType::Remote) {
         return end(SyncResult::End::Complete,
                    {QStringLiteral("Sync Complete! It is now safe to remove media."),
                     kSyncComplete, SyncMessage::Icon::Information});
@@ -272,7 +274,8 @@ SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &key
 std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const TrackInfo &track)
 {
     const QString source = track.FileName();
-    if (track.MediaType() == MediaUnsupported || !fileIsPresent(source))
+    if (profile_.TypeOf(track) == MediaType::Unsupported
+        || !FileSystem::FileIsPresent(source, Symlinks::Refuse))
         return std::nullopt;
     const QString destination = destinationOf(track);
     const QFileInfo target(destination);
@@ -283,7 +286,7 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
 
     // A file of the wrong length is replaced; anything else in the way is left alone.
     const bool inTheWay = target.exists() || target.isSymLink();
-    if (inTheWay && (!guard.MayDelete(destination) || !QFile::remove(destination))) {
+    if (inTheWay && (!guard.MayDelete(destination) || !target_.Delete(destination))) {
         ++failed_;
         return std::nullopt;
     }
@@ -293,7 +296,8 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
     }
     if (!playerStillThere() || !refreshFreeSpace())
         return stopped(SyncResult::End::MediaLost, QString());
-    if (static_cast<double>(track.SizeOnDisk()) > program().RemoteFreeSpace) {
+    const PlayerStatus &player = mobile_.Player();
+    if (static_cast<double>(track.SizeOnDisk(player.ClusterSize)) > player.RemoteFreeSpace) {
         return stopped(SyncResult::End::OutOfSpace,
                        QStringLiteral("Not enough space to copy any more media. Click 'Ok' to "
                                       "terminate sync."));
@@ -328,7 +332,7 @@ FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QSt
         });
     if (result == FileCopier::Result::Copied && canceled_) {
         // Cancelled while the last bytes went out: the file is not kept.
-        QFile::remove(destination);
+        target_.Delete(destination);
         return FileCopier::Result::Canceled;
     }
     if (result == FileCopier::Result::Copied)
@@ -394,7 +398,7 @@ SyncResult SyncEngine::end(SyncResult::End ending, SyncMessage message)
     // Everything written or deleted reaches the device before the user is told the outcome
     // (and possibly that the media can be removed).
     if (changeCount_ > 0 || failed_ > 0)
-        target_.Copier.FlushVolume(program().RemoteDrive);
+        target_.Copier.FlushVolume(profile_.RemoteDrive());
     SyncResult result;
     result.Ending = ending;
     result.Message = std::move(message);

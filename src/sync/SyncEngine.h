@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class ActiveProfile;
 class MobileLibrary;
 class PlayerFolderGuard;
 class QTimer;
@@ -26,8 +29,10 @@ class Tracks;
 class SyncEngine : public QObject {
     Q_OBJECT
 public:
-    SyncEngine(Tracks &db, MobileLibrary &mobile, SyncTarget target, SyncView &view,
-               QObject *parent = nullptr);
+    // yield lets window events run between files and during each copy (none for a run
+    // without windows).
+    SyncEngine(Tracks &db, const ActiveProfile &profile, MobileLibrary &mobile, SyncTarget target,
+               SyncView &view, std::function<void()> yield, QObject *parent = nullptr);
     ~SyncEngine() override;
 
     // "&Sync It" and "&Sync Media" (full = false), "&Full Sync Media" (full = true).
@@ -70,6 +75,7 @@ private:
     bool refreshFreeSpace();
     QString destinationOf(const TrackInfo &track) const;
     double elapsedSeconds() const;
+    void yieldToEvents() const;
 
     SyncResult end(SyncResult::End ending, SyncMessage message);
     SyncResult stopped(SyncResult::End ending, const QString &text);
@@ -77,9 +83,11 @@ private:
     QString failureLine() const;
 
     Tracks &db_;
+    const ActiveProfile &profile_;
     MobileLibrary &mobile_;
     SyncTarget target_;
     SyncView &view_;
+    std::function<void()> yield_;
     QTimer *timer1_;
 
     bool running_ = false;

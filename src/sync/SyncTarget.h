@@ -1,6 +1,9 @@
 #pragma once
 
-class FileCopier;
+#include "platform/FileCopier.h"
+
+#include <QString>
+
 class PlayerVolume;
 class VolumeInfoProvider;
 
@@ -11,4 +14,7 @@ struct SyncTarget {
     const PlayerVolume &Volume;
     const VolumeInfoProvider &Volumes;
     FileCopier &Copier;
+
+    // Deletes a file on the player; false when the player refused.
+    bool Delete(const QString &path) const { return Copier.Remove(path); }
 };

@@ -16,9 +16,9 @@ public:
     // the profile or the library.
     virtual void LockSync(bool bEnabled) = 0;
     virtual void ShowWindow() = 0;
-    // Label2: the current step or the name of the file being copied.
+    // stepLabel: the current step or the name of the file being copied.
     virtual void SetStep(const QString &text) = 0;
-    // Label3: transfer rate and remaining time.
+    // rateLabel: transfer rate and remaining time.
     virtual void SetRate(const QString &text) = 0;
     // SyncProgress (left alone when barValue is empty) and Perc.
     virtual void SetProgress(std::optional<int> barValue, const QString &perc) = 0;

@@ -21,7 +21,7 @@ public:
     // or 1 when all are 0.
     qint64 AverageRate(qint64 currentRate);
 
-    // One timer tick: the text for Label3.
+    // One timer tick: the text of the rate label.
     QString Tick(qint64 bytesCopied, double seconds, qint64 copyBytes);
 
     int TickCount() const { return tickCount_; }

@@ -1,6 +1,5 @@
 #include "app/AboutInfo.h"
-#include "app/Main.h"
-#include "app/ProgramState.h"
+#include "app/MainWindow.h"
 #include "app/SettingsStore.h"
 
 #include <QAction>
@@ -31,7 +30,6 @@ void MainWindowTest::initTestCase()
 {
     QVERIFY(dir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-    program().DataFolder = dir_.path();
 }
 
 static QStringList actionTexts(QMenu *menu)
@@ -44,7 +42,7 @@ static QStringList actionTexts(QMenu *menu)
 
 void MainWindowTest::menuTree()
 {
-    Main window;
+    MainWindow window(dir_.path());
     QStringList menus;
     for (QAction *action : window.menuBar()->actions())
         menus << action->text();
@@ -79,7 +77,7 @@ void MainWindowTest::buttonCaptions()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    Main window;
+    MainWindow window(dir_.path());
     const QHash<QString, QPushButton *> buttons{
         {"MediaFolders", window.MediaFolders}, {"Import", window.Import}, {"Edit", window.Edit},
         {"Play", window.Play}, {"StopPlay", window.StopPlay}, {"AddAll", window.AddAll},
@@ -87,7 +85,7 @@ void MainWindowTest::buttonCaptions()
         {"SyncBtn", window.SyncBtn}};
     QCOMPARE(buttons.value(name)->text(), caption);
     QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Library"));
-    QCOMPARE(window.Frame2->title(), QStringLiteral("Mobile Library"));
+    QCOMPARE(window.mobileFrame->title(), QStringLiteral("Mobile Library"));
 }
 
 void MainWindowTest::aboutHasTwoLinesWithBuildVersion()
@@ -104,12 +102,12 @@ void MainWindowTest::aboutHasTwoLinesWithBuildVersion()
 
 void MainWindowTest::fixNamesToggleStoresOneThenZero()
 {
-    Main window;
+    MainWindow window(dir_.path());
     QSettings store(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora"));
     window.mnuMediaFixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("1"));
-    QCOMPARE(program().FixNames, QStringLiteral("1"));
+    QCOMPARE(window.session().settings.FixNames, QStringLiteral("1"));
     window.mnuMediaFixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));

@@ -1,4 +1,3 @@
-#include "app/ProgramState.h"
 #include "app/SettingsStore.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +22,7 @@ protected:
 
 TEST_F(SettingsStoreTest, EmptyStoreGivesDefaults)
 {
-    ProgramState state;
-    SettingsStore::ReadSettings(state);
+    const Settings state = SettingsStore::ReadSettings();
     EXPECT_EQ(state.RemoteProfile, QString());
     EXPECT_EQ(state.RemoteDrive, QString());
     EXPECT_EQ(state.FixNames, QStringLiteral("0"));
@@ -39,8 +37,7 @@ TEST_F(SettingsStoreTest, StoredValuesAndNumbersReadAsText)
         store.setValue(QStringLiteral("RemoteDrive"), QStringLiteral("/media/p"));
         store.setValue(QStringLiteral("FixNames"), 1);
     }
-    ProgramState state;
-    SettingsStore::ReadSettings(state);
+    const Settings state = SettingsStore::ReadSettings();
     EXPECT_EQ(state.RemoteProfile, QStringLiteral("GEN"));
     EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
     EXPECT_EQ(state.FixNames, QStringLiteral("1"));
@@ -50,8 +47,7 @@ TEST_F(SettingsStoreTest, StoredValuesAndNumbersReadAsText)
 TEST_F(SettingsStoreTest, FixNamesTwoLeavesTheMenuUnchecked)
 {
     raw().setValue(QStringLiteral("FixNames"), QStringLiteral("2"));
-    ProgramState state;
-    SettingsStore::ReadSettings(state);
+    const Settings state = SettingsStore::ReadSettings();
     EXPECT_EQ(state.FixNames, QStringLiteral("2"));
     EXPECT_FALSE(SettingsStore::FixNamesChecked(state));
 }
@@ -66,7 +62,7 @@ TEST_F(SettingsStoreTest, GetSettingDefaultReplacesEmptyValue)
 
 TEST_F(SettingsStoreTest, ToggleWritesAllThreeValuesEachTime)
 {
-    ProgramState state;
+    Settings state;
     state.RemoteProfile = QStringLiteral("GEN");
     state.RemoteDrive = QStringLiteral("/media/p");
     SettingsStore::SetFixNames(state, true);

@@ -37,9 +37,10 @@ TEST_P(TrackFilterTest, ShowsExactlyTheSelectedSupportedEntries)
     track.AlbumArtist = c.albumArtist;
     track.Album = c.album;
     const TrackFilter filter(c.artistKey, c.albumKey);
-    EXPECT_EQ(filter.Shows(track, track.MediaType()), c.shown);
+    const MediaType type = profile_.active.TypeOf(track);
+    EXPECT_EQ(filter.Shows(track, type), c.shown);
     // The short-cut that reads the type only when needed gives the same answer.
-    EXPECT_EQ(filter.ShownType(track), c.shown ? track.MediaType() : -1);
+    EXPECT_EQ(filter.ShownType(track, profile_.active), c.shown ? std::optional<MediaType>(type) : std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -98,11 +99,11 @@ TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
 
     const auto names = [&](const QString &artist) {
         QStringList keys;
-        for (const ListItem &item : BrowserLists::AlbumItems(db_, artist).Names)
+        for (const ListItem &item : BrowserLists::AlbumItems(db_, profile_.active, artist).Names)
             keys << item.Key;
         return keys;
     };
-    EXPECT_EQ(BrowserLists::AlbumItems(db_, "X").Fixed, (QList<ListItem>{{"ALL", "(ALL)"}}));
+    EXPECT_EQ(BrowserLists::AlbumItems(db_, profile_.active, "X").Fixed, (QList<ListItem>{{"ALL", "(ALL)"}}));
     EXPECT_EQ(names("X"), (QStringList{"First", "Second"}));
     EXPECT_EQ(names("ALL"), (QStringList{"First", "Other", "Second", "Show"}));
     EXPECT_EQ(names("(Video)"), (QStringList{"Show"}));
@@ -294,11 +295,11 @@ TEST(PlayRule, OnlyMusicRowsEnablePlayAndUnknownKeysLeaveItAlone)
     const QString audio = addEntry(db, "/m/a.mp3", "X", "B").Key;
     const QString video = addEntry(db, "/m/v.avi", "", "(Video)").Key;
     const QString other = addEntry(db, "/m/o.ogg", "X", "B").Key;
-    EXPECT_EQ(PlayRule::ForRow(db, audio), std::optional<bool>(true));
-    EXPECT_EQ(PlayRule::ForRow(db, video), std::optional<bool>(false));
-    EXPECT_EQ(PlayRule::ForRow(db, other), std::optional<bool>(false));
-    EXPECT_EQ(PlayRule::ForRow(db, QStringLiteral("t99")), std::nullopt);
-    EXPECT_EQ(PlayRule::ForRow(db, QString()), std::nullopt);
+    EXPECT_EQ(PlayRule::ForRow(db, profile.active, audio), std::optional<bool>(true));
+    EXPECT_EQ(PlayRule::ForRow(db, profile.active, video), std::optional<bool>(false));
+    EXPECT_EQ(PlayRule::ForRow(db, profile.active, other), std::optional<bool>(false));
+    EXPECT_EQ(PlayRule::ForRow(db, profile.active, QStringLiteral("t99")), std::nullopt);
+    EXPECT_EQ(PlayRule::ForRow(db, profile.active, QString()), std::nullopt);
 }
 
 } // namespace

@@ -1,13 +1,14 @@
 #include "StartedLibrary.h"
 #include "TestLibrary.h"
 #include "ViewTestKit.h"
-#include "app/Twips.h"
+#include "widgets/Twips.h"
 #include "browser/TrackRow.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace ViewTestKit;
@@ -22,13 +23,12 @@ class BrowserViewsTest : public QObject {
 private slots:
     void init()
     {
-        profile_ = std::make_unique<TestProfile>();
-        window_ = std::make_unique<Main>();
+        window_ = std::make_unique<MainWindow>(data_.path());
+        window_->session().profile.SetProfile(TestProfile::Make());
     }
     void cleanup()
     {
         window_.reset();
-        profile_.reset();
     }
 
     void startUpOnARealLibraryShowsEverySupportedEntry()
@@ -36,7 +36,7 @@ private slots:
         StartedLibrary library;
         if (!library.ready())
             QSKIP("lame could not make the test files");
-        Main *started = library.start();
+        MainWindow *started = library.start();
         QVERIFY(started);
         QVERIFY(started->isVisible());
         QCOMPARE(selectedText(started->Artist), QStringLiteral("(ALL MEDIA)"));
@@ -321,8 +321,8 @@ private:
         return model->index(rows().indexOf(key), TrackRow::TrkSort).data().toString();
     }
 
-    std::unique_ptr<TestProfile> profile_;
-    std::unique_ptr<Main> window_;
+    QTemporaryDir data_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 QTEST_MAIN(BrowserViewsTest)

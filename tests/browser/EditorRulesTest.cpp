@@ -37,23 +37,23 @@ TEST(EditorTexts, PlaceholdersAndShownText)
     EXPECT_EQ(EditorTexts::ShownText("(Video)"), QString());
     EXPECT_EQ(EditorTexts::ShownText("Band (Live)"), QStringLiteral("Band (Live)"));
     EXPECT_EQ(EditorTexts::ShownText(""), QString());
-    EXPECT_EQ(EditorTexts::Placeholder(1), QStringLiteral("(Video)"));
-    EXPECT_EQ(EditorTexts::Placeholder(0), QStringLiteral("(Unknown)"));
-    EXPECT_EQ(EditorTexts::Placeholder(2), QStringLiteral("(Unknown)"));
+    EXPECT_EQ(EditorTexts::Placeholder(MediaType::Video), QStringLiteral("(Video)"));
+    EXPECT_EQ(EditorTexts::Placeholder(MediaType::Audio), QStringLiteral("(Unknown)"));
+    EXPECT_EQ(EditorTexts::Placeholder(MediaType::Unsupported), QStringLiteral("(Unknown)"));
     EXPECT_EQ(EditorTexts::WritingOf(2, 3, "/m/b.mp3"),
               QStringLiteral("Writing ID3... 2 of 3\r\n/m/b.mp3"));
 }
 
 TEST(EditorFieldSet, VideoRelabelsAndHidesTheMusicFields)
 {
-    const EditorFieldSet video = EditorFieldSet::For(1);
+    const EditorFieldSet video = EditorFieldSet::For(MediaType::Video);
     EXPECT_EQ(video.ArtistLabel, QStringLiteral("Vid Type:"));
     EXPECT_EQ(video.AlbumLabel, QStringLiteral("Show:"));
     EXPECT_EQ(video.TrackNoLabel, QStringLiteral("Episode:"));
     EXPECT_EQ(video.TitleLabel, QStringLiteral("Title:"));
     EXPECT_EQ(video.AlbumWidth, 3495);
     EXPECT_FALSE(video.MusicFieldsVisible);
-    for (int type : {0, 2}) {
+    for (MediaType type : {MediaType::Audio, MediaType::Unsupported}) {
         const EditorFieldSet music = EditorFieldSet::For(type);
         EXPECT_EQ(music.ArtistLabel, QStringLiteral("Artist:"));
         EXPECT_EQ(music.TrackNoLabel, QStringLiteral("Track No:"));
@@ -81,7 +81,7 @@ TEST_F(EntryEditTest, EmptiedBoxesGetThePlaceholdersOfTheMediaType)
     EXPECT_EQ(shown.TrackNo, QStringLiteral("01"));
     shown.TrackNo.clear();
     shown.Title.clear();
-    shown.FillPlaceholders(audio);
+    shown.FillPlaceholders(audio, profile_.active.TypeOf(audio));
     shown.ApplyTo(audio);
     EXPECT_EQ(audio.AlbumArtist, QString());        // album artist gets no placeholder
     EXPECT_EQ(audio.Artist, QStringLiteral("(Unknown)"));
@@ -90,7 +90,7 @@ TEST_F(EntryEditTest, EmptiedBoxesGetThePlaceholdersOfTheMediaType)
     EXPECT_EQ(audio.Title, QStringLiteral("/m/a.mp3"));
 
     EntryEdit videoBoxes = EntryEdit::ShownFor(video);
-    videoBoxes.FillPlaceholders(video);
+    videoBoxes.FillPlaceholders(video, profile_.active.TypeOf(video));
     EXPECT_EQ(videoBoxes.Artist, QStringLiteral("(Video)"));
     EXPECT_EQ(videoBoxes.Album, QStringLiteral("(Video)"));
 }
@@ -145,7 +145,7 @@ TEST_P(MultiEditKindTest, OneMediaTypeOrNothing)
     QList<const TrackInfo *> selected;
     for (const QString &file : GetParam().files)
         selected.append(&addEntry(db, file, "AA", "B"));
-    const MultiEditScan scan = MultiEditScan::Of(*selected.first(), selected);
+    const MultiEditScan scan = MultiEditScan::Of(*selected.first(), selected, profile_.active);
     EXPECT_EQ(scan.kind, GetParam().kind);
 }
 
@@ -165,7 +165,7 @@ TEST(MultiEditScan, SharedNamesAreComparedAmongAudioEntriesOnly)
     const TrackInfo &reference = addEntry(db, "/1.mp3", "AA", "One", "P");
     const TrackInfo &otherAlbum = addEntry(db, "/2.mp3", "AA", "Two", "P");
     const TrackInfo &video = addEntry(db, "/3.avi", "Else", "Else", "Else");
-    MultiEditScan scan = MultiEditScan::Of(reference, {&reference, &otherAlbum, &video});
+    MultiEditScan scan = MultiEditScan::Of(reference, {&reference, &otherAlbum, &video}, profile.active);
     EXPECT_TRUE(scan.AlbumArtistUnique);
     EXPECT_TRUE(scan.ArtistUnique);
     EXPECT_FALSE(scan.AlbumUnique);
@@ -173,7 +173,7 @@ TEST(MultiEditScan, SharedNamesAreComparedAmongAudioEntriesOnly)
     EXPECT_EQ(scan.VideoCount, 1);
 
     const TrackInfo &video2 = addEntry(db, "/4.avi", "Other", "Other", "Other");
-    scan = MultiEditScan::Of(video, {&video, &video2});
+    scan = MultiEditScan::Of(video, {&video, &video2}, profile.active);
     EXPECT_EQ(scan.kind, MultiEditScan::Video);
     EXPECT_TRUE(scan.AlbumUnique && scan.ArtistUnique && scan.AlbumArtistUnique);
 }

@@ -1,7 +1,6 @@
 #include "StartedLibrary.h"
 
 #include "MediaKit.h"
-#include "app/ProgramState.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,6 @@ StartedLibrary::StartedLibrary()
 StartedLibrary::~StartedLibrary()
 {
     window_.reset();
-    program() = ProgramState();
 }
 
 QString StartedLibrary::mp3(int n) const
@@ -70,20 +68,16 @@ void StartedLibrary::writeDataFolder()
     settings.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("TST"));
     settings.setValue(QStringLiteral("RemoteDrive"), QString());
     settings.sync();
-    program().DataFolder = home;
 }
 
-Main *StartedLibrary::start()
+QString StartedLibrary::dataFolder() const
 {
-    // Until the profile list is read at start-up, the same profile stands in.
-    remoteProfile profile;
-    profile.Key = QStringLiteral("TST");
-    profile.Title = QStringLiteral("Test player");
-    profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
-    profile.SetVExtensions({QStringLiteral("avi"), QStringLiteral("mp4")});
-    program().CurrentProfile = profile;
+    return dir_.filePath(QStringLiteral("home"));
+}
 
-    window_ = std::make_unique<Main>();
+MainWindow *StartedLibrary::start()
+{
+    window_ = std::make_unique<MainWindow>(dataFolder());
     if (!window_->Startup())
         window_.reset();
     return window_.get();
@@ -91,6 +85,6 @@ Main *StartedLibrary::start()
 
 QString StartedLibrary::dbText() const
 {
-    QFile file(QDir(program().DataFolder).filePath(QStringLiteral("Db.txt")));
+    QFile file(QDir(dataFolder()).filePath(QStringLiteral("Db.txt")));
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }

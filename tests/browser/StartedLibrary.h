@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 
 #include <QString>
 #include <QStringList>
@@ -25,9 +25,10 @@ public:
     // False when lame could not make the files.
     bool ready() const { return ready_; }
     // Runs the start-up sequence; nullptr when it ended the program.
-    Main *start();
-    Main *window() const { return window_.get(); }
+    MainWindow *start();
+    MainWindow *window() const { return window_.get(); }
     QString dbText() const;
+    QString dataFolder() const;
 
 private:
     bool makeFiles();
@@ -35,5 +36,5 @@ private:
 
     QTemporaryDir dir_;
     bool ready_ = false;
-    std::unique_ptr<Main> window_;
+    std::unique_ptr<MainWindow> window_;
 };

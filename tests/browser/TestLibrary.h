@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
 #include <QString>
@@ -8,21 +8,20 @@
 #include <memory>
 
 // A profile that plays mp3 and wma as audio and avi and mp4 as video; anything else is
-// unsupported. Set as the current profile for the lifetime of the object.
-class TestProfile {
-public:
-    TestProfile()
+// unsupported. `active` holds it as the current profile.
+struct TestProfile {
+    static DeviceProfile Make()
     {
-        remoteProfile profile;
+        DeviceProfile profile;
         profile.Key = QStringLiteral("TST");
         profile.Title = QStringLiteral("Test player");
         profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
         profile.SetVExtensions({QStringLiteral("avi"), QStringLiteral("mp4")});
-        program().CurrentProfile = profile;
+        return profile;
     }
-    ~TestProfile() { program().CurrentProfile.reset(); }
-    TestProfile(const TestProfile &) = delete;
-    TestProfile &operator=(const TestProfile &) = delete;
+    TestProfile() { active.SetProfile(Make()); }
+
+    ActiveProfile active;
 };
 
 // Adds an audio or video entry (the extension decides) with the given names; the track

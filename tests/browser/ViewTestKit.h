@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 
 #include <QAbstractItemView>

@@ -30,9 +30,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         player = dir.filePath(QStringLiteral("PLAYER"));
         ASSERT_TRUE(QDir().mkpath(player));
-        state.RemoteDrive = player;
-        state.RemoteSerial = QStringLiteral("12345");
-        profiles.LoadProfilesFromText("OLD|Old Player|\\OLDM|mp3||\\OLDV|avi||1\n"
+        recorder.setRemoteDrive(player);
+        recorder.RemoteSerial = QStringLiteral("12345");
+        recorder.session.tProfiles.LoadProfilesFromText("OLD|Old Player|\\OLDM|mp3||\\OLDV|avi||1\n"
                                       "ONE|First|\\MUSIC|mp3||\\VIDEO|avi||1\n"
                                       "OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n"
                                       "MIX|One folder|\\MEDIA|mp3||\\MEDIA|avi||1\n"
@@ -41,16 +41,14 @@ protected:
 
     void makeCurrent(const QString &key)
     {
-        state.RemoteProfile = key;
-        ASSERT_TRUE(profiles.SetProfile(state, key));
+        ASSERT_TRUE(recorder.makeCurrent(key));
     }
 
     QTemporaryDir dir;
     QString player;
-    ProgramState state;
-    ProfileList profiles;
-    DeviceRecorder recorder{state, profiles};
-    DeviceDetector detector{state, profiles, recorder.actions()};
+    DeviceRecorder recorder;
+    Settings &state = recorder.session.settings;
+    DeviceDetector detector{recorder.session.profile, recorder.session.tProfiles, recorder.actions()};
 };
 
 TEST_F(DeviceDetectorTest, TestPathWantsAnOrdinaryFile)
@@ -77,9 +75,9 @@ TEST_F(DeviceDetectorTest, LaterMatchingProfileWins)
     touch(player + QStringLiteral("/VIDEO/b.avi"));
     detector.DetectProfile();
     EXPECT_EQ(state.RemoteProfile, QStringLiteral("TWO"));
-    EXPECT_EQ(state.CurrentProfile->Key, QStringLiteral("TWO"));
-    EXPECT_EQ(state.AudioTargetPath, player + QStringLiteral("/MUSIC"));
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("0"));
+    EXPECT_EQ(recorder.session.profile.Key(), QStringLiteral("TWO"));
+    EXPECT_EQ(recorder.session.profile.AudioTargetPath(), player + QStringLiteral("/MUSIC"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("0"));
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile TWO"), QStringLiteral("WriteSettings"),
                                            QStringLiteral("RebuildLibrary"), QStringLiteral("UpdateRmtStats")}));
 }
@@ -91,14 +89,14 @@ TEST_F(DeviceDetectorTest, BothFoldersMustHoldFiles)
     ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/VIDEO")));
     detector.DetectProfile();
     EXPECT_EQ(state.RemoteProfile, QStringLiteral("OLD"));
-    EXPECT_EQ(state.CurrentProfile->Key, QStringLiteral("OLD"));
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("12345"));
+    EXPECT_EQ(recorder.session.profile.Key(), QStringLiteral("OLD"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("12345"));
     EXPECT_TRUE(recorder.calls.isEmpty()) << recorder.calls.join(u',').toStdString();
 }
 
 TEST_F(DeviceDetectorTest, ProfileWithDetectionOffIsNeverChosen)
 {
-    profiles.LoadProfilesFromText("OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n");
+    recorder.session.tProfiles.LoadProfilesFromText("OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n");
     touch(player + QStringLiteral("/MUSIC/a.mp3"));
     touch(player + QStringLiteral("/VIDEO/b.avi"));
     EXPECT_EQ(detector.DetectedKey(), QString());
@@ -119,7 +117,7 @@ TEST_F(DeviceDetectorTest, SameProfileAgainReidentifiesTheCardWithoutRebuild)
     touch(player + QStringLiteral("/MUSIC/a.mp3"));
     touch(player + QStringLiteral("/VIDEO/b.avi"));
     detector.DetectProfile();
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("0"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("0"));
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile TWO"), QStringLiteral("WriteSettings"),
                                            QStringLiteral("UpdateRmtStats")}));
 }
@@ -137,7 +135,7 @@ TEST_F(DeviceDetectorTest, NoPlayerChosenDetectsNothing)
 {
     touch(player + QStringLiteral("/MUSIC/a.mp3"));
     touch(player + QStringLiteral("/VIDEO/b.avi"));
-    state.RemoteDrive.clear();
+    recorder.setRemoteDrive(QString());
     EXPECT_EQ(detector.DetectedKey(), QString());
 }
 
@@ -190,8 +188,8 @@ TEST_F(DeviceDetectorTest, MonitorArrivalsReachTheDetectorInOrder)
     touch(player + QStringLiteral("/VIDEO/b.avi"));
     FakeMountTable mounts;
     FakeVolumeInfo volumes;
-    volumes.add(QStringLiteral("/media/E"), DriveRemovable);
-    volumes.add(player, DriveRemovable);
+    volumes.add(QStringLiteral("/media/E"), DriveType::Removable);
+    volumes.add(player, DriveType::Removable);
     MountMonitor monitor(mounts, volumes);
     QStringList seen;
     QObject::connect(&monitor, &MountMonitor::DriveInserted, [&](const QString &point, const QString &type) {

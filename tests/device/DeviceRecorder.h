@@ -1,21 +1,21 @@
 #pragma once
 
-#include "app/ProgramState.h"
+#include "app/ProgramSession.h"
 #include "device/DeviceActions.h"
-#include "device/ProfileList.h"
 
 #include <QStringList>
 
-// Main-window actions that apply profiles for real and write down every call in order.
-struct DeviceRecorder {
-    DeviceRecorder(ProgramState &state, const ProfileList &profiles) : state(state), profiles(profiles) {}
+#include <functional>
 
+// Applies profile choices through a real program session, as the desktop program does, and
+// writes down every call in order. The card identity that ForgetCard resets is kept here.
+struct DeviceRecorder {
     DeviceActions actions()
     {
         return DeviceActions{
-            [this](const QString &key) {
+            [this](const QString &key, const QString &remoteDrive) {
                 calls << QStringLiteral("SetProfile ") + key;
-                return profiles.SetProfile(state, key);
+                return session.ChooseProfile(key, remoteDrive);
             },
             [this] {
                 calls << QStringLiteral("WriteSettings");
@@ -23,12 +23,26 @@ struct DeviceRecorder {
                     onWriteSettings();
             },
             [this] { calls << QStringLiteral("RebuildLibrary"); },
+            [this] { RemoteSerial = QStringLiteral("0"); },
             [this] { calls << QStringLiteral("UpdateRmtStats"); },
         };
     }
 
-    ProgramState &state;
-    const ProfileList &profiles;
+    // The stored player, as start-up reads it.
+    void setRemoteDrive(const QString &drive)
+    {
+        session.settings.RemoteDrive = drive;
+        session.profile.SetRemoteDrive(drive);
+    }
+    // The stored profile made current, as start-up does.
+    bool makeCurrent(const QString &key)
+    {
+        session.settings.RemoteProfile = key;
+        return session.ApplyProfile();
+    }
+
+    ProgramSession session{QString()};
+    QString RemoteSerial;
     QStringList calls;
     std::function<void()> onWriteSettings;
 };

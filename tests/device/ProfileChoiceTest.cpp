@@ -9,7 +9,7 @@ class ProfileChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        profiles.LoadProfilesFromText("GEN|Generic|\\MUSIC|mp3||\\VIDEO|avi||1\n"
+        recorder.session.tProfiles.LoadProfilesFromText("GEN|Generic|\\MUSIC|mp3||\\VIDEO|avi||1\n"
                                       "SAN|Twin|\\Music|mp3||\\Video|mp4||0\n"
                                       "LONG|Four-letter key|\\M|mp3||\\V|avi|\n"
                                       "SA2|Twin|\\Music|mp3,ogg||\\Video|mp4||0\n");
@@ -17,14 +17,20 @@ protected:
 
     void chosen(const QString &key, const QString &drive)
     {
-        state.RemoteProfile = key;
-        state.RemoteDrive = drive;
-        ASSERT_TRUE(profiles.SetProfile(state, key));
+        recorder.setRemoteDrive(drive);
+        ASSERT_TRUE(recorder.makeCurrent(key));
+    }
+    ProfileChoice::Outcome accept(const QString &profileText, const QString &driveText)
+    {
+        return ProfileChoice::Accept(active, state.RemoteProfile, firstRun, profiles, recorder.actions(),
+                                     profileText, driveText);
     }
 
-    ProgramState state;
-    ProfileList profiles;
-    DeviceRecorder recorder{state, profiles};
+    DeviceRecorder recorder;
+    Settings &state = recorder.session.settings;
+    const ActiveProfile &active = recorder.session.profile;
+    const ProfileList &profiles = recorder.session.tProfiles;
+    bool firstRun = false;
 };
 
 TEST_F(ProfileChoiceTest, ProfileListStartsWithThePrompt)
@@ -37,15 +43,15 @@ TEST_F(ProfileChoiceTest, ProfileListStartsWithThePrompt)
 
 TEST_F(ProfileChoiceTest, PreselectionIsByTitleAndTheLaterTwinWins)
 {
-    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 0) << "nothing chosen yet";
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, active, state.RemoteProfile), 0) << "nothing chosen yet";
     chosen(QStringLiteral("GEN"), QString());
-    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 1);
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, active, state.RemoteProfile), 1);
     chosen(QStringLiteral("SAN"), QString());
-    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 4);
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, active, state.RemoteProfile), 4);
     chosen(QStringLiteral("SA2"), QString());
-    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 4);
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, active, state.RemoteProfile), 4);
     state.RemoteProfile.clear();
-    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, state), 0) << "a current profile without the setting";
+    EXPECT_EQ(ProfileChoice::PreselectedProfile(profiles, active, state.RemoteProfile), 0) << "a current profile without the setting";
 }
 
 TEST_F(ProfileChoiceTest, PlayerListAddsTheStoredPlayerWhenNotMounted)
@@ -72,42 +78,40 @@ TEST_F(ProfileChoiceTest, KeyOfAnItem)
 TEST_F(ProfileChoiceTest, PromptStillSelectedChangesNothing)
 {
     chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
-    state.FirstRunPending = true;
-    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("- Select a profile"),
+    firstRun = true;
+    EXPECT_EQ(accept(QStringLiteral("- Select a profile"),
                                     QStringLiteral("/media/q")),
               ProfileChoice::Outcome::MustChoose);
-    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QString(), QStringLiteral("/media/q")),
+    EXPECT_EQ(accept(QString(), QStringLiteral("/media/q")),
               ProfileChoice::Outcome::MustChoose);
-    EXPECT_TRUE(state.FirstRunPending);
     EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
     EXPECT_TRUE(recorder.calls.isEmpty());
 }
 
 TEST_F(ProfileChoiceTest, FirstRunStoresTheChoiceAndEndsTheWait)
 {
-    state.FirstRunPending = true;
-    state.RemoteSerial = QStringLiteral("77");
-    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"),
+    firstRun = true;
+    recorder.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(accept(QStringLiteral("GEN Generic"),
                                     QStringLiteral("/media/p")),
               ProfileChoice::Outcome::FirstRunDone);
-    EXPECT_FALSE(state.FirstRunPending);
     EXPECT_EQ(state.RemoteProfile, QStringLiteral("GEN"));
     EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/p"));
-    EXPECT_EQ(state.AudioTargetPath, QStringLiteral("/media/p/MUSIC"));
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("77"));
+    EXPECT_EQ(active.AudioTargetPath(), QStringLiteral("/media/p/MUSIC"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("77"));
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile GEN"), QStringLiteral("WriteSettings")}));
 }
 
 TEST_F(ProfileChoiceTest, SameProfileOtherPlayerMovesThePathsOnly)
 {
     chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
-    state.RemoteSerial = QStringLiteral("77");
-    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"),
+    recorder.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(accept(QStringLiteral("GEN Generic"),
                                     QStringLiteral("/media/q")),
               ProfileChoice::Outcome::Applied);
     EXPECT_EQ(state.RemoteDrive, QStringLiteral("/media/q"));
-    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/q/VIDEO"));
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("77"));
+    EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/q/VIDEO"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("77"));
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile GEN"), QStringLiteral("WriteSettings"),
                                            QStringLiteral("UpdateRmtStats")}));
 }
@@ -115,13 +119,13 @@ TEST_F(ProfileChoiceTest, SameProfileOtherPlayerMovesThePathsOnly)
 TEST_F(ProfileChoiceTest, OtherProfileRebuildsAndForgetsTheCard)
 {
     chosen(QStringLiteral("GEN"), QStringLiteral("/media/p"));
-    state.RemoteSerial = QStringLiteral("77");
-    EXPECT_EQ(ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("SAN Twin"), QString()),
+    recorder.RemoteSerial = QStringLiteral("77");
+    EXPECT_EQ(accept(QStringLiteral("SAN Twin"), QString()),
               ProfileChoice::Outcome::Applied);
     EXPECT_EQ(state.RemoteProfile, QStringLiteral("SAN"));
     EXPECT_EQ(state.RemoteDrive, QString());
-    EXPECT_EQ(state.AudioTargetPath, QString()) << "no player chosen, no folder on it";
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("0"));
+    EXPECT_EQ(active.AudioTargetPath(), QString()) << "no player chosen, no folder on it";
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("0"));
     EXPECT_EQ(recorder.calls, (QStringList{QStringLiteral("SetProfile SAN"), QStringLiteral("WriteSettings"),
                                            QStringLiteral("RebuildLibrary"), QStringLiteral("UpdateRmtStats")}));
 }
@@ -129,8 +133,8 @@ TEST_F(ProfileChoiceTest, OtherProfileRebuildsAndForgetsTheCard)
 TEST_F(ProfileChoiceTest, ProfileWithoutSettingCountsAsChangedLater)
 {
     // A profile current without the setting (not possible at start-up, but the rule is by setting).
-    ASSERT_TRUE(profiles.SetProfile(state, QStringLiteral("GEN")));
-    ProfileChoice::Accept(state, profiles, recorder.actions(), QStringLiteral("GEN Generic"), QString());
+    ASSERT_TRUE(recorder.session.SetProfile(QStringLiteral("GEN")));
+    accept(QStringLiteral("GEN Generic"), QString());
     EXPECT_TRUE(recorder.calls.contains(QStringLiteral("RebuildLibrary")));
 }
 

@@ -1,6 +1,7 @@
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "device/MediaType.h"
 #include "device/ProfileList.h"
+#include "library/FileExtension.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ const char *const kGen = "GEN|Generic Player|\\MUSIC|mp3,wma|%ARTIST%|\\VIDEO|av
 QStringList keysOf(const ProfileList &list)
 {
     QStringList keys;
-    for (const remoteProfile &profile : list.Profiles())
+    for (const DeviceProfile &profile : list.Profiles())
         keys << profile.Key;
     return keys;
 }
@@ -34,7 +35,7 @@ TEST(ProfileFile, FieldsLandInTheirPlaces)
 {
     const ProfileList list = load("NUM|Car Stereo|\\MP3|mp3|%TRACK%|\\VID|avi,mkv|%TITLE%\r\n");
     ASSERT_EQ(list.Profiles().size(), 1u);
-    const remoteProfile &p = list.Profiles().front();
+    const DeviceProfile &p = list.Profiles().front();
     EXPECT_EQ(p.Key, QStringLiteral("NUM"));
     EXPECT_EQ(p.Title, QStringLiteral("Car Stereo"));
     EXPECT_EQ(p.AudioPath, QStringLiteral("\\MP3"));
@@ -127,7 +128,7 @@ TEST(ProfileFile, RandomBytesKeepTheListsRules)
         ProfileList list;
         list.LoadProfilesFromText(text);
         QSet<QString> keys;
-        for (const remoteProfile &profile : list.Profiles()) {
+        for (const DeviceProfile &profile : list.Profiles()) {
             EXPECT_FALSE(profile.Key.isEmpty());
             EXPECT_FALSE(keys.contains(profile.Key));
             keys.insert(profile.Key);
@@ -150,7 +151,7 @@ TEST(ProfileFile, ShippedDefaultLoadsWithAnAutoDetectProfile)
     list.LoadProfiles(QStringLiteral(VELMORA_SOURCE_DATA_DIR "/Profiles.txt"));
     ASSERT_FALSE(list.isEmpty());
     bool autoDetect = false;
-    for (const remoteProfile &profile : list.Profiles()) {
+    for (const DeviceProfile &profile : list.Profiles()) {
         EXPECT_EQ(profile.Key.size(), 3) << profile.Key.toStdString();
         autoDetect = autoDetect || profile.AutoDetect;
     }
@@ -174,7 +175,7 @@ struct ExtCase {
     const char *audio;
     const char *video;
     const char *ext;
-    int type;
+    MediaType type;
 };
 
 class ExtTypeTest : public ::testing::TestWithParam<ExtCase> {};
@@ -182,35 +183,35 @@ class ExtTypeTest : public ::testing::TestWithParam<ExtCase> {};
 TEST_P(ExtTypeTest, GivesTheMediaType)
 {
     ProfileList list;
-    const remoteProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
+    const DeviceProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
                                                 QString::fromLatin1(GetParam().audio), QString(), QStringLiteral("\\V"),
                                                 QString::fromLatin1(GetParam().video), QString(), QStringLiteral("0"));
     ASSERT_NE(p, nullptr);
     bool supported = true;
     EXPECT_EQ(p->ExtType(QString::fromLatin1(GetParam().ext), supported), GetParam().type);
-    EXPECT_EQ(supported, GetParam().type != 2);
-    EXPECT_EQ(p->IsExtSupported(QString::fromLatin1(GetParam().ext)), GetParam().type != 2);
+    EXPECT_EQ(supported, GetParam().type != MediaType::Unsupported);
+    EXPECT_EQ(p->IsExtSupported(QString::fromLatin1(GetParam().ext)), GetParam().type != MediaType::Unsupported);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Tables, ExtTypeTest,
-    ::testing::Values(ExtCase{"Audio", "mp3,wma", "avi", "wma", 0},
-                      ExtCase{"Video", "mp3,wma", "avi", "avi", 1},
-                      ExtCase{"Neither", "mp3,wma", "avi", "ogg", 2},
-                      ExtCase{"CaseCounts", "mp3", "avi", "MP3", 2},
-                      ExtCase{"CapitalsInTableNeverMatch", "MP3", "avi", "mp3", 2},
-                      ExtCase{"HigherVideoSlotWins", "mp4,mp3", "avi,mp4", "mp4", 1},
-                      ExtCase{"HigherAudioSlotWins", "mp3,mp4", "mp4,avi", "mp4", 0},
-                      ExtCase{"SameSlotIsAudio", "mp4", "mp4", "mp4", 0},
-                      ExtCase{"EmptyExtensionMatchesEmptyAudioSlot", "mp3", "avi", "", 0},
-                      ExtCase{"ElevenFullSlotsLeaveNoEmptyMatch", "a,b,c,d,e,f,g,h,i,j,k", "a,b,c,d,e,f,g,h,i,j,k", "", 2},
-                      ExtCase{"EmptyTables", "", "", "mp3", 2}),
+    ::testing::Values(ExtCase{"Audio", "mp3,wma", "avi", "wma", MediaType::Audio},
+                      ExtCase{"Video", "mp3,wma", "avi", "avi", MediaType::Video},
+                      ExtCase{"Neither", "mp3,wma", "avi", "ogg", MediaType::Unsupported},
+                      ExtCase{"CaseCounts", "mp3", "avi", "MP3", MediaType::Unsupported},
+                      ExtCase{"CapitalsInTableNeverMatch", "MP3", "avi", "mp3", MediaType::Unsupported},
+                      ExtCase{"HigherVideoSlotWins", "mp4,mp3", "avi,mp4", "mp4", MediaType::Video},
+                      ExtCase{"HigherAudioSlotWins", "mp3,mp4", "mp4,avi", "mp4", MediaType::Audio},
+                      ExtCase{"SameSlotIsAudio", "mp4", "mp4", "mp4", MediaType::Audio},
+                      ExtCase{"EmptyExtensionMatchesEmptyAudioSlot", "mp3", "avi", "", MediaType::Audio},
+                      ExtCase{"ElevenFullSlotsLeaveNoEmptyMatch", "a,b,c,d,e,f,g,h,i,j,k", "a,b,c,d,e,f,g,h,i,j,k", "", MediaType::Unsupported},
+                      ExtCase{"EmptyTables", "", "", "mp3", MediaType::Unsupported}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FilterPair, ListsTheExtensionsOfEachTable)
 {
     ProfileList list;
-    const remoteProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
+    const DeviceProfile *p = list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\A"),
                                                 QStringLiteral("mp3,wma"), QString(), QStringLiteral("\\V"), QString(),
                                                 QString(), QStringLiteral("0"));
     ASSERT_NE(p, nullptr);
@@ -218,77 +219,76 @@ TEST(FilterPair, ListsTheExtensionsOfEachTable)
     EXPECT_EQ(p->VideoExt(), QStringLiteral("Video ()|"));
 }
 
-// The program-wide state is one instance; each test leaves it as it found it.
 class CurrentProfileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved = program();
         list.LoadProfilesFromText(QByteArray(kGen) + "\nAUD|Audio Only|\\Music\\Sub|mp3,ogg|||||0\n"
                                   + "BAD|Escapes|\\..\\etc|mp3||\\VIDEO|avi||0\n");
     }
-    void TearDown() override { program() = saved; }
 
-    ProgramState saved;
     ProfileList list;
+    ActiveProfile active;
 };
 
 TEST_F(CurrentProfileTest, SetProfileDerivesPathsAndFilters)
 {
-    ProgramState state;
-    state.RemoteDrive = QStringLiteral("/media/u/PLAYER");
-    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("GEN")));
-    ASSERT_TRUE(state.CurrentProfile.has_value());
-    EXPECT_EQ(state.CurrentProfile->Key, QStringLiteral("GEN"));
-    EXPECT_EQ(state.AudioTargetPath, QStringLiteral("/media/u/PLAYER/MUSIC"));
-    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/u/PLAYER/VIDEO"));
-    EXPECT_EQ(state.AudioFilter, QStringLiteral("Music (*.mp3;*.wma)|*.mp3;*.wma"));
-    EXPECT_EQ(state.VideoFilter, QStringLiteral("Video (*.avi;*.mp4)|*.avi;*.mp4"));
-    EXPECT_EQ(ProfileList::GetSupportedTypes(state), QStringLiteral("*.mp3;*.wma;*.avi;*.mp4"));
-    EXPECT_TRUE(state.RemoteProfile.isEmpty()) << "SetProfile must not touch the setting";
+    active.SetRemoteDrive(QStringLiteral("/media/u/PLAYER"));
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    ASSERT_TRUE(active.HasProfile());
+    EXPECT_EQ(active.Key(), QStringLiteral("GEN"));
+    EXPECT_EQ(active.AudioTargetPath(), QStringLiteral("/media/u/PLAYER/MUSIC"));
+    EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/u/PLAYER/VIDEO"));
+    EXPECT_EQ(active.AudioFilter(), QStringLiteral("Music (*.mp3;*.wma)|*.mp3;*.wma"));
+    EXPECT_EQ(active.VideoFilter(), QStringLiteral("Video (*.avi;*.mp4)|*.avi;*.mp4"));
+    EXPECT_EQ(active.SupportedTypes(), QStringLiteral("*.mp3;*.wma;*.avi;*.mp4"));
+}
+
+TEST_F(CurrentProfileTest, TargetsFollowThePlayersMountPoint)
+{
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    EXPECT_EQ(active.AudioTargetPath(), QString()) << "no player chosen, no folder on it";
+    active.SetRemoteDrive(QStringLiteral("/media/q"));
+    EXPECT_EQ(active.AudioTargetPath(), QStringLiteral("/media/q/MUSIC"));
+    EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/q/VIDEO"));
 }
 
 TEST_F(CurrentProfileTest, UnknownKeyKeepsEverything)
 {
-    ProgramState state;
-    state.RemoteDrive = QStringLiteral("/media/p");
-    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("GEN")));
-    const ProgramState before = state;
-    state.RemoteDrive = QStringLiteral("/media/q");
-    EXPECT_FALSE(list.SetProfile(state, QStringLiteral("XYZ")));
-    EXPECT_EQ(state.CurrentProfile->Key, before.CurrentProfile->Key);
-    EXPECT_EQ(state.AudioTargetPath, before.AudioTargetPath);
-    EXPECT_EQ(state.VideoTargetPath, before.VideoTargetPath);
-    EXPECT_EQ(state.AudioFilter, before.AudioFilter);
+    active.SetRemoteDrive(QStringLiteral("/media/p"));
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    const ActiveProfile before = active;
+    EXPECT_FALSE(list.SetProfile(active, QStringLiteral("XYZ")));
+    EXPECT_EQ(active.Key(), before.Key());
+    EXPECT_EQ(active.AudioTargetPath(), before.AudioTargetPath());
+    EXPECT_EQ(active.VideoTargetPath(), before.VideoTargetPath());
+    EXPECT_EQ(active.AudioFilter(), before.AudioFilter());
 }
 
 TEST_F(CurrentProfileTest, EmptyVideoTableJoinsWithLeadingSemicolon)
 {
-    ProgramState state;
-    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("AUD")));
-    EXPECT_EQ(ProfileList::GetSupportedTypes(state), QStringLiteral("*.mp3;*.ogg;"));
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("AUD")));
+    EXPECT_EQ(active.SupportedTypes(), QStringLiteral("*.mp3;*.ogg;"));
 }
 
 TEST_F(CurrentProfileTest, PathThatClimbsOutOfThePlayerGivesNoTarget)
 {
-    ProgramState state;
-    state.RemoteDrive = QStringLiteral("/media/p");
-    ASSERT_TRUE(list.SetProfile(state, QStringLiteral("BAD")));
-    EXPECT_EQ(state.AudioTargetPath, QString());
-    EXPECT_EQ(state.VideoTargetPath, QStringLiteral("/media/p/VIDEO"));
+    active.SetRemoteDrive(QStringLiteral("/media/p"));
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("BAD")));
+    EXPECT_EQ(active.AudioTargetPath(), QString());
+    EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/p/VIDEO"));
 }
 
 TEST_F(CurrentProfileTest, MediaTypeFollowsTheCurrentProfile)
 {
-    program().CurrentProfile.reset();
-    EXPECT_EQ(MediaTypeOfExtension(QStringLiteral("mp3")), MediaUnsupported);
-    ASSERT_TRUE(list.SetProfile(program(), QStringLiteral("GEN")));
-    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/Song.MP3"))), MediaAudio);
-    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaVideo);
-    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaUnsupported);
-    ASSERT_TRUE(list.SetProfile(program(), QStringLiteral("AUD")));
-    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaUnsupported);
-    EXPECT_EQ(MediaTypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaAudio);
+    EXPECT_EQ(active.TypeOfExtension(QStringLiteral("mp3")), MediaType::Unsupported);
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/Song.MP3"))), MediaType::Audio);
+    EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaType::Video);
+    EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaType::Unsupported);
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("AUD")));
+    EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaType::Unsupported);
+    EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaType::Audio);
 }
 
 struct FolderCase {

@@ -36,9 +36,9 @@ public:
     explicit RemovableAt(QString point) : point_(std::move(point)) {}
     std::optional<VolumeStats> Stat(const QString &path) const override { return real().Stat(path); }
     std::optional<quint64> DeviceOf(const QString &path) const override { return real().DeviceOf(path); }
-    int DriveTypeCode(const MountEntry &mount) const override
+    DriveType DriveTypeOf(const MountEntry &mount) const override
     {
-        return mount.mountPoint == point_ ? DriveRemovable : real().DriveTypeCode(mount);
+        return mount.mountPoint == point_ ? DriveType::Removable : real().DriveTypeOf(mount);
     }
     QString SerialOf(const MountEntry &mount) const override { return real().SerialOf(mount); }
 
@@ -66,11 +66,11 @@ protected:
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.filePath(QStringLiteral("config")));
         player = dir.filePath(QStringLiteral("PLAYER"));
         ASSERT_TRUE(QDir().mkpath(player));
-        state.RemoteDrive = player;
-        state.RemoteSerial = QStringLiteral("5");
-        profiles.LoadProfilesFromText("NUM|Car Stereo|\\MP3|mp3||\\VIDEO|||0\n"
+        recorder.setRemoteDrive(player);
+        recorder.RemoteSerial = QStringLiteral("5");
+        recorder.session.tProfiles.LoadProfilesFromText("NUM|Car Stereo|\\MP3|mp3||\\VIDEO|||0\n"
                                       "GEN|Generic Player|\\MUSIC|mp3,wma||\\VIDEO|avi,mp4||1\n");
-        recorder.onWriteSettings = [this] { SettingsStore::WriteSettings(state); };
+        recorder.onWriteSettings = [this] { recorder.session.WriteSettings(); };
         QObject::connect(&monitor, &MountMonitor::DriveInserted,
                          [this](const QString &point, const QString &type) {
                              inserted << point + QLatin1Char(' ') + type;
@@ -99,10 +99,9 @@ protected:
 
     QTemporaryDir dir;
     QString player;
-    ProgramState state;
-    ProfileList profiles;
-    DeviceRecorder recorder{state, profiles};
-    DeviceDetector detector{state, profiles, recorder.actions()};
+    DeviceRecorder recorder;
+    Settings &state = recorder.session.settings;
+    DeviceDetector detector{recorder.session.profile, recorder.session.tProfiles, recorder.actions()};
     RemovableAt volumes{QDir(QDir::tempPath()).filePath(QStringLiteral("none"))};
     MountMonitor monitor{LinuxMountTable::instance(), volumes};
     QStringList inserted;
@@ -126,9 +125,9 @@ TEST_F(RemovablePlayerTest, MountingAMatchingPlayerMakesItsProfileCurrentAndSave
         GTEST_SKIP() << skipReason.toStdString();
     ASSERT_TRUE(waitUntil([&] { return state.RemoteProfile == QLatin1String("GEN"); }))
         << recorder.calls.join(u',').toStdString();
-    EXPECT_EQ(state.CurrentProfile->Key, QStringLiteral("GEN"));
-    EXPECT_EQ(state.AudioTargetPath, player + QStringLiteral("/MUSIC"));
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("0"));
+    EXPECT_EQ(recorder.session.profile.Key(), QStringLiteral("GEN"));
+    EXPECT_EQ(recorder.session.profile.AudioTargetPath(), player + QStringLiteral("/MUSIC"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("0"));
     const QSettings stored(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora"));
     EXPECT_EQ(stored.value(QStringLiteral("RemoteProfile")).toString(), QStringLiteral("GEN"));
     EXPECT_EQ(stored.value(QStringLiteral("RemoteDrive")).toString(), player);
@@ -136,7 +135,7 @@ TEST_F(RemovablePlayerTest, MountingAMatchingPlayerMakesItsProfileCurrentAndSave
 
     const PlayerVolume volume(LinuxMountTable::instance(), volumes, {dir.filePath(QStringLiteral("data")), QDir::homePath()});
     EXPECT_TRUE(volume.MediaPresent(player));
-    EXPECT_EQ(volume.Figures(player).driveType, QStringLiteral("Removable"));
+    EXPECT_EQ(volume.Figures(player).driveTypeName, QStringLiteral("Removable"));
 
     // Pulling the player: the figures are refreshed and the player counts as absent.
     recorder.calls.clear();
@@ -156,7 +155,7 @@ TEST_F(RemovablePlayerTest, PlayerWithoutMatchingFoldersChangesNothing)
         GTEST_SKIP() << skipReason.toStdString();
     ASSERT_TRUE(waitUntil([&] { return recorder.calls.contains(QStringLiteral("UpdateRmtStats")); }));
     EXPECT_TRUE(state.RemoteProfile.isEmpty());
-    EXPECT_EQ(state.RemoteSerial, QStringLiteral("5"));
+    EXPECT_EQ(recorder.RemoteSerial, QStringLiteral("5"));
     EXPECT_FALSE(QSettings(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora")).contains(QStringLiteral("RemoteProfile")));
 }
 

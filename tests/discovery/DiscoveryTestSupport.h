@@ -1,10 +1,13 @@
 #pragma once
 
 #include "../library/QStringPrinter.h"
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "discovery/ScanProgress.h"
 #include "discovery/TagSource.h"
+#include "library/LibraryDatabase.h"
+#include "library/LibraryProgress.h"
 #include "library/LibraryViews.h"
+#include "platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,28 +48,26 @@ private:
     QTemporaryDir dir_;
 };
 
-// A profile playing mp3 and wma as audio and avi as video, made current for one test.
-class ProfileScope {
-public:
-    ProfileScope()
+// A profile playing mp3 and wma as audio and avi as video, with FixNames off; the test may
+// change either.
+struct GenericProfile {
+    GenericProfile()
     {
-        remoteProfile profile;
+        DeviceProfile profile;
         profile.Key = QStringLiteral("GEN");
         profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
         profile.SetVExtensions({QStringLiteral("avi")});
-        program().CurrentProfile = profile;
-        program().AudioFilter = profile.AudioExt();
-        program().VideoFilter = profile.VideoExt();
-        program().FixNames = QStringLiteral("0");
+        active.SetProfile(profile);
     }
-    ~ProfileScope()
-    {
-        program().CurrentProfile.reset();
-        program().AudioFilter.clear();
-        program().VideoFilter.clear();
-        program().FixNames = QStringLiteral("0");
-    }
+    ActiveProfile active;
+    QString fixNames = QStringLiteral("0");
 };
+
+// The sizes of library files as the file system gives them.
+inline LibraryDatabase::FileSizeQuery realFileSizes()
+{
+    return [](const QString &path) { return FileSystem::RegularFileSize(path); };
+}
 
 // Tag values by path; a path it does not know reads as untagged, a path listed as
 // unreadable cannot be opened.

@@ -78,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ImportFilter, MatchesTheProfilesOwnFilterPairs)
 {
-    ProfileScope profile;
-    EXPECT_EQ(ImportFilter::FilterString(program().AudioFilter, program().VideoFilter),
+    GenericProfile profile;
+    EXPECT_EQ(ImportFilter::FilterString(profile.active.AudioFilter(), profile.active.VideoFilter()),
               QStringLiteral("Supported Media (*.mp3;*.wma;*.avi)|*.mp3;*.wma;*.avi|Music (*.mp3;*.wma)|*.mp3;*.wma|Video (*.avi)|*.avi"));
 }
 

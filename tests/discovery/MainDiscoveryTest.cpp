@@ -1,11 +1,11 @@
 // The main window's discovery commands with a real data folder: start-up scan, Media
 // Folders, Import and the tag re-read.
 #include "app/DataFolder.h"
-#include "app/Main.h"
-#include "app/ProgramState.h"
+#include "app/MainWindow.h"
+#include "discovery/ImportFilter.h"
 #include "app/SettingsStore.h"
-#include "discovery/MFolders.h"
-#include "discovery/ScanWnd.h"
+#include "discovery/MediaFoldersWindow.h"
+#include "discovery/ScanWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,6 +27,7 @@ class MainDiscoveryTest : public QObject {
     Q_OBJECT
 private:
     QString media(const QString &relative) const { return media_.filePath(relative); }
+    QString dataFile(const QString &name) const { return QDir(dataFolder_).filePath(name); }
     QString makeFile(const QString &relative)
     {
         const QString path = media(relative);
@@ -47,29 +48,29 @@ private:
         QFile f(dataFile(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    static QStringList names(const Main &window)
+    static QStringList names(const MainWindow &window)
     {
         QStringList out;
         for (const TrackInfo &t : window.Db)
             out << QFileInfo(t.FileName()).fileName();
         return out;
     }
-    // Runs action while a timer answers the modal window it opens.
-    static void whileModal(const std::function<void()> &action, const std::function<bool(QWidget *)> &answer)
+    // Runs action while a timer answers every modal window it opens, again and again until
+    // the action returns: a dialog that ignores one answer gets the next.
+    static void whileModal(const std::function<void()> &action, const std::function<void(QWidget *)> &answer)
     {
         QTimer poll;
         poll.setInterval(20);
         QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget()) {
-                if (answer(modal))
-                    poll.stop();
-            }
+            if (QWidget *modal = QApplication::activeModalWidget())
+                answer(modal);
         });
         poll.start();
         action();
     }
 
     QTemporaryDir data_;
+    QString dataFolder_;
     QTemporaryDir media_;
     QTemporaryDir config_;
 
@@ -78,8 +79,8 @@ private slots:
     {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config_.path());
         qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
-        program().DataFolder = DataFolder::Prepare(data_.path());
-        QVERIFY(!program().DataFolder.isEmpty());
+        dataFolder_ = DataFolder::Prepare(data_.path());
+        QVERIFY(!dataFolder_.isEmpty());
         SettingsStore::SetSetting(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
     }
 
@@ -99,13 +100,13 @@ private slots:
                                                 .toUtf8());
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("start")) + "\r\n").toUtf8());
 
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         QCOMPARE(names(window), (QStringList{"kept.mp3", "one.mp3", "two.avi"}));
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("kept"));
         QCOMPARE(window.Db.ItemAt(2)->Filenum(), 6);  // one above the highest left by the prune
         QVERIFY(!window.ProgBar->isVisible());
-        QCOMPARE(window.Frame1->title(), QStringLiteral("Local Library - Generic MP3 Player"));
+        QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Generic MP3 Player"));
         const QByteArray written = readData(QStringLiteral("Db.txt"));
         QCOMPARE(written.count("\r\n"), 4);
         QVERIFY(!written.contains("repeat"));
@@ -115,12 +116,12 @@ private slots:
     void mediaFoldersWindowAddsAndScansAFolder()
     {
         makeFile(QStringLiteral("added/new.wma"));
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         QCOMPARE(window.Db.Count(), 0);
 
         window.MediaFolders->click();
-        auto *folders = window.findChild<MFolders *>();
+        auto *folders = window.findChild<MediaFoldersWindow *>();
         QVERIFY(folders);
         QVERIFY(folders->isVisible());
         folders->setFolderPicker([this](QWidget *) { return media(QStringLiteral("added")); });
@@ -131,28 +132,20 @@ private slots:
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("new.wma"));
 
         folders->Done->click();
-        QTRY_VERIFY(!window.findChild<MFolders *>());
+        QTRY_VERIFY(!window.findChild<MediaFoldersWindow *>());
     }
 
     void importAddsTheChosenFileAndWritesTheLibrary()
     {
         const QString file = makeFile(QStringLiteral("elsewhere/single.mp3"));
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
-        QString title;
         QStringList filters;
-        whileModal([&] { window.Import->click(); },
-                   [&](QWidget *modal) {
-                       auto *dialog = qobject_cast<QFileDialog *>(modal);
-                       if (!dialog)
-                           return false;
-                       title = dialog->windowTitle();
-                       filters = dialog->nameFilters();
-                       dialog->selectFile(file);
-                       static_cast<QDialog *>(dialog)->accept();
-                       return true;
-                   });
-        QCOMPARE(title, QStringLiteral("Velmora Library > Import"));
+        window.setImportFileChooser([&](QWidget *, const QString &filterString) {
+            filters = ImportFilter::DialogFilters(filterString);
+            return file;
+        });
+        window.Import->click();
         QCOMPARE(filters.first(), QStringLiteral("Supported Media (*.mp3;*.wma;*.avi;*.mp4) (*.mp3 *.wma *.avi *.mp4)"));
         QCOMPARE(names(window), QStringList{QStringLiteral("single.mp3")});
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("single.mp3"));
@@ -161,25 +154,16 @@ private slots:
     void importOfAnUnsupportedFileOnlyWritesTheLibrary()
     {
         const QString file = makeFile(QStringLiteral("elsewhere/notes.txt"));
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
+        // The filters hide the file; the user types its name. Nothing else may open.
+        window.setImportFileChooser([&](QWidget *, const QString &) { return file; });
         QString unexpected;
-        // The filters hide the file; the user types its name.
         whileModal([&] { window.Import->click(); },
                    [&](QWidget *modal) {
-                       auto *dialog = qobject_cast<QFileDialog *>(modal);
-                       if (!dialog) {
-                           unexpected = modal->windowTitle();
-                           modal->close();
-                           return true;
-                       }
-                       auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                       if (!name)
-                           return false;
-                       name->setText(file);
-                       static_cast<QDialog *>(dialog)->accept();
-                       return false;  // keep watching for anything the accept opens
+                       unexpected = modal->windowTitle();
+                       modal->close();
                    });
         QCOMPARE(unexpected, QString());
         QCOMPARE(window.Db.Count(), 0);
@@ -188,14 +172,11 @@ private slots:
 
     void importCancelledChangesNothing()
     {
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         const QByteArray before = readData(QStringLiteral("Db.txt"));
-        whileModal([&] { window.Import->click(); },
-                   [](QWidget *modal) {
-                       modal->close();
-                       return true;
-                   });
+        window.setImportFileChooser([](QWidget *, const QString &) { return QString(); });
+        window.Import->click();
         QCOMPARE(window.Db.Count(), 0);
         QCOMPARE(readData(QStringLiteral("Db.txt")), before);
     }
@@ -207,7 +188,7 @@ private slots:
         writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n" + b
                                              + "|g|b|b|al|y|01|old b|01|2\r\n")
                                                 .toUtf8());
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         QString message;
         QString messageTitle;
@@ -215,13 +196,11 @@ private slots:
         QTimer::singleShot(0, window.scanWindow()->Cancel, &QPushButton::click);
         whileModal([&] { window.mnuDbReinitialize->trigger(); },
                    [&](QWidget *modal) {
-                       auto *box = qobject_cast<QMessageBox *>(modal);
-                       if (!box)
-                           return false;
-                       message = box->text();
-                       messageTitle = box->windowTitle();
-                       box->accept();
-                       return true;
+                       if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                           message = box->text();
+                           messageTitle = box->windowTitle();
+                           box->accept();
+                       }
                    });
         QCOMPARE(message, QStringLiteral("ID3 Rescan Canceled by user!"));
         QCOMPARE(messageTitle, QStringLiteral("Scan Canceled!"));
@@ -235,14 +214,14 @@ private slots:
         const QString a = makeFile(QStringLiteral("rebuild/a.mp3"));
         makeFile(QStringLiteral("rebuild/later.mp3"));
         writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n").toUtf8());
-        Main window;
+        MainWindow window(dataFolder_);
         QVERIFY(window.Startup());
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
         QStringList captions;
         QTimer watch;
         watch.setInterval(0);
         connect(&watch, &QTimer::timeout, [&] {
-            const QString caption = window.scanWindow()->Label1->text() + " / " + window.scanWindow()->Label2->text();
+            const QString caption = window.scanWindow()->captionLabel->text() + " / " + window.scanWindow()->detailLabel->text();
             if (window.scanWindow()->isVisible() && (captions.isEmpty() || captions.last() != caption))
                 captions << caption;
         });

@@ -35,8 +35,8 @@ class IntakeFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(IntakeFields, NewAudioEntryHoldsTheTagValues)
 {
-    ProfileScope profile;
-    program().FixNames = QString::fromUtf8(GetParam().fixNames);
+    GenericProfile profile;
+    profile.fixNames = QString::fromUtf8(GetParam().fixNames);
     TempTree tree;
     const QString file = tree.file(QStringLiteral("Song File.mp3"), 1234);
     FakeTags tags;
@@ -45,7 +45,7 @@ TEST_P(IntakeFields, NewAudioEntryHoldsTheTagValues)
     tags.tags.insert(file, fields);
     Tracks db;
     RecordingViews views;
-    MediaIntake intake(db, views, tags);
+    MediaIntake intake(db, views, tags, profile.active, profile.fixNames);
 
     ASSERT_TRUE(intake.DSearch_File(QStringLiteral("audio"), file));
     ASSERT_EQ(db.Count(), 1);
@@ -75,12 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class Intake : public ::testing::Test {
 protected:
-    ProfileScope profile;
+    GenericProfile profile;
     TempTree tree;
     FakeTags tags;
     Tracks db;
     RecordingViews views;
-    MediaIntake intake{db, views, tags};
+    MediaIntake intake{db, views, tags, profile.active, profile.fixNames};
 };
 
 TEST_F(Intake, VideoEntryIsBuiltFromTheFileNameAndLeavesTheViewsAlone)
@@ -160,7 +160,7 @@ TEST_F(Intake, UnreadableOrVanishedFilesAddNothingHalfBuilt)
 
 TEST_F(Intake, WithoutAProfileNothingIsSupported)
 {
-    program().CurrentProfile.reset();
+    profile.active = ActiveProfile();
     EXPECT_FALSE(intake.DSearch_File(QStringLiteral("audio"), tree.file(QStringLiteral("a.mp3"))));
     EXPECT_EQ(db.Count(), 0);
 }

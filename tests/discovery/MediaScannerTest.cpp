@@ -32,16 +32,16 @@ protected:
         return out;
     }
 
-    ProfileScope profile;
+    GenericProfile profile;
     TempTree media;
     TempTree data;
     Tracks db;
-    LibraryDatabase database{data.path(QStringLiteral("Db.txt"))};
+    LibraryDatabase database{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingViews views;
     RecordingLibraryProgress progress;
     FakeTags tags;
     std::function<void()> yield;
-    MediaScanner scanner{db, database, views, progress, tags, foldersPath(), [this] {
+    MediaScanner scanner{db, database, views, progress, tags, profile.active, profile.fixNames, foldersPath(), [this] {
                              if (yield)
                                  yield();
                          }};

@@ -103,11 +103,11 @@ protected:
 
     static inline TempTree *base_ = nullptr;
     static inline bool ready_ = false;
-    ProfileScope profile;
+    GenericProfile profile;
     TempTree media;
     TempTree data;
     Tracks db;
-    LibraryDatabase database{data.path(QStringLiteral("Db.txt"))};
+    LibraryDatabase database{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingViews views;
     RecordingLibraryProgress progress;
     Id3TagSource tags;
@@ -121,12 +121,12 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
     const QString bare = mp3(QStringLiteral("lib/bare.mp3"), QString());
     media.file(QStringLiteral("lib/clip.avi"), 2048);
     media.file(QStringLiteral("lib/cover.jpg"));
-    program().FixNames = QStringLiteral("1");
+    profile.fixNames = QStringLiteral("1");
 
-    MediaScanner scanner(db, database, views, progress, tags, data.path(QStringLiteral("MediaFolders.txt")), {});
+    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path(QStringLiteral("lib")));
     scanner.ProcessFolderQueue();
-    program().FixNames = QStringLiteral("0");
+    profile.fixNames = QStringLiteral("0");
 
     ASSERT_EQ(db.Count(), 5);
     EXPECT_EQ(fields(*db.ByFile(full)),
@@ -144,7 +144,7 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
     // What was written after the folder reads back field for field, "|" included.
     Tracks back;
     RecordingViews backViews;
-    LibraryDatabase(database.path()).ReadDatabase(back, backViews, {});
+    LibraryDatabase(database.path(), realFileSizes()).ReadDatabase(back, backViews, QStringLiteral("0"), {});
     QStringList written, read;
     for (const TrackInfo &t : db)
         written << t.WriteString();
@@ -160,12 +160,12 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
 TEST_F(RealFiles, RereadPicksUpChangedTags)
 {
     const QString path = mp3(QStringLiteral("x/song.mp3"), QString());
-    MediaScanner scanner(db, database, views, progress, tags, data.path(QStringLiteral("MediaFolders.txt")), {});
+    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     ASSERT_TRUE(scanner.ImportFile(path));
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("song.mp3"));
     ASSERT_TRUE(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kTagScript), path, QStringLiteral("v24_sparse")}));
     RecordingScan scan;
-    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Completed);
+    EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Completed);
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("only a title"));
     EXPECT_EQ(db.ByFile(path)->Filenum(), 1);
 }

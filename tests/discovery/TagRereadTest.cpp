@@ -30,7 +30,7 @@ protected:
         return f;
     }
 
-    ProfileScope profile;
+    GenericProfile profile;
     TempTree tree;
     Tracks db;
     FakeTags tags;
@@ -48,7 +48,7 @@ TEST_F(Reread, RefreshesEveryAudioEntryAndCountsOnlyAudio)
     QStringList counts;
     scan.onCount = [&](qint64 cur, qint64 max, bool &) { counts << QStringLiteral("%1/%2").arg(cur).arg(max); };
 
-    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Completed);
+    EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Completed);
     EXPECT_EQ(scan.calls.mid(0, 2), (QStringList{"ScanStart 1", "SetCaption ReScanning ID3..."}));
     EXPECT_EQ(scan.calls.at(4), QStringLiteral("SetCaption2 File: 3 / 10"));
     EXPECT_EQ(scan.calls.last(), QStringLiteral("SetCaption2 File: 10 / 10"));
@@ -71,7 +71,7 @@ TEST_F(Reread, CancelAfterTheFirstFileStopsAndClosesTheWindow)
     entry(QStringLiteral("a.mp3"));
     entry(QStringLiteral("b.mp3"));
     scan.onCount = [](qint64, qint64, bool &cancel) { cancel = true; };
-    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Cancelled);
+    EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Cancelled);
     EXPECT_EQ(scan.calls.last(), QStringLiteral("ScanStop"));
     EXPECT_EQ(db.ItemAt(1)->Title, QStringLiteral("a.mp3"));       // refreshed (no tag)
     EXPECT_EQ(db.ItemAt(2)->Title, QStringLiteral("old title"));   // not reached
@@ -81,7 +81,7 @@ TEST_F(Reread, CancelAfterTheFirstFileStopsAndClosesTheWindow)
 TEST_F(Reread, LibraryWithoutAudioGoesStraightToTheEnd)
 {
     entry(QStringLiteral("v.avi"));
-    EXPECT_EQ(TagReread::Run(db, tags, scan), TagReread::Outcome::Completed);
+    EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Completed);
     EXPECT_EQ(scan.calls, (QStringList{"ScanStart 1", "SetCaption ReScanning ID3..."}));
 }
 
@@ -90,7 +90,7 @@ TEST_F(Reread, EntryWhoseFileLostItsTagsGetsTheUntaggedValues)
     TrackInfo &t = entry(QStringLiteral("bare.mp3"));
     t.Year = QStringLiteral("1999");
     t.setDiscNo(QStringLiteral("3"));
-    EXPECT_TRUE(TagReread::ReScanID3(t, tags));
+    EXPECT_TRUE(TagReread::ReScanID3(t, profile.active, profile.fixNames, tags));
     EXPECT_EQ((QStringList{t.Title, t.TrackNo(), t.Artist, t.AlbumArtist, t.Album, t.Genre, t.DiscNo(), t.Year}),
               (QStringList{"bare.mp3", "01", "(Unknown)", "(Unknown)", "(Unknown)", "(Unknown)", "01", ""}));
 }
@@ -98,10 +98,10 @@ TEST_F(Reread, EntryWhoseFileLostItsTagsGetsTheUntaggedValues)
 TEST_F(Reread, VideoAndUnreadableEntriesAreLeftAsTheyAre)
 {
     TrackInfo &video = entry(QStringLiteral("v.avi"));
-    EXPECT_FALSE(TagReread::ReScanID3(video, tags));
+    EXPECT_FALSE(TagReread::ReScanID3(video, profile.active, profile.fixNames, tags));
     TrackInfo &gone = entry(QStringLiteral("gone.mp3"));
     tags.unreadable << gone.FileName();
-    EXPECT_FALSE(TagReread::ReScanID3(gone, tags));
+    EXPECT_FALSE(TagReread::ReScanID3(gone, profile.active, profile.fixNames, tags));
     EXPECT_EQ(gone.Title, QStringLiteral("old title"));
     EXPECT_EQ(video.Title, QStringLiteral("old title"));
     EXPECT_EQ(tags.reads, 1);

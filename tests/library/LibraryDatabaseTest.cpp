@@ -1,5 +1,5 @@
-#include "app/ProgramState.h"
-#include "discovery/ScanProgress.h"
+#include "library/LibraryProgress.h"
+#include "platform/FileSystem.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
@@ -40,6 +40,9 @@ public:
     QStringList removedRows;
 };
 
+// The FixNames setting off.
+const QString kNoFixing = QStringLiteral("0");
+
 class RecordingProgress : public LibraryProgress {
 public:
     void SetCount(qint64 cur, qint64 Max) override { calls << QStringLiteral("%1/%2").arg(cur).arg(Max); }
@@ -52,9 +55,14 @@ public:
 // A temporary data folder with real media files in it.
 class DatabaseFolder : public ::testing::Test {
 protected:
-    void SetUp() override { program().FixNames = QStringLiteral("0"); }
-
     QString dbPath() const { return dir.filePath(QStringLiteral("Db.txt")); }
+    // Db.txt in the folder, its files' sizes read from the file system.
+    LibraryDatabase openDatabase() const
+    {
+        return LibraryDatabase(dbPath(), [](const QString &path) {
+            return FileSystem::RegularFileSize(path);
+        });
+    }
     QString media(const QString &name) const
     {
         const QString path = dir.filePath(name);
@@ -94,8 +102,8 @@ TEST_P(ReadDatabaseTest, LoadsTheGoodLinesAndFillsTheMissingFields)
     writeAll(dbPath(), content);
 
     Tracks db;
-    LibraryDatabase database(dbPath());
-    EXPECT_EQ(database.ReadDatabase(db, views, {}), c.result);
+    LibraryDatabase database = openDatabase();
+    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), c.result);
     QStringList expected = c.entries;
     expected.replaceInStrings(QStringLiteral("$"), dir.path());
     EXPECT_EQ(lines(db), expected);
@@ -147,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
 {
     Tracks db;
-    LibraryDatabase database(dbPath());
-    EXPECT_EQ(database.ReadDatabase(db, views, {}), LibraryDatabase::ReadResult::Missing);
+    LibraryDatabase database = openDatabase();
+    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), LibraryDatabase::ReadResult::Missing);
     EXPECT_EQ(db.Count(), 0);
     EXPECT_EQ(views.populated, 0);
 }
@@ -157,10 +165,8 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
 {
     const QString file = media(QStringLiteral("a.mp3"));
     writeAll(dbPath(), ("DBVersion=2\r\n" + file + "|rock|THE BAND|the artist|best OF|1999|3|a song|1|1\r\n").toUtf8());
-    program().FixNames = QStringLiteral("1");
     Tracks db;
-    LibraryDatabase(dbPath()).ReadDatabase(db, views, {});
-    program().FixNames = QStringLiteral("0");
+    openDatabase().ReadDatabase(db, views, QStringLiteral("1"), {});
     ASSERT_EQ(db.Count(), 1);
     const TrackInfo &t = *db.ItemAt(1);
     EXPECT_EQ(t.Genre, QStringLiteral("rock"));  // genre is taken unchanged
@@ -180,8 +186,8 @@ TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
                                "/m/%7C.mp3|%|x%0Dy|a|b|c|10|d|02|2\r\n";
     writeAll(dbPath(), content);
     Tracks db;
-    LibraryDatabase database(dbPath());
-    database.ReadDatabase(db, views, {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
     ASSERT_TRUE(database.WriteDatabase(db));
     EXPECT_EQ(readAll(dbPath()), content);
     EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
@@ -206,10 +212,10 @@ TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
     plain.setFilenum(43);
     plain.setDiscNo(QStringLiteral("1"));
 
-    LibraryDatabase database(dbPath());
+    LibraryDatabase database = openDatabase();
     ASSERT_TRUE(database.WriteDatabase(db));
     Tracks back;
-    LibraryDatabase(dbPath()).ReadDatabase(back, views, {});
+    openDatabase().ReadDatabase(back, views, kNoFixing, {});
     EXPECT_EQ(lines(back), lines(db));
     ASSERT_EQ(back.Count(), 2);
     EXPECT_EQ(back.ItemAt(1)->Title, QStringLiteral("Live | Acoustic"));
@@ -224,8 +230,8 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
     const QByteArray older = "DBVersion=1\r\nC:\\Music\\a.mp3|Rock\r\n";
     writeAll(dbPath(), older);
     Tracks db;
-    LibraryDatabase database(dbPath());
-    database.ReadDatabase(db, views, {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
     ASSERT_TRUE(database.WriteDatabase(db));
     EXPECT_EQ(readAll(LibraryDatabase::BackupPath(dbPath())), older);
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
@@ -244,9 +250,9 @@ TEST_F(DatabaseFolder, WriteDuringTheReadIsRefused)
     const QByteArray content = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n/m/b.mp3|g|b|b|al|y|01|t|01|2\r\n";
     writeAll(dbPath(), content);
     Tracks db;
-    LibraryDatabase database(dbPath());
+    LibraryDatabase database = openDatabase();
     bool written = true;
-    database.ReadDatabase(db, views, [&] {
+    database.ReadDatabase(db, views, kNoFixing, [&] {
         if (db.Count() == 1)
             written = database.WriteDatabase(db);
     });
@@ -259,8 +265,8 @@ TEST_F(DatabaseFolder, CurrentDatabaseMakesNoBackup)
 {
     writeAll(dbPath(), "DBVersion=2\r\n");
     Tracks db;
-    LibraryDatabase database(dbPath());
-    database.ReadDatabase(db, views, {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
     ASSERT_TRUE(database.WriteDatabase(db));
     EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
 }
@@ -276,7 +282,7 @@ TEST_F(DatabaseFolder, FailedWriteLeavesTheOldFileWhole)
         t.setFileName(QStringLiteral("/music/some/long/folder/name/track%1.mp3").arg(i));
         t.setFilenum(i + 1);
     }
-    LibraryDatabase database(dbPath());
+    LibraryDatabase database = openDatabase();
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -306,8 +312,8 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
                                    .toUtf8();
     writeAll(dbPath(), content);
     Tracks db;
-    LibraryDatabase database(dbPath());
-    database.ReadDatabase(db, views, {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
     ASSERT_EQ(db.Count(), 6);
 
     RecordingProgress progress;
@@ -334,8 +340,8 @@ TEST_F(DatabaseFolder, PruneRewritesTheFileEvenWhenNothingIsDropped)
     const QString a = media(QStringLiteral("a.mp3"));
     writeAll(dbPath(), ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8());
     Tracks db;
-    LibraryDatabase database(dbPath());
-    database.ReadDatabase(db, views, {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
     RecordingProgress progress;
     database.PruneLibrary(db, views, progress, {});
     EXPECT_EQ(readAll(dbPath()), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|01|t|01|1\r\n").toUtf8());
@@ -345,7 +351,7 @@ TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)
 {
     Tracks db;
     RecordingProgress progress;
-    LibraryDatabase(dbPath()).PruneLibrary(db, views, progress, {});
+    openDatabase().PruneLibrary(db, views, progress, {});
     EXPECT_FALSE(QFile::exists(dbPath()));
     EXPECT_TRUE(progress.calls.isEmpty());
 }

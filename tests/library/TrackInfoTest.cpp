@@ -1,4 +1,4 @@
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
 
 #include <gtest/gtest.h>
@@ -84,13 +84,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, SizeOnDiskTest,
                                            DiskCase{2147483647LL, 32768, 2147483648LL},
                                            DiskCase{5000000000LL, 16384, 5000003584LL}));
 
-TEST(TrackInfo, SizeOnDiskUsesProgramClusterSize)
+TEST(TrackInfo, SizeOnDiskUsesTheGivenClusterSize)
 {
-    program().ClusterSize = 4096;
     TrackInfo track;
     track.FileSize = 5000;
-    EXPECT_EQ(track.SizeOnDisk(), 8192);
-    program().ClusterSize = 16384;
+    EXPECT_EQ(track.SizeOnDisk(4096), 8192);
+    EXPECT_EQ(track.SizeOnDisk(16384), 16384);
 }
 
 TEST(TrackInfo, WriteStringHasTenFieldsWithPaddedNumbers)
@@ -144,16 +143,15 @@ TEST(TrackInfo, UnsupportedWithoutProfileAndTypedUnderOne)
 {
     TrackInfo track;
     track.setFileName(QStringLiteral("/m/song.MP3"));
-    program().CurrentProfile.reset();
-    EXPECT_EQ(track.MediaType(), 2);
-    remoteProfile profile;
+    ActiveProfile active;
+    EXPECT_EQ(active.TypeOf(track), MediaType::Unsupported);
+    DeviceProfile profile;
     profile.SetAExtensions({QStringLiteral("mp3")});
     profile.SetVExtensions({QStringLiteral("avi")});
-    program().CurrentProfile = profile;
-    EXPECT_EQ(track.MediaType(), 0);
+    active.SetProfile(profile);
+    EXPECT_EQ(active.TypeOf(track), MediaType::Audio);
     track.setFileName(QStringLiteral("/m/film.avi"));
-    EXPECT_EQ(track.MediaType(), 1);
-    program().CurrentProfile.reset();
+    EXPECT_EQ(active.TypeOf(track), MediaType::Video);
 }
 
 TEST(TrackInfo, DescCutsArtistToThirtyCharacters)

@@ -8,31 +8,31 @@ namespace {
 struct ClassifyCase {
     const char *name;
     DriveFacts facts;
-    int expected;
+    DriveType expected;
 };
 
 class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
 
 TEST_P(ClassifyTest, GivesTheDriveType)
 {
-    EXPECT_EQ(DriveType::Classify(GetParam().facts), GetParam().expected);
+    EXPECT_EQ(ClassifyDrive(GetParam().facts), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, ClassifyTest,
     ::testing::Values(
-        ClassifyCase{"RemovableCard", {QStringLiteral("vfat"), true, true, false}, DriveRemovable},
-        ClassifyCase{"CardInBuiltInSlot", {QStringLiteral("vfat"), true, false, false, true}, DriveRemovable},
-        ClassifyCase{"UsbDiskNotFlaggedRemovable", {QStringLiteral("exfat"), true, false, true}, DriveRemovable},
-        ClassifyCase{"InternalDisk", {QStringLiteral("ext4"), true, false, false}, DriveFixed},
-        ClassifyCase{"LoopImage", {QStringLiteral("vfat"), true, false, false}, DriveFixed},
-        ClassifyCase{"Nfs", {QStringLiteral("nfs4"), false, false, false}, DriveRemote},
-        ClassifyCase{"Cifs", {QStringLiteral("cifs"), false, false, false}, DriveRemote},
-        ClassifyCase{"Sshfs", {QStringLiteral("fuse.sshfs"), false, false, false}, DriveRemote},
-        ClassifyCase{"Tmpfs", {QStringLiteral("tmpfs"), false, false, false}, DriveRamDisk},
-        ClassifyCase{"Ramfs", {QStringLiteral("ramfs"), false, false, false}, DriveRamDisk},
-        ClassifyCase{"Proc", {QStringLiteral("proc"), false, false, false}, DriveUnknown},
-        ClassifyCase{"Overlay", {QStringLiteral("overlay"), false, false, false}, DriveUnknown}),
+        ClassifyCase{"RemovableCard", {QStringLiteral("vfat"), true, true, false}, DriveType::Removable},
+        ClassifyCase{"CardInBuiltInSlot", {QStringLiteral("vfat"), true, false, false, true}, DriveType::Removable},
+        ClassifyCase{"UsbDiskNotFlaggedRemovable", {QStringLiteral("exfat"), true, false, true}, DriveType::Removable},
+        ClassifyCase{"InternalDisk", {QStringLiteral("ext4"), true, false, false}, DriveType::Fixed},
+        ClassifyCase{"LoopImage", {QStringLiteral("vfat"), true, false, false}, DriveType::Fixed},
+        ClassifyCase{"Nfs", {QStringLiteral("nfs4"), false, false, false}, DriveType::Remote},
+        ClassifyCase{"Cifs", {QStringLiteral("cifs"), false, false, false}, DriveType::Remote},
+        ClassifyCase{"Sshfs", {QStringLiteral("fuse.sshfs"), false, false, false}, DriveType::Remote},
+        ClassifyCase{"Tmpfs", {QStringLiteral("tmpfs"), false, false, false}, DriveType::RamDisk},
+        ClassifyCase{"Ramfs", {QStringLiteral("ramfs"), false, false, false}, DriveType::RamDisk},
+        ClassifyCase{"Proc", {QStringLiteral("proc"), false, false, false}, DriveType::Unknown},
+        ClassifyCase{"Overlay", {QStringLiteral("overlay"), false, false, false}, DriveType::Unknown}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(DriveTypeName, NamesEveryCodeAndUnknownForTheRest)
@@ -42,7 +42,7 @@ TEST(DriveTypeName, NamesEveryCodeAndUnknownForTheRest)
         {4, "Remote"}, {5, "CD-ROM"}, {6, "RAM disk"}, {7, "[ Unknown ]"}, {-1, "[ Unknown ]"},
     };
     for (const auto &[code, name] : table)
-        EXPECT_EQ(DriveType::DriveTypeName(code), QString::fromLatin1(name)) << code;
+        EXPECT_EQ(DriveTypeName(static_cast<DriveType>(code)), QString::fromLatin1(name)) << code;
 }
 
 struct SerialCase {

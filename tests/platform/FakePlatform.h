@@ -32,7 +32,7 @@ public:
 class FakeVolumeInfo : public VolumeInfoProvider {
 public:
     struct Volume {
-        int driveType = 2;
+        DriveType driveType = DriveType::Removable;
         QString serial;
         VolumeStats stats{1000000, 400000, 4096, 7};
         bool statFails = false;
@@ -51,10 +51,10 @@ public:
         const Volume *volume = volumeOf(path);
         return volume ? std::optional<quint64>(volume->device) : std::optional<quint64>(1);
     }
-    int DriveTypeCode(const MountEntry &mount) const override
+    DriveType DriveTypeOf(const MountEntry &mount) const override
     {
         const Volume *volume = volumeOf(mount.mountPoint);
-        return volume ? volume->driveType : 3;
+        return volume ? volume->driveType : DriveType::Fixed;
     }
     QString SerialOf(const MountEntry &mount) const override
     {
@@ -62,7 +62,7 @@ public:
         return volume ? volume->serial : QString();
     }
 
-    Volume &add(const QString &point, int driveType = 2)
+    Volume &add(const QString &point, DriveType driveType = DriveType::Removable)
     {
         Volume &volume = volumes[point];
         volume.driveType = driveType;

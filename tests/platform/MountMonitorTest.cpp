@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         mounts.mount(QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4"));
-        volumes.add(QStringLiteral("/"), DriveFixed);
-        volumes.add(QStringLiteral("/media"), DriveRemovable);
+        volumes.add(QStringLiteral("/"), DriveType::Fixed);
+        volumes.add(QStringLiteral("/media"), DriveType::Removable);
         QObject::connect(&monitor, &MountMonitor::DriveInserted, [this](const QString &point, const QString &type) {
             events << QStringLiteral("+%1 %2").arg(point, type);
         });
@@ -40,9 +40,9 @@ TEST_F(MountMonitorTest, NothingChangedReportsNothing)
 
 TEST_F(MountMonitorTest, ArrivalsInTableOrderWithTheirDriveTypes)
 {
-    volumes.add(QStringLiteral("/media/E"), DriveRemovable);
-    volumes.add(QStringLiteral("/media/H"), DriveRamDisk);
-    volumes.add(QStringLiteral("/mnt/nas"), DriveRemote);
+    volumes.add(QStringLiteral("/media/E"), DriveType::Removable);
+    volumes.add(QStringLiteral("/media/H"), DriveType::RamDisk);
+    volumes.add(QStringLiteral("/mnt/nas"), DriveType::Remote);
     mounts.mount(QStringLiteral("/media/E"));
     mounts.mount(QStringLiteral("/media/H"));
     mounts.mount(QStringLiteral("/mnt/nas"));

@@ -13,15 +13,15 @@ protected:
     void SetUp() override
     {
         mounts.mount(QStringLiteral("/"), QStringLiteral("/dev/sda1"), QStringLiteral("ext4"));
-        volumes.add(QStringLiteral("/"), DriveFixed);
+        volumes.add(QStringLiteral("/"), DriveType::Fixed);
         mounts.mount(QStringLiteral("/media/u/CARD"));
-        FakeVolumeInfo::Volume &card = volumes.add(QStringLiteral("/media/u/CARD"), DriveRemovable);
+        FakeVolumeInfo::Volume &card = volumes.add(QStringLiteral("/media/u/CARD"), DriveType::Removable);
         card.serial = QStringLiteral("-559038737");
         card.stats = VolumeStats{2000000000, 1500000000, 32768, 9};
         mounts.mount(QStringLiteral("/media/u/DATA"));
-        volumes.add(QStringLiteral("/media/u/DATA"), DriveRemovable);
+        volumes.add(QStringLiteral("/media/u/DATA"), DriveType::Removable);
         mounts.mount(QStringLiteral("/srv"), QStringLiteral("/dev/sdb1"), QStringLiteral("ext4"));
-        volumes.add(QStringLiteral("/srv"), DriveFixed);
+        volumes.add(QStringLiteral("/srv"), DriveType::Fixed);
     }
 
     PlayerVolume player() const
@@ -85,8 +85,8 @@ TEST_F(PlayerVolumeTest, FiguresOfAPresentPlayer)
     EXPECT_TRUE(figures.ok);
     EXPECT_EQ(figures.totalBytes, 2000000000);
     EXPECT_EQ(figures.freeBytes, 1500000000);
-    EXPECT_EQ(figures.driveTypeCode, DriveRemovable);
-    EXPECT_EQ(figures.driveType, QStringLiteral("Removable"));
+    EXPECT_EQ(figures.driveType, DriveType::Removable);
+    EXPECT_EQ(figures.driveTypeName, QStringLiteral("Removable"));
     EXPECT_EQ(figures.serial, QStringLiteral("-559038737"));
 }
 

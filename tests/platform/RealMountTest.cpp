@@ -72,8 +72,8 @@ TEST_F(RealMountTest, TmpfsPlayerReportsItsFiguresUntilUnmounted)
     ASSERT_TRUE(empty.ok);
     EXPECT_EQ(empty.totalBytes, 1024 * 1024);
     EXPECT_EQ(empty.freeBytes, 1024 * 1024);
-    EXPECT_EQ(empty.driveTypeCode, DriveRamDisk);
-    EXPECT_EQ(empty.driveType, QStringLiteral("RAM disk"));
+    EXPECT_EQ(empty.driveType, DriveType::RamDisk);
+    EXPECT_EQ(empty.driveTypeName, QStringLiteral("RAM disk"));
     EXPECT_FALSE(empty.serial.isEmpty());
 
     writeFile(point + QStringLiteral("/song.mp3"), 256 * 1024);

@@ -1,8 +1,7 @@
 #include "LameMp3.h"
-#include "app/Main.h"
-#include "app/ProgramState.h"
+#include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
-#include "device/remoteProfile.h"
+#include "device/DeviceProfile.h"
 #include "playback/QtMediaPlayer.h"
 
 #include <QApplication>
@@ -26,6 +25,7 @@ class PlaybackInMainTest : public QObject {
 
 private:
     QTemporaryDir dir_;
+    DeviceProfile profile_;
     QString mp3_;
 
     // Clicks OK on every message box that comes up and keeps what it said.
@@ -47,9 +47,9 @@ private:
     };
 
     // A window whose track list shows one entry for the file, selected and clicked.
-    static std::unique_ptr<Main> windowWithSelectedFile(const QString &fileName)
+    std::unique_ptr<MainWindow> windowWithSelectedFile(const QString &fileName) const
     {
-        auto window = std::make_unique<Main>();
+        auto window = newWindow();
         auto track = std::make_unique<TrackInfo>();
         track->setFileName(fileName);
         track->AlbumArtist = QStringLiteral("Artist");
@@ -66,24 +66,27 @@ private:
         return window;
     }
 
+    // A window over the test's data folder with the test profile current.
+    std::unique_ptr<MainWindow> newWindow() const
+    {
+        auto window = std::make_unique<MainWindow>(dir_.path());
+        window->session().profile.SetProfile(profile_);
+        return window;
+    }
+
 private slots:
     void initTestCase()
     {
         QVERIFY(dir_.isValid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path());
-        program().DataFolder = dir_.path();
-        remoteProfile profile;
-        profile.Key = QStringLiteral("TST");
-        profile.Title = QStringLiteral("Test player");
-        profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wav")});
-        program().CurrentProfile = profile;
+        profile_.Key = QStringLiteral("TST");
+        profile_.Title = QStringLiteral("Test player");
+        profile_.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wav")});
 
         mp3_ = dir_.filePath(QStringLiteral("tone.mp3"));
         QVERIFY2(makeLameMp3(mp3_, 3.0, QStringLiteral("44.1"), 2), "lame failed");
         QVERIFY(QFile::copy(mp3_, dir_.filePath(QStringLiteral("tone.wav"))));
     }
-
-    void cleanupTestCase() { program().CurrentProfile.reset(); }
 
     void playOfTheSelectedRow_data()
     {
@@ -120,7 +123,8 @@ private slots:
 
     void playWithoutSelectedRowShowsNothing()
     {
-        Main window;
+        const auto owned = newWindow();
+        MainWindow &window = *owned;
         window.show();
         MessageBoxCatcher boxes;
         emit window.Play->clicked();
@@ -131,7 +135,8 @@ private slots:
 
     void stopClearsThePositionAndDisablesTheSlider()
     {
-        Main window;
+        const auto owned = newWindow();
+        MainWindow &window = *owned;
         window.show();
         window.Position->setText(QStringLiteral("1:00 / 2:00"));
         QTest::mouseClick(window.StopPlay, Qt::LeftButton);

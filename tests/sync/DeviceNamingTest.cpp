@@ -20,16 +20,13 @@ struct NameCase {
 
 void PrintTo(const NameCase &c, std::ostream *os) { *os << c.what; }
 
-class MobileNameTest : public ::testing::TestWithParam<NameCase> {
-protected:
-    ScopedProgramState scoped;
-};
+class MobileNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MobileNameTest, NamesTheFileOnThePlayer)
 {
     const NameCase &c = GetParam();
     const QString pattern = QString::fromUtf8(c.pattern);
-    applyProfile(makeProfile(pattern, pattern), QStringLiteral("/media/player"));
+    const DeviceProfile profile = makeProfile(pattern, pattern);
     TrackInfo track;
     track.setFileName(QString::fromUtf8(c.fileName));
     track.Artist = QString::fromUtf8(c.artist);
@@ -38,7 +35,7 @@ TEST_P(MobileNameTest, NamesTheFileOnThePlayer)
     track.setTrackNo(QString::fromUtf8(c.trackNo));
     track.setFilenum(c.filenum);
 
-    const QString name = track.MobileName();
+    const QString name = DeviceNaming::MobileName(track, &profile);
     EXPECT_EQ(name.toStdString(), c.expected);
     // Whatever the tags hold, the name stays one plain name inside the player's folder.
     EXPECT_FALSE(name.contains(QLatin1Char('/')));
@@ -109,24 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MobileName, NoProfileMeansNoName)
 {
-    ScopedProgramState scoped;
-    program().CurrentProfile.reset();
     TrackInfo track;
     track.setFileName(QStringLiteral("/m/a.mp3"));
-    EXPECT_TRUE(track.MobileName().isEmpty());
+    EXPECT_TRUE(DeviceNaming::MobileName(track, nullptr).isEmpty());
 }
 
 TEST(MobileName, ChangesWithTheTitle)
 {
-    ScopedProgramState scoped;
-    applyProfile(makeProfile(QStringLiteral("%TRACK%")), QStringLiteral("/media/p"));
+    const DeviceProfile profile = makeProfile(QStringLiteral("%TRACK%"));
     TrackInfo track;
     track.setFileName(QStringLiteral("/m/a.mp3"));
     track.Title = QStringLiteral("Old");
-    const QString before = track.MobileName();
+    const QString before = DeviceNaming::MobileName(track, &profile);
     track.Title = QStringLiteral("New");
-    EXPECT_NE(track.MobileName(), before);
-    EXPECT_EQ(track.MobileName(), QStringLiteral("New.mp3"));
+    EXPECT_NE(DeviceNaming::MobileName(track, &profile), before);
+    EXPECT_EQ(DeviceNaming::MobileName(track, &profile), QStringLiteral("New.mp3"));
 }
 
 struct TokenCase {

@@ -14,13 +14,7 @@ protected:
     void SetUp() override
     {
         QLocale::setDefault(QLocale::c());
-        program().DataFolder = data.path();
-        applyProfile(makeProfile(), player.point());
-        program().ClusterSize = 4096;
-        program().RemoteSerial.clear();
-        program().RemoteAvailable = false;
-        program().CardLibraryActive = false;
-        program().MobileLibraryFile.clear();
+        mobile.SetClusterSize(4096);
         mobile.setCardQuestion([this] {
             ++questions;
             return answer;
@@ -37,12 +31,12 @@ protected:
     QString file(const QString &name) const { return QDir(data.path()).filePath(name); }
     QStringList listed() const { return mobile.RemoteLib().Keys(); }
 
-    ScopedProgramState scoped;
     QTemporaryDir data;
     QTemporaryDir media;
     Tracks db;
     FakePlayer player;
-    MobileLibrary mobile{db, player.volume()};
+    ActiveProfile profile = activeProfile(makeProfile(), player.point());
+    MobileLibrary mobile{db, profile, player.volume(), data.path()};
     int questions = 0;
     bool answer = false;
     TrackInfo *a = nullptr;
@@ -125,7 +119,7 @@ TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
 
 TEST_F(MobileLibraryTest, SizesCountWholeClusters)
 {
-    program().ClusterSize = 32768;
+    mobile.SetClusterSize(32768);
     a->FileSize = 1;
     ASSERT_TRUE(mobile.Add({a->Key}));
     EXPECT_EQ(mobile.SelectionTotal(), 32768.0);
@@ -135,38 +129,17 @@ TEST_F(MobileLibraryTest, DriveTypeAndFiguresComeFromThePlayer)
 {
     player.card().stats = VolumeStats{5000000, 3000000, 4096, 5};
     EXPECT_TRUE(mobile.CheckRemoteSpace());
-    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
-    EXPECT_EQ(program().RemoteFreeSpace, 3000000.0);
-    EXPECT_EQ(program().RemoteDriveType, RemoteRemovable);
-    EXPECT_TRUE(program().RemoteAvailable);
+    EXPECT_EQ(mobile.Player().RemoteTotalSize, 5000000.0);
+    EXPECT_EQ(mobile.Player().RemoteFreeSpace, 3000000.0);
+    EXPECT_EQ(mobile.Player().RemoteDriveType, DriveType::Removable);
+    EXPECT_TRUE(mobile.Player().RemoteAvailable);
 
     // A failing read keeps the last figures.
     player.setPresent(false);
     EXPECT_FALSE(mobile.CheckRemoteSpace());
-    EXPECT_EQ(program().RemoteTotalSize, 5000000.0);
-    EXPECT_FALSE(program().RemoteAvailable);
+    EXPECT_EQ(mobile.Player().RemoteTotalSize, 5000000.0);
+    EXPECT_FALSE(mobile.Player().RemoteAvailable);
 }
-
-struct DriveTypeCase {
-    int platformCode;
-    int remoteType;
-};
-
-class RemoteDriveTypeTest : public ::testing::TestWithParam<DriveTypeCase> {};
-
-TEST_P(RemoteDriveTypeTest, MapsPlatformCodes)
-{
-    EXPECT_EQ(MobileLibrary::RemoteDriveTypeOf(GetParam().platformCode), GetParam().remoteType);
-}
-
-INSTANTIATE_TEST_SUITE_P(Codes, RemoteDriveTypeTest,
-                         ::testing::Values(DriveTypeCase{DriveRemovable, RemoteRemovable},
-                                           DriveTypeCase{DriveFixed, RemoteFixed},
-                                           DriveTypeCase{DriveRemote, RemoteNetwork},
-                                           DriveTypeCase{DriveCdRom, RemoteCdRom},
-                                           DriveTypeCase{DriveRamDisk, RemoteRamDisk},
-                                           DriveTypeCase{DriveUnknown, RemoteUndetermined},
-                                           DriveTypeCase{DriveNoRootDir, RemoteUndetermined}));
 
 TEST_F(MobileLibraryTest, SelectionCheckFiresOncePerGrowingChangeOnlyWithThePlayer)
 {
@@ -211,9 +184,9 @@ TEST_F(MobileLibraryTest, NewCardAnsweredNoSharesTheDefaultLibrary)
     answer = false;
     mobile.UpdateRmtStats();
     EXPECT_EQ(questions, 1);
-    EXPECT_FALSE(program().CardLibraryActive);
-    EXPECT_EQ(program().MobileLibraryFile, QString());
-    EXPECT_EQ(program().RemoteSerial, QStringLiteral("555"));
+    EXPECT_FALSE(mobile.Player().CardLibraryActive);
+    EXPECT_EQ(mobile.Player().MobileLibraryFile, QString());
+    EXPECT_EQ(mobile.Player().RemoteSerial, QStringLiteral("555"));
     EXPECT_EQ(listed(), QStringList{a->FileName()});
     EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("RemoteDb-555.txt"))));
 }
@@ -227,9 +200,9 @@ TEST_F(MobileLibraryTest, NewCardAnsweredYesStartsEmptyAndLeavesOtherFilesAlone)
     player.card().serial = QStringLiteral("-42");
     answer = true;
     mobile.UpdateRmtStats();
-    EXPECT_TRUE(program().CardLibraryActive);
+    EXPECT_TRUE(mobile.Player().CardLibraryActive);
     // A negative serial gives two hyphens in a row.
-    EXPECT_EQ(program().MobileLibraryFile, QStringLiteral("RemoteDb--42.txt"));
+    EXPECT_EQ(mobile.Player().MobileLibraryFile, QStringLiteral("RemoteDb--42.txt"));
     EXPECT_TRUE(listed().isEmpty());
     EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb--42.txt"))), QByteArray("#V.0.2\r\n"));
 
@@ -254,9 +227,9 @@ TEST_F(MobileLibraryTest, TwoCardsKeepTheirOwnLibrariesAndReinsertionAsksNothing
     // Pulling the card falls back to the default library.
     player.setPresent(false);
     mobile.UpdateRmtStats();
-    EXPECT_FALSE(program().CardLibraryActive);
-    EXPECT_EQ(program().RemoteSerial, QString());
-    EXPECT_FALSE(program().RemoteAvailable);
+    EXPECT_FALSE(mobile.Player().CardLibraryActive);
+    EXPECT_EQ(mobile.Player().RemoteSerial, QString());
+    EXPECT_FALSE(mobile.Player().RemoteAvailable);
 
     player.setPresent(true);
     player.card().serial = QStringLiteral("1");
@@ -273,10 +246,10 @@ TEST_F(MobileLibraryTest, SerialZeroMakesTheNextCheckIdentifyTheCardAgain)
     answer = false;
     player.card().serial = QStringLiteral("9");
     mobile.UpdateRmtStats();
-    program().RemoteSerial = QStringLiteral("0");
+    mobile.ForgetCard();
     mobile.UpdateRmtStats();
     EXPECT_EQ(questions, 2);
-    EXPECT_EQ(program().RemoteSerial, QStringLiteral("9"));
+    EXPECT_EQ(mobile.Player().RemoteSerial, QStringLiteral("9"));
 }
 
 TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
@@ -286,8 +259,8 @@ TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
     player.card().serial = QStringLiteral("31");
     mobile.LoadAtStartup();
     EXPECT_EQ(questions, 0);
-    EXPECT_TRUE(program().CardLibraryActive);
-    EXPECT_EQ(program().MobileLibraryFile, QStringLiteral("RemoteDb-31.txt"));
+    EXPECT_TRUE(mobile.Player().CardLibraryActive);
+    EXPECT_EQ(mobile.Player().MobileLibraryFile, QStringLiteral("RemoteDb-31.txt"));
     EXPECT_EQ(listed(), QStringList{c->FileName()});
 }
 
@@ -298,8 +271,8 @@ TEST_F(MobileLibraryTest, StartupWithUnknownCardAnsweredNoLoadsTheDefault)
     answer = false;
     mobile.LoadAtStartup();
     EXPECT_EQ(questions, 1);
-    EXPECT_FALSE(program().CardLibraryActive);
-    EXPECT_EQ(program().MobileLibraryFile, QString());
+    EXPECT_FALSE(mobile.Player().CardLibraryActive);
+    EXPECT_EQ(mobile.Player().MobileLibraryFile, QString());
     EXPECT_EQ(listed(), QStringList{a->FileName()});
 }
 
@@ -315,9 +288,9 @@ TEST_F(MobileLibraryTest, StartupWithoutPlayerLoadsTheDefault)
 
 TEST_F(MobileLibraryTest, WriteFailureFailsTheChangeButKeepsTheList)
 {
-    program().DataFolder = data.filePath(QStringLiteral("gone"));
-    EXPECT_FALSE(mobile.Add({a->Key}));
-    EXPECT_EQ(listed(), QStringList{a->FileName()});
+    MobileLibrary elsewhere{db, profile, player.volume(), data.filePath(QStringLiteral("gone"))};
+    EXPECT_FALSE(elsewhere.Add({a->Key}));
+    EXPECT_EQ(elsewhere.RemoteLib().Keys(), QStringList{a->FileName()});
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/LinuxMountTable.h"
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/TestMounts.h"
+#include "sync/DeviceNaming.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncEngine.h"
 
@@ -30,16 +31,12 @@ protected:
             GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
         ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
         ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
-        program().DataFolder = data.path();
-        applyProfile(makeProfile(QStringLiteral("%TRACKNO% %TRACK%")), point);
-        program().RemoteSerial.clear();
-        program().RemoteAvailable = false;
-        program().CardLibraryActive = false;
+        profile = activeProfile(makeProfile(QStringLiteral("%TRACKNO% %TRACK%")), point);
         volume = std::make_unique<PlayerVolume>(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
                                                 QStringList{data.path(), QDir::homePath()});
-        mobile = std::make_unique<MobileLibrary>(db, *volume);
+        mobile = std::make_unique<MobileLibrary>(db, profile, *volume, data.path());
         engine = std::make_unique<SyncEngine>(
-            db, *mobile, SyncTarget{*volume, LinuxVolumeInfo::instance(), copier}, view);
+            db, profile, *mobile, SyncTarget{*volume, LinuxVolumeInfo::instance(), copier}, view, testYield);
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -51,8 +48,8 @@ protected:
         ASSERT_TRUE(mobile->Add(keys));
     }
 
-    ScopedProgramState scoped;
     QTemporaryDir base;
+    ActiveProfile profile;
     QTemporaryDir data;
     QTemporaryDir media;
     QString point;
@@ -75,22 +72,22 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
     writeBytes(point + QStringLiteral("/MUSIC/stale.mp3"), QByteArray(100000, 's'));
     writeBytes(point + QStringLiteral("/MUSIC/playlist.m3u"), "keep");
     selectAll();
-    EXPECT_EQ(program().ClusterSize, 16384);  // not asked yet: the sync asks it
+    EXPECT_EQ(mobile->Player().ClusterSize, 16384);  // not asked yet: the sync asks it
 
     const SyncResult result = engine->Start(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
-    EXPECT_EQ(program().ClusterSize, 4096);
+    EXPECT_EQ(mobile->Player().ClusterSize, 4096);
     // A RAM disk is not removable media: the message tells time and rate.
-    EXPECT_EQ(program().RemoteDriveType, RemoteRamDisk);
+    EXPECT_EQ(mobile->Player().RemoteDriveType, DriveType::RamDisk);
     EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Sync Complete!\r\nDone in ")));
     EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("1 First.mp3"), QStringLiteral("2 Second_Half.mp3"),
                            QStringLiteral("playlist.m3u")}));
     for (const TrackInfo &track : db) {
-        const QString folder = track.MediaType() == MediaAudio ? QStringLiteral("/MUSIC/")
-                                                               : QStringLiteral("/VIDEO/");
-        EXPECT_EQ(readBytes(point + folder + track.MobileName()), readBytes(track.FileName()))
-            << track.MobileName().toStdString();
+        const QString folder = profile.TypeOf(track) == MediaType::Audio ? QStringLiteral("/MUSIC/")
+                                                                         : QStringLiteral("/VIDEO/");
+        const QString name = DeviceNaming::MobileName(track, profile.Profile());
+        EXPECT_EQ(readBytes(point + folder + name), readBytes(track.FileName())) << name.toStdString();
     }
 
     EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
@@ -155,11 +152,13 @@ TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)
 
 TEST_F(RealPlayerSyncTest, APlayerHoldingTheDataFolderIsNeverSynced)
 {
-    program().DataFolder = point + QStringLiteral("/data");
-    QDir().mkpath(program().DataFolder);
+    const QString dataFolder = point + QStringLiteral("/data");
+    QDir().mkpath(dataFolder);
     const PlayerVolume guarded(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
-                               QStringList{program().DataFolder, QDir::homePath()});
-    SyncEngine refusing(db, *mobile, SyncTarget{guarded, LinuxVolumeInfo::instance(), copier}, view);
+                               QStringList{dataFolder, QDir::homePath()});
+    MobileLibrary onPlayer(db, profile, guarded, dataFolder);
+    SyncEngine refusing(db, profile, onPlayer, SyncTarget{guarded, LinuxVolumeInfo::instance(), copier},
+                        view, testYield);
     writeBytes(point + QStringLiteral("/MUSIC/mine.mp3"), "mine");
     const SyncResult result = refusing.Start(true);
     EXPECT_EQ(result.Ending, SyncResult::End::NoMedia);

@@ -37,20 +37,15 @@ protected:
     {
         testApplication();
         QLocale::setDefault(QLocale::c());
-        program().DataFolder = data.path();
         point = base.filePath(QStringLiteral("player"));
         ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
         ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
         player = std::make_unique<FakePlayer>(point);
-        applyProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
-        program().ClusterSize = 4096;
-        program().RemoteSerial.clear();
-        program().RemoteAvailable = false;
-        program().CardLibraryActive = false;
-        program().MobileLibraryFile.clear();
-        mobile = std::make_unique<MobileLibrary>(db, player->volume());
+        profile = activeProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
+        mobile = std::make_unique<MobileLibrary>(db, profile, player->volume(), data.path());
+        mobile->SetClusterSize(4096);
         engine = std::make_unique<SyncEngine>(
-            db, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view);
+            db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view, testYield);
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -72,13 +67,13 @@ protected:
         return view.messages.empty() ? QString() : view.messages.back().Text;
     }
 
-    ScopedProgramState scoped;
     QTemporaryDir base;
     QTemporaryDir data;
     QTemporaryDir media;
     QString point;
     Tracks db;
     std::unique_ptr<FakePlayer> player;
+    ActiveProfile profile;
     std::unique_ptr<MobileLibrary> mobile;
     ScriptedCopier copier;
     RecordingView view;
@@ -188,7 +183,7 @@ TEST_F(SyncEngineTest, AnotherVolumeMountedInsideThePlayerIsLeftAlone)
 {
     const QString nested = point + QStringLiteral("/MUSIC/nested");
     writeBytes(nested + QStringLiteral("/foreign.mp3"), "foreign");
-    player->volumes.add(nested, DriveFixed);
+    player->volumes.add(nested, DriveType::Fixed);
     const SyncResult result = engine->Start(true);
     EXPECT_EQ(result.Ending, SyncResult::End::NothingToSync);
     EXPECT_TRUE(QFileInfo::exists(nested + QStringLiteral("/foreign.mp3")));
@@ -375,7 +370,7 @@ TEST_F(SyncEngineTest, MissingTracksUnderOneBlockAreNotCopied)
 
 TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
 {
-    player->card().driveType = DriveFixed;
+    player->card().driveType = DriveType::Fixed;
     TrackInfo &a = track(QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     const SyncResult result = engine->Start(false);

@@ -21,6 +21,12 @@ inline QCoreApplication &testApplication()
     return app;
 }
 
+// Lets pending events run, as the desktop program does between files and chunks.
+inline void testYield()
+{
+    QCoreApplication::processEvents();
+}
+
 // Records what a sync shows; a test may act on progress (to cancel, for instance).
 class RecordingView : public SyncView {
 public:

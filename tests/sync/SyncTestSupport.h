@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramState.h"
-#include "device/remoteProfile.h"
+#include "device/ActiveProfile.h"
+#include "device/DeviceProfile.h"
 #include "library/Tracks.h"
 #include "platform/DriveType.h"
 #include "platform/VolumeInfo.h"
@@ -15,22 +15,10 @@
 
 #include <optional>
 
-// Keeps the program-wide state of a test from leaking into the next one.
-class ScopedProgramState {
-public:
-    ScopedProgramState() : saved_(program()) {}
-    ~ScopedProgramState() { program() = saved_; }
-    ScopedProgramState(const ScopedProgramState &) = delete;
-    ScopedProgramState &operator=(const ScopedProgramState &) = delete;
-
-private:
-    ProgramState saved_;
-};
-
-inline remoteProfile makeProfile(const QString &audioPattern = QString(),
+inline DeviceProfile makeProfile(const QString &audioPattern = QString(),
                                  const QString &videoPattern = QString())
 {
-    remoteProfile profile;
+    DeviceProfile profile;
     profile.Key = QStringLiteral("TST");
     profile.Title = QStringLiteral("Test Player");
     profile.AudioPath = QStringLiteral("/MUSIC");
@@ -42,17 +30,13 @@ inline remoteProfile makeProfile(const QString &audioPattern = QString(),
     return profile;
 }
 
-// Makes the profile current for a player mounted at drive, as choosing it would.
-inline void applyProfile(const remoteProfile &profile, const QString &drive)
+// The profile made current for a player mounted at drive, as choosing it would.
+inline ActiveProfile activeProfile(const DeviceProfile &profile, const QString &drive)
 {
-    ProgramState &state = program();
-    state.CurrentProfile = profile;
-    state.RemoteProfile = profile.Key;
-    state.RemoteDrive = drive;
-    state.AudioTargetPath = drive + profile.AudioPath;
-    state.VideoTargetPath = drive + profile.VideoPath;
-    state.AudioFilter = profile.AudioExt();
-    state.VideoFilter = profile.VideoExt();
+    ActiveProfile active;
+    active.SetRemoteDrive(drive);
+    active.SetProfile(profile);
+    return active;
 }
 
 inline bool writeBytes(const QString &path, const QByteArray &bytes)
@@ -102,7 +86,7 @@ class FakePlayer {
 public:
     explicit FakePlayer(QString point = QStringLiteral("/media/player")) : point_(std::move(point))
     {
-        FakeVolumeInfo::Volume &card = volumes.add(point_, DriveRemovable);
+        FakeVolumeInfo::Volume &card = volumes.add(point_, DriveType::Removable);
         card.serial = QStringLiteral("1234");
         card.stats = VolumeStats{64LL * 1024 * 1024, 64LL * 1024 * 1024, 4096, 5};
         cardDevice_ = card.device;

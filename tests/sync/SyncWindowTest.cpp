@@ -3,7 +3,7 @@
 #include "sync/CardQuestion.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "sync/Sync.h"
+#include "sync/SyncWindow.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncTarget.h"
 
@@ -45,8 +45,8 @@ private:
     void addRow(const TrackInfo &track);
     QPushButton *button(const QString &caption);
 
-    std::unique_ptr<ScopedProgramState> scoped_;
     std::unique_ptr<QTemporaryDir> base_;
+    ActiveProfile profile_;
     std::unique_ptr<Tracks> db_;
     std::unique_ptr<FakePlayer> player_;
     std::unique_ptr<ScriptedCopier> copier_;
@@ -62,7 +62,6 @@ private:
 void SyncWindowTest::init()
 {
     QLocale::setDefault(QLocale::c());
-    scoped_ = std::make_unique<ScopedProgramState>();
     base_ = std::make_unique<QTemporaryDir>();
     db_ = std::make_unique<Tracks>();
     point_ = base_->filePath(QStringLiteral("player"));
@@ -71,12 +70,7 @@ void SyncWindowTest::init()
     QDir().mkpath(base_->filePath(QStringLiteral("data")));
     player_ = std::make_unique<FakePlayer>(point_);
     copier_ = std::make_unique<ScriptedCopier>();
-    program().DataFolder = base_->filePath(QStringLiteral("data"));
-    applyProfile(makeProfile(QStringLiteral("%TRACK%")), point_);
-    program().RemoteSerial.clear();
-    program().RemoteAvailable = false;
-    program().CardLibraryActive = false;
-    program().ClusterSize = 4096;
+    profile_ = activeProfile(makeProfile(QStringLiteral("%TRACK%")), point_);
 
     window_ = std::make_unique<QWidget>();
     controls_ = MobileControls{};
@@ -87,7 +81,7 @@ void SyncWindowTest::init()
     controls_.TrackView->setModel(model_);
     controls_.RemoteLib = new QTreeWidget(window_.get());
     controls_.RemoteLib->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    controls_.rmtStats = new QLabel(window_.get());
+    controls_.spaceLabel = new QLabel(window_.get());
     controls_.Add = button(QStringLiteral("&Add >>"));
     controls_.AddAll = button(QStringLiteral("Add All >>"));
     controls_.Remove = button(QStringLiteral("<< &Remove"));
@@ -100,9 +94,10 @@ void SyncWindowTest::init()
     controls_.mnuMediaFullSync = controls_.mnuMedia->addAction(QStringLiteral("&Full Sync Media"));
     controls_.mnuFileImport = new QAction(QStringLiteral("&Import"), window_.get());
 
-    mobile_ = new MobileController(*db_, controls_,
+    mobile_ = new MobileController(*db_, profile_, base_->filePath(QStringLiteral("data")), controls_,
                                    SyncTarget{player_->volume(), player_->volumes, *copier_},
-                                   window_.get());
+                                   [] { QCoreApplication::processEvents(); }, window_.get());
+    mobile_->library().SetClusterSize(4096);
     messages_.clear();
     syncMessages_.clear();
     mobile_->showMessage = [this](const QString &text) { messages_.append(text); };
@@ -119,7 +114,6 @@ void SyncWindowTest::cleanup()
     player_.reset();
     db_.reset();
     base_.reset();
-    scoped_.reset();
 }
 
 QPushButton *SyncWindowTest::button(const QString &caption)
@@ -134,10 +128,10 @@ void SyncWindowTest::addRow(const TrackInfo &track)
 
 void SyncWindowTest::syncWindowStartsAsDesigned()
 {
-    Sync window;
+    SyncWindow window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Sync Media"));
-    QCOMPARE(window.Label1->text(), QStringLiteral("Now Syncing media to mobile library..."));
-    QCOMPARE(window.Label3->text(), QString());
+    QCOMPARE(window.headingLabel->text(), QStringLiteral("Now Syncing media to mobile library..."));
+    QCOMPARE(window.rateLabel->text(), QString());
     QCOMPARE(window.Perc->text(), QStringLiteral("0%"));
     QCOMPARE(window.Cancel->text(), QStringLiteral("&Cancel"));
     QCOMPARE(window.SyncProgress->maximum(), 1000);
@@ -146,9 +140,9 @@ void SyncWindowTest::syncWindowStartsAsDesigned()
 
 void SyncWindowTest::cancelButtonAsksOnceAndGreysItself()
 {
-    Sync window;
+    SyncWindow window;
     window.ShowWindow();
-    QSignalSpy spy(&window, &Sync::cancelRequested);
+    QSignalSpy spy(&window, &SyncWindow::cancelRequested);
     QTest::mouseClick(window.Cancel, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QVERIFY(!window.Cancel->isEnabled());
@@ -159,7 +153,7 @@ void SyncWindowTest::cancelButtonAsksOnceAndGreysItself()
 
 void SyncWindowTest::progressOutsideTheRangeLeavesTheBar()
 {
-    Sync window;
+    SyncWindow window;
     window.SetProgress(420, QStringLiteral("42%"));
     window.SetProgress(std::nullopt, QStringLiteral("105%"));
     QCOMPARE(window.SyncProgress->value(), 420);
@@ -186,7 +180,7 @@ void SyncWindowTest::addTakesSelectedRowsInViewOrder()
     QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 2);
     QCOMPARE(controls_.RemoteLib->topLevelItem(0)->text(0), a.Desc());
     QCOMPARE(controls_.RemoteLib->topLevelItem(1)->text(0), c.Desc());
-    QCOMPARE(controls_.rmtStats->text(),
+    QCOMPARE(controls_.spaceLabel->text(),
              QStringLiteral("Total Selected: 16 Kb.\nAvailable Space: 63.98 Mb."));
 }
 
@@ -214,7 +208,7 @@ void SyncWindowTest::addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection()
     QCOMPARE(controls_.RemoteLib->topLevelItem(0)->data(0, Qt::UserRole).toString(), b.FileName());
     QTest::mouseClick(controls_.RemoveAll, Qt::LeftButton);
     QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 0);
-    QCOMPARE(readBytes(program().DataFolder + QStringLiteral("/RemoteDb.txt")), QByteArray("#V.0.2\r\n"));
+    QCOMPARE(readBytes(base_->filePath(QStringLiteral("data/RemoteDb.txt"))), QByteArray("#V.0.2\r\n"));
 }
 
 void SyncWindowTest::tooLargeSelectionShowsTheMessageOncePerAdd()

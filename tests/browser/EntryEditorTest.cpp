@@ -1,7 +1,7 @@
 #include "MediaKit.h"
 #include "StartedLibrary.h"
 #include "ViewTestKit.h"
-#include "browser/DBEdit.h"
+#include "browser/EntryEditor.h"
 #include "browser/TrackRow.h"
 
 #include <QCheckBox>
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-class DBEditTest : public QObject {
+class EntryEditorTest : public QObject {
     Q_OBJECT
 private slots:
     void init()
@@ -72,14 +72,14 @@ private slots:
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->isVisible());
         QVERIFY(!edit->isModal());
         QVERIFY(!window_->TrackView->isEnabled());
         QCOMPARE(edit->windowTitle(), QStringLiteral("Edit DB Entry"));
-        QCOMPARE(edit->eMode, 0);
-        QCOMPARE(edit->Label5->text(), library_->mp3(1));
+        QCOMPARE(edit->mode, EntryEditor::Mode::Single);
+        QCOMPARE(edit->fileLabel->text(), library_->mp3(1));
         QCOMPARE(edit->AlbumArtist->text(), QStringLiteral("ABBA"));
         QCOMPARE(edit->Artist->text(), QStringLiteral("ABBA"));
         QCOMPARE(edit->Album->text(), QStringLiteral("Arrival"));
@@ -88,12 +88,12 @@ private slots:
         QCOMPARE(edit->Year->text(), QStringLiteral("1976"));
         QCOMPARE(edit->Genre->currentText(), QStringLiteral("Pop"));
         QCOMPARE(edit->Title->text(), QStringLiteral("Dancing Queen"));
-        QCOMPARE(edit->Label1->text(), QStringLiteral("Artist:"));
+        QCOMPARE(edit->artistLabel->text(), QStringLiteral("Artist:"));
         QVERIFY(edit->Genre->isVisible() && edit->DiscNo->isVisible() && edit->AlbumArtist->isVisible());
         // 1.5 seconds of a 128 kbit/s joint-stereo lame encoding.
-        QCOMPARE(edit->Label6->text(),
+        QCOMPARE(edit->mpegInfoLabel->text(),
                  QStringLiteral("Length: 1 seconds\r\nMPEG-1 Layer 3\r\n128kbit\r\n44100Hz Joint Stereo"));
-        QVERIFY(edit->Frame1->isVisible());
+        QVERIFY(edit->mpegFrame->isVisible());
         QVERIFY(edit->UpdateID3->isVisible());
         QVERIFY(edit->UpdateID3->isChecked());
         QCOMPARE(edit->Genre->count(), 126);
@@ -107,10 +107,10 @@ private slots:
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(QTest::qWaitForWindowExposed(edit));
-        LabelRecorder progress(edit->Label6, edit);
+        LabelRecorder progress(edit->mpegInfoLabel, edit);
         edit->AlbumArtist->setText(QStringLiteral("ABBA Group"));
         edit->Title->setText(QStringLiteral("Dancing Queen (Live)"));
         edit->TrackNo->setText(QStringLiteral("3"));
@@ -149,17 +149,17 @@ private slots:
         clickRow(window_->TrackView, row);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
         QVERIFY(editor());
-        QVERIFY(editor()->Label6->text().startsWith("Length: 1 seconds\r\nMPEG-1 Layer 3"));
+        QVERIFY(editor()->mpegInfoLabel->text().startsWith("Length: 1 seconds\r\nMPEG-1 Layer 3"));
     }
 
     void aFailedTagWriteNamesTheFileAndStillSavesTheEntry()
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(QTest::qWaitForWindowExposed(edit));
-        LabelRecorder progress(edit->Label6, edit);
+        LabelRecorder progress(edit->mpegInfoLabel, edit);
         edit->Title->setText(QStringLiteral("Renamed"));
         // The file goes away while the editor is open: the writer must not create it again.
         QVERIFY(QFile::remove(library_->mp3(1)));
@@ -179,13 +179,13 @@ private slots:
         clickRow(window_->TrackView, rowOf("Dancing Queen"), Qt::ControlModifier);
         clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->UpdateID3->isVisible());
         edit->UpdateID3->setChecked(true);
         edit->Genre->setEditText(QStringLiteral("Jazz"));
         QVERIFY(QTest::qWaitForWindowExposed(edit));
-        LabelRecorder progress(edit->Label6, edit);
+        LabelRecorder progress(edit->mpegInfoLabel, edit);
         QTest::mouseClick(edit->Save, Qt::LeftButton);
         // In the row order the editor opened on.
         QCOMPARE(progress.painted(),
@@ -206,7 +206,7 @@ private slots:
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         edit->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(edit));
@@ -220,7 +220,7 @@ private slots:
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         edit->Title->setText(QStringLiteral("Never saved"));
         QTest::keyClick(edit, Qt::Key_Escape);
@@ -233,15 +233,15 @@ private slots:
     {
         clickRow(window_->TrackView, rowOf("clip.avi"));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
-        QCOMPARE(edit->Label1->text(), QStringLiteral("Vid Type:"));
-        QCOMPARE(edit->Label2->text(), QStringLiteral("Show:"));
-        QCOMPARE(edit->Label4->text(), QStringLiteral("Episode:"));
-        QCOMPARE(edit->Label3->text(), QStringLiteral("Title:"));
+        QCOMPARE(edit->artistLabel->text(), QStringLiteral("Vid Type:"));
+        QCOMPARE(edit->albumLabel->text(), QStringLiteral("Show:"));
+        QCOMPARE(edit->trackNoLabel->text(), QStringLiteral("Episode:"));
+        QCOMPARE(edit->titleLabel->text(), QStringLiteral("Title:"));
         for (QWidget *hidden : {static_cast<QWidget *>(edit->Genre), static_cast<QWidget *>(edit->DiscNo),
-                                static_cast<QWidget *>(edit->AlbumArtist), static_cast<QWidget *>(edit->Label7),
-                                static_cast<QWidget *>(edit->Frame1), static_cast<QWidget *>(edit->UpdateID3)})
+                                static_cast<QWidget *>(edit->AlbumArtist), static_cast<QWidget *>(edit->genreLabel),
+                                static_cast<QWidget *>(edit->mpegFrame), static_cast<QWidget *>(edit->UpdateID3)})
             QVERIFY(!hidden->isVisible());
         // "(Video)" is a placeholder: it shows empty and comes back on Save.
         QCOMPARE(edit->Album->text(), QString());
@@ -259,12 +259,12 @@ private slots:
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
-        QCOMPARE(edit->eMode, 1);
+        QCOMPARE(edit->mode, EntryEditor::Mode::Group);
         QCOMPARE(edit->SelCount, 2);
-        QCOMPARE(edit->Label5->text(), QStringLiteral("Multiple Files Selected!"));
-        QVERIFY(!edit->AlbumUnique && !edit->Album->isEnabled() && !edit->Label2->isEnabled());
+        QCOMPARE(edit->fileLabel->text(), QStringLiteral("Multiple Files Selected!"));
+        QVERIFY(!edit->AlbumUnique && !edit->Album->isEnabled() && !edit->albumLabel->isEnabled());
         QVERIFY(!edit->AlbumArtistUnique && !edit->AlbumArtist->isEnabled());
         QVERIFY(!edit->ArtistUnique && !edit->Artist->isEnabled());
         QVERIFY(!edit->TrackNo->isEnabled() && !edit->Title->isEnabled());
@@ -305,7 +305,7 @@ private slots:
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
         clickRow(window_->TrackView, rowOf("When I Kissed the Teacher"), Qt::ControlModifier);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
-        DBEdit *edit = editor();
+        EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->AlbumUnique && edit->Album->isEnabled());
         edit->Album->setText(QStringLiteral("Arrival (Remaster)"));
@@ -342,9 +342,9 @@ private slots:
     }
 
 private:
-    DBEdit *editor() const
+    EntryEditor *editor() const
     {
-        for (DBEdit *edit : window_->findChildren<DBEdit *>())
+        for (EntryEditor *edit : window_->findChildren<EntryEditor *>())
             if (edit->isVisible())
                 return edit;
         return nullptr;
@@ -360,8 +360,8 @@ private:
     }
 
     std::unique_ptr<StartedLibrary> library_;
-    Main *window_ = nullptr;
+    MainWindow *window_ = nullptr;
 };
 
-QTEST_MAIN(DBEditTest)
-#include "DBEditTest.moc"
+QTEST_MAIN(EntryEditorTest)
+#include "EntryEditorTest.moc"

@@ -1,6 +1,6 @@
-#include "remoteProfile.h"
+#include "DeviceProfile.h"
 
-bool remoteProfile::fillSlots(std::array<QString, kExtSlots> &table, const QStringList &ExtArr)
+bool DeviceProfile::fillSlots(std::array<QString, kExtSlots> &table, const QStringList &ExtArr)
 {
     for (qsizetype i = 0; i < ExtArr.size(); ++i) {
         if (i >= kExtSlots)
@@ -10,39 +10,37 @@ bool remoteProfile::fillSlots(std::array<QString, kExtSlots> &table, const QStri
     return true;
 }
 
-bool remoteProfile::SetVExtensions(const QStringList &ExtArr)
+bool DeviceProfile::SetVExtensions(const QStringList &ExtArr)
 {
     return fillSlots(videoExt_, ExtArr);
 }
 
-bool remoteProfile::SetAExtensions(const QStringList &ExtArr)
+bool DeviceProfile::SetAExtensions(const QStringList &ExtArr)
 {
     return fillSlots(audioExt_, ExtArr);
 }
 
-int remoteProfile::ExtType(const QString &vData, bool &IsSupported) const
+MediaType DeviceProfile::ExtType(const QString &vData, bool &IsSupported) const
 {
-    int code = 2;
-    IsSupported = false;
+    MediaType type = MediaType::Unsupported;
     for (size_t i = 0; i < kExtSlots; ++i) {
         if (videoExt_[i] == vData)
-            code = 1;
+            type = MediaType::Video;
         if (audioExt_[i] == vData)
-            code = 0;
+            type = MediaType::Audio;
     }
-    if (code != 2)
-        IsSupported = true;
-    return code;
+    IsSupported = type != MediaType::Unsupported;
+    return type;
 }
 
-bool remoteProfile::IsExtSupported(const QString &vData) const
+bool DeviceProfile::IsExtSupported(const QString &vData) const
 {
     bool supported = false;
     ExtType(vData, supported);
     return supported;
 }
 
-QString remoteProfile::filterPair(const QString &label, const std::array<QString, kExtSlots> &table)
+QString DeviceProfile::filterPair(const QString &label, const std::array<QString, kExtSlots> &table)
 {
     QString list;
     for (const QString &ext : table) {
@@ -53,12 +51,12 @@ QString remoteProfile::filterPair(const QString &label, const std::array<QString
     return label + QLatin1String(" (") + list + QLatin1String(")|") + list;
 }
 
-QString remoteProfile::VideoExt() const
+QString DeviceProfile::VideoExt() const
 {
     return filterPair(QStringLiteral("Video"), videoExt_);
 }
 
-QString remoteProfile::AudioExt() const
+QString DeviceProfile::AudioExt() const
 {
     return filterPair(QStringLiteral("Music"), audioExt_);
 }

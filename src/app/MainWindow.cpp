@@ -1,22 +1,18 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include "AboutInfo.h"
-#include "DataFolder.h"
 #include "EventYield.h"
-#include "ProgramState.h"
 #include "SettingsStore.h"
-#include "Twips.h"
-#include "browser/DBEdit.h"
+#include "browser/EntryEditor.h"
 #include "browser/LibraryBrowser.h"
 #include "device/DeviceDetector.h"
-#include "device/mediaProfile.h"
+#include "device/ProfileChooser.h"
 #include "discovery/ImportDialog.h"
 #include "discovery/ImportFilter.h"
-#include "discovery/MFolders.h"
+#include "discovery/MediaFoldersWindow.h"
 #include "discovery/MediaScanner.h"
-#include "discovery/ScanWnd.h"
+#include "discovery/ScanWindow.h"
 #include "discovery/TagReread.h"
-#include "library/LibraryDatabase.h"
 #include "platform/LinuxMountTable.h"
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
@@ -24,6 +20,8 @@
 #include "playback/PlaybackControls.h"
 #include "playback/QtMediaPlayer.h"
 #include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
+#include "widgets/Twips.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -66,16 +64,18 @@ QPushButton *makeButton(QWidget *parent, const QString &caption, int l, int t, i
 
 } // namespace
 
-Main::Main(QWidget *parent)
+MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                               | Qt::WindowCloseButtonHint),
-      scanWnd_(new ScanWnd(this)),
-      detector_(std::make_unique<DeviceDetector>(program(), tProfiles, deviceActions()))
+      session_(dataFolder), Db(session_.Db), tProfiles(session_.tProfiles),
+      scanWindow_(new ScanWindow(yieldToEvents, this)),
+      detector_(std::make_unique<DeviceDetector>(session_.profile, session_.tProfiles, deviceActions())),
+      importFileChooser_(&ImportDialog::ChooseFile)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     buildControls();
-    Browser = std::make_unique<LibraryBrowser>(Db, Artist, Album, TrackView, Play);
+    Browser = std::make_unique<LibraryBrowser>(Db, session_.profile, Artist, Album, TrackView, Play);
     player_ = std::make_unique<QtMediaPlayer>();
     playback_ = std::make_unique<PlaybackControls>(
         PlaybackWidgets{Play, StopPlay, Position, PosSlider, MTimer}, *player_,
@@ -88,68 +88,68 @@ Main::Main(QWidget *parent)
     buildMenus();
     connectCommands();
     mobile_ = new MobileController(
-        Db,
-        MobileControls{TrackView, RemoteLib, rmtStats, Add, AddAll, Remove, RemoveAll, SyncBtn,
+        Db, session_.profile, session_.DataFolder(),
+        MobileControls{TrackView, RemoteLib, spaceLabel, Add, AddAll, Remove, RemoveAll, SyncBtn,
                        MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
-        this);
+        yieldToEvents, this);
     move(twips(3135), twips(3075));
 }
 
-Main::~Main() = default;
+MainWindow::~MainWindow() = default;
 
-void Main::buildControls()
+void MainWindow::buildControls()
 {
     auto *client = new QWidget(this);
     client->setFixedSize(twips(9495), twips(7335));
     setCentralWidget(client);
 
-    Frame1 = new QGroupBox(QStringLiteral("Local Library"), client);
-    placeTwips(Frame1, 120, 120, 9255, 4695);
-    Artist = makeListView(Frame1, {QStringLiteral("Artist")});
+    libraryFrame = new QGroupBox(QStringLiteral("Local Library"), client);
+    placeTwips(libraryFrame, 120, 120, 9255, 4695);
+    Artist = makeListView(libraryFrame, {QStringLiteral("Artist")});
     placeTwips(Artist, 120, 240, 4455, 1695);
-    Album = makeListView(Frame1, {QStringLiteral("Album")});
+    Album = makeListView(libraryFrame, {QStringLiteral("Album")});
     placeTwips(Album, 4680, 240, 4455, 1695);
 
-    TrackView = new QTreeView(Frame1);
+    TrackView = new QTreeView(libraryFrame);
     TrackView->setRootIsDecorated(false);
     TrackView->setUniformRowHeights(true);
     TrackView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TrackView->setSelectionBehavior(QAbstractItemView::SelectRows);
     placeTwips(TrackView, 120, 2040, 9015, 1935);
 
-    ProgBar = new QProgressBar(Frame1);
+    ProgBar = new QProgressBar(libraryFrame);
     ProgBar->setTextVisible(false);
     placeTwips(ProgBar, 6360, 120, 2775, 135);
     ProgBar->hide();
 
-    MediaFolders = makeButton(Frame1, QStringLiteral("&Media Folders"), 120, 4080, 1455, 375);
-    Import = makeButton(Frame1, QStringLiteral("&Import Media"), 1680, 4080, 1215, 375);
-    Edit = makeButton(Frame1, QStringLiteral("&Edit db"), 3000, 4080, 855, 375);
-    Play = makeButton(Frame1, QStringLiteral("Play"), 3960, 4080, 615, 375);
-    Position = new QLabel(QStringLiteral("(Position)"), Frame1);
+    MediaFolders = makeButton(libraryFrame, QStringLiteral("&Media Folders"), 120, 4080, 1455, 375);
+    Import = makeButton(libraryFrame, QStringLiteral("&Import Media"), 1680, 4080, 1215, 375);
+    Edit = makeButton(libraryFrame, QStringLiteral("&Edit db"), 3000, 4080, 855, 375);
+    Play = makeButton(libraryFrame, QStringLiteral("Play"), 3960, 4080, 615, 375);
+    Position = new QLabel(QStringLiteral("(Position)"), libraryFrame);
     placeTwips(Position, 4680, 4080, 1215, 255);
-    PosSlider = new QSlider(Qt::Horizontal, Frame1);
+    PosSlider = new QSlider(Qt::Horizontal, libraryFrame);
     placeTwips(PosSlider, 4680, 4320, 1335, 270);
-    StopPlay = makeButton(Frame1, QStringLiteral("Stop"), 6120, 4080, 615, 375);
-    AddAll = makeButton(Frame1, QStringLiteral("Add All >>"), 7080, 4080, 975, 375);
-    Add = makeButton(Frame1, QStringLiteral("&Add >>"), 8160, 4080, 975, 375);
+    StopPlay = makeButton(libraryFrame, QStringLiteral("Stop"), 6120, 4080, 615, 375);
+    AddAll = makeButton(libraryFrame, QStringLiteral("Add All >>"), 7080, 4080, 975, 375);
+    Add = makeButton(libraryFrame, QStringLiteral("&Add >>"), 8160, 4080, 975, 375);
 
-    Frame2 = new QGroupBox(QStringLiteral("Mobile Library"), client);
-    placeTwips(Frame2, 120, 4920, 9255, 2295);
-    RemoteLib = makeListView(Frame2, {QStringLiteral("Title")});
+    mobileFrame = new QGroupBox(QStringLiteral("Mobile Library"), client);
+    placeTwips(mobileFrame, 120, 4920, 9255, 2295);
+    RemoteLib = makeListView(mobileFrame, {QStringLiteral("Title")});
     placeTwips(RemoteLib, 120, 240, 9015, 1455);
-    rmtStats = new QLabel(QStringLiteral("(rmtStats)"), Frame2);
-    rmtStats->setWordWrap(true);
-    placeTwips(rmtStats, 120, 1680, 2535, 495);
-    Remove = makeButton(Frame2, QStringLiteral("<< &Remove"), 4080, 1800, 1095, 375);
-    RemoveAll = makeButton(Frame2, QStringLiteral("<< Remove All"), 5280, 1800, 1215, 375);
-    SyncBtn = makeButton(Frame2, QStringLiteral("&Sync It"), 6720, 1800, 2415, 375);
+    spaceLabel = new QLabel(QStringLiteral("(spaceLabel)"), mobileFrame);
+    spaceLabel->setWordWrap(true);
+    placeTwips(spaceLabel, 120, 1680, 2535, 495);
+    Remove = makeButton(mobileFrame, QStringLiteral("<< &Remove"), 4080, 1800, 1095, 375);
+    RemoveAll = makeButton(mobileFrame, QStringLiteral("<< Remove All"), 5280, 1800, 1215, 375);
+    SyncBtn = makeButton(mobileFrame, QStringLiteral("&Sync It"), 6720, 1800, 2415, 375);
 
     MTimer = new QTimer(this);
     MTimer->setInterval(500);
 }
 
-void Main::buildMenus()
+void MainWindow::buildMenus()
 {
     mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
     mnuFileImport = mnuFile->addAction(QStringLiteral("&Import"));
@@ -176,40 +176,39 @@ void Main::buildMenus()
     mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
 }
 
-void Main::connectCommands()
+void MainWindow::connectCommands()
 {
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuHelpAbout, &QAction::triggered, this, &Main::ShowAbout);
-    connect(mnuMediaFixNames, &QAction::triggered, this, &Main::ToggleFixNames);
+    connect(mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(mnuMediaFixNames, &QAction::triggered, this, &MainWindow::ToggleFixNames);
     // File > Import and Media > Media Folders do what their buttons do.
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
     connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
-    connect(Edit, &QPushButton::clicked, this, &Main::EditDb);
-    connect(mnuMediaProfile, &QAction::triggered, this, &Main::ChooseMediaProfile);
-    connect(MediaFolders, &QPushButton::clicked, this, &Main::OpenMediaFolders);
-    connect(Import, &QPushButton::clicked, this, &Main::ImportMedia);
-    connect(mnuDbReinitialize, &QAction::triggered, this, &Main::ReinitializeTags);
+    connect(Edit, &QPushButton::clicked, this, &MainWindow::EditDb);
+    connect(mnuMediaProfile, &QAction::triggered, this, &MainWindow::ChooseMediaProfile);
+    connect(MediaFolders, &QPushButton::clicked, this, &MainWindow::OpenMediaFolders);
+    connect(Import, &QPushButton::clicked, this, &MainWindow::ImportMedia);
+    connect(mnuDbReinitialize, &QAction::triggered, this, &MainWindow::ReinitializeTags);
 }
 
-bool Main::Startup()
+bool MainWindow::Startup()
 {
-    ProgramState &state = program();
     Position->setText(QString());
-    LoadProfiles();
-    SettingsStore::ReadSettings(state);
-    mnuMediaFixNames->setChecked(SettingsStore::FixNamesChecked(state));
-    if (state.RemoteProfile.isEmpty() && !RunFirstRunChooser())
+    session_.LoadProfiles();
+    session_.ReadSettings();
+    mnuMediaFixNames->setChecked(SettingsStore::FixNamesChecked(session_.settings));
+    if (session_.settings.RemoteProfile.isEmpty() && !RunFirstRunChooser())
         return false;
     ApplyProfile();
     CreateWalker();
 
-    scanWnd_->ScanStart(false);
-    scanWnd_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
+    scanWindow_->ScanStart(false);
+    scanWindow_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
     ReadDatabase();
-    scanWnd_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
+    scanWindow_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
     FillViews();
-    scanWnd_->ScanStop();
+    scanWindow_->ScanStop();
     show();
     WatchMediaChange();
 
@@ -219,147 +218,161 @@ bool Main::Startup()
     return true;
 }
 
-void Main::LoadProfiles()
-{
-    tProfiles.LoadProfiles(dataFile(QStringLiteral("Profiles.txt")));
-}
-
-bool Main::RunFirstRunChooser()
+bool MainWindow::RunFirstRunChooser()
 {
     // Start-up waits here, with events running, until the chooser closes.
-    mediaProfile *chooser = createChooser();
+    session_.settings.FirstRunPending = true;
+    ProfileChooser *chooser = createChooser();
     QEventLoop wait;
-    connect(chooser, &mediaProfile::Closed, &wait, &QEventLoop::quit);
+    connect(chooser, &ProfileChooser::Closed, &wait, [this, &wait](bool accepted) {
+        if (accepted)
+            session_.settings.FirstRunPending = false;
+        wait.quit();
+    });
     chooser->FirstTimeRun();
     wait.exec();
     // Still pending: the chooser was closed without a choice, and the program ends.
-    return !program().FirstRunPending;
+    return !session_.settings.FirstRunPending;
 }
 
-void Main::ApplyProfile()
+void MainWindow::ApplyProfile()
 {
-    ProgramState &state = program();
-    SetProfile(state.RemoteProfile);
-    state.ClusterSize = ClusterSizeOf(state.RemoteDrive);
+    session_.ApplyProfile();
+    showProfileTitle();
 }
 
-void Main::CreateWalker()
+void MainWindow::CreateWalker()
 {
-    database_ = std::make_unique<LibraryDatabase>(dataFile(QStringLiteral("Db.txt")));
-    scanner_ = std::make_unique<MediaScanner>(Db, *database_, libraryViews(), *this, tagReader_,
-                                              dataFile(QStringLiteral("MediaFolders.txt")),
-                                              yieldToEvents);
+    scanner_ = std::make_unique<MediaScanner>(
+        Db, session_.database, libraryViews(), *this, tagReader_, session_.profile,
+        session_.settings.FixNames, session_.DataFile(QStringLiteral("MediaFolders.txt")),
+        yieldToEvents);
 }
 
-void Main::ReadDatabase()
+void MainWindow::ReadDatabase()
 {
-    database_->ReadDatabase(Db, libraryViews(), yieldToEvents);
+    session_.ReadDatabase(libraryViews(), yieldToEvents);
+    databaseRead_ = true;
 }
 
-void Main::FillViews()
+void MainWindow::FillViews()
 {
     Browser->ShowAllMedia();
 }
 
-void Main::WatchMediaChange()
+void MainWindow::WatchMediaChange()
 {
     monitor_ = new MountMonitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), this);
-    connect(monitor_, &MountMonitor::DriveInserted, this, &Main::DriveInserted);
-    connect(monitor_, &MountMonitor::DriveRemoved, this, &Main::DriveRemoved);
+    connect(monitor_, &MountMonitor::DriveInserted, this, &MainWindow::DriveInserted);
+    connect(monitor_, &MountMonitor::DriveRemoved, this, &MainWindow::DriveRemoved);
     monitor_->Start();
 }
 
-void Main::LoadMobileLibrary()
+void MainWindow::LoadMobileLibrary()
 {
     mobile_->LoadMobileLibrary();
 }
 
-void Main::PruneLibrary()
+void MainWindow::PruneLibrary()
 {
-    if (database_)
-        database_->PruneLibrary(Db, libraryViews(), *this, yieldToEvents);
+    if (databaseRead_)
+        session_.PruneLibrary(libraryViews(), *this, yieldToEvents);
 }
 
-void Main::ScanMediaFolders()
+void MainWindow::ScanMediaFolders()
 {
     scanner_->ReadMediaFolders();
 }
 
-void Main::CancelWalker()
+void MainWindow::CancelWalker()
 {
     if (scanner_)
         scanner_->CancelWalker();
 }
 
-void Main::ReleaseMedia()
+void MainWindow::ReleaseMedia()
 {
     if (player_)
         player_->ReleaseMedia();
 }
 
-void Main::UnwatchMediaChange()
+void MainWindow::UnwatchMediaChange()
 {
     if (monitor_)
         monitor_->Stop();
 }
 
-void Main::WriteDatabase()
+void MainWindow::WriteDatabase()
 {
-    if (database_)
-        database_->WriteDatabase(Db);
+    if (databaseRead_)
+        session_.database.WriteDatabase(Db);
 }
 
-LibraryViews &Main::libraryViews()
+LibraryViews &MainWindow::libraryViews()
 {
     return *Browser;
 }
 
-bool Main::SetProfile(const QString &tProfile)
+bool MainWindow::SetProfile(const QString &tProfile)
 {
-    if (!tProfiles.SetProfile(program(), tProfile))
+    if (!session_.SetProfile(tProfile))
         return false;
-    Frame1->setTitle(QStringLiteral("Local Library - ") + program().CurrentProfile->Title);
+    showProfileTitle();
     return true;
 }
 
-void Main::UpdateRmtStats()
+void MainWindow::showProfileTitle()
+{
+    if (const DeviceProfile *profile = session_.profile.Profile())
+        libraryFrame->setTitle(QStringLiteral("Local Library - ") + profile->Title);
+}
+
+void MainWindow::UpdateRmtStats()
 {
     mobile_->UpdateRmtStats();
 }
 
-void Main::DriveInserted(const QString &dLetter, const QString &dType)
+void MainWindow::DriveInserted(const QString &mountPoint, const QString &dType)
 {
-    detector_->DriveInserted(dLetter, dType);
+    detector_->DriveInserted(mountPoint, dType);
 }
 
-void Main::DriveRemoved(const QString &dLetter)
+void MainWindow::DriveRemoved(const QString &mountPoint)
 {
-    detector_->DriveRemoved(dLetter);
+    detector_->DriveRemoved(mountPoint);
 }
 
-void Main::DetectProfile()
+void MainWindow::DetectProfile()
 {
     detector_->DetectProfile();
 }
 
-DeviceActions Main::deviceActions()
+DeviceActions MainWindow::deviceActions()
 {
     return DeviceActions{
-        [this](const QString &key) { return SetProfile(key); },
-        [] { SettingsStore::WriteSettings(program()); },
+        [this](const QString &key, const QString &remoteDrive) {
+            if (!session_.ChooseProfile(key, remoteDrive))
+                return false;
+            showProfileTitle();
+            return true;
+        },
+        [this] { session_.WriteSettings(); },
         [this] { RebuildLibrary(); },
+        [this] { mobile_->library().ForgetCard(); },
         [this] { UpdateRmtStats(); },
     };
 }
 
-mediaProfile *Main::createChooser()
+ProfileChooser *MainWindow::createChooser()
 {
-    chooser_ = new mediaProfile(program(), tProfiles, deviceActions(), PlayerVolume().RemovableMountPoints(), this);
+    chooser_ = new ProfileChooser(session_.profile, session_.settings.RemoteProfile, tProfiles,
+                                  deviceActions(),
+                                  PlayerVolume(session_.DataFolder()).RemovableMountPoints(), this);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     return chooser_;
 }
 
-void Main::ChooseMediaProfile()
+void MainWindow::ChooseMediaProfile()
 {
     if (chooser_) {
         chooser_->raise();
@@ -369,23 +382,23 @@ void Main::ChooseMediaProfile()
     createChooser()->PopulateProfileList();
 }
 
-void Main::RebuildLibrary()
+void MainWindow::RebuildLibrary()
 {
     if (scanner_)
-        scanner_->RebuildLibrary(*scanWnd_, [this] { ReloadDefaultMobileLibrary(); });
+        scanner_->RebuildLibrary(*scanWindow_, [this] { ReloadDefaultMobileLibrary(); });
 }
 
-void Main::ReloadDefaultMobileLibrary()
+void MainWindow::ReloadDefaultMobileLibrary()
 {
     mobile_->ReloadDefault();
 }
 
-void Main::OpenMediaFolders()
+void MainWindow::OpenMediaFolders()
 {
     if (!scanner_)
         return;
     if (!mediaFoldersWindow_) {
-        mediaFoldersWindow_ = new MFolders(scanner_->mediaFolders(), [this](const QString &folder) {
+        mediaFoldersWindow_ = new MediaFoldersWindow(scanner_->mediaFolders(), [this](const QString &folder) {
             scanner_->QueueFolder(folder);
             RequestQueueRun();
         }, this);
@@ -396,7 +409,7 @@ void Main::OpenMediaFolders()
     mediaFoldersWindow_->activateWindow();
 }
 
-void Main::RequestQueueRun()
+void MainWindow::RequestQueueRun()
 {
     // The run starts from the event loop, not inside the window's click handler, so the
     // window can close while the scan goes on. A running scan reaches the folder in turn.
@@ -410,13 +423,13 @@ void Main::RequestQueueRun()
     });
 }
 
-void Main::ImportMedia()
+void MainWindow::ImportMedia()
 {
     if (!scanner_)
         return;
-    const ProgramState &state = program();
-    const QString file = ImportDialog::ChooseFile(
-        this, ImportFilter::FilterString(state.AudioFilter, state.VideoFilter));
+    const ActiveProfile &profile = session_.profile;
+    const QString file = importFileChooser_(
+        this, ImportFilter::FilterString(profile.AudioFilter(), profile.VideoFilter()));
     if (file.isEmpty())
         return;
     scanner_->ImportFile(file);
@@ -424,18 +437,18 @@ void Main::ImportMedia()
     WriteDatabase();
 }
 
-void Main::ReinitializeTags()
+void MainWindow::ReinitializeTags()
 {
     if (!scanner_)
         return;
-    if (TagReread::Run(Db, tagReader_, *scanWnd_) == TagReread::Outcome::Cancelled) {
+    if (TagReread::Run(Db, session_.profile, session_.settings.FixNames, tagReader_, *scanWindow_) == TagReread::Outcome::Cancelled) {
         QMessageBox::information(this, TagReread::CancelledTitle(), TagReread::CancelledText());
         return;
     }
     RebuildLibrary();
 }
 
-void Main::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     CancelWalker();
     ReleaseMedia();
@@ -447,7 +460,7 @@ void Main::closeEvent(QCloseEvent *event)
     std::_Exit(0);
 }
 
-void Main::SetCount(qint64 cur, qint64 Max)
+void MainWindow::SetCount(qint64 cur, qint64 Max)
 {
     constexpr qint64 kLimit = std::numeric_limits<int>::max();
     const qint64 divisor = Max > kLimit ? Max / kLimit + 1 : 1;
@@ -456,31 +469,31 @@ void Main::SetCount(qint64 cur, qint64 Max)
     ProgBar->show();
 }
 
-void Main::IncCount()
+void MainWindow::IncCount()
 {
     if (ProgBar->value() < ProgBar->maximum())
         ProgBar->setValue(ProgBar->value() + 1);
 }
 
-void Main::Hide()
+void MainWindow::Hide()
 {
     ProgBar->hide();
 }
 
-void Main::EditDb()
+void MainWindow::EditDb()
 {
     // One editor at a time: a new edit command discards the open one.
-    if (dbEdit_)
-        dbEdit_->close();
-    dbEdit_ = DBEdit::EditSelection(*Browser, [this] { WriteDatabase(); }, this);
+    if (entryEditor_)
+        entryEditor_->close();
+    entryEditor_ = EntryEditor::EditSelection(*Browser, [this] { WriteDatabase(); }, this);
 }
 
-void Main::ShowAbout()
+void MainWindow::ShowAbout()
 {
     QMessageBox::information(this, AboutInfo::Title(), AboutInfo::Text());
 }
 
-void Main::ToggleFixNames()
+void MainWindow::ToggleFixNames()
 {
-    SettingsStore::SetFixNames(program(), mnuMediaFixNames->isChecked());
+    SettingsStore::SetFixNames(session_.settings, mnuMediaFixNames->isChecked());
 }

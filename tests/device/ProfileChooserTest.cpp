@@ -1,12 +1,13 @@
-#include "app/Main.h"
-#include "app/ProgramState.h"
+#include "app/MainWindow.h"
+#include "DeviceRecorder.h"
+#include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
 #include "device/ProfileList.h"
-#include "device/mediaProfile.h"
+#include "device/ProfileChooser.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QMessageBox>
@@ -39,11 +40,11 @@ void onNextMessageBox(const std::function<void(QMessageBox *)> &action)
 }
 
 // Runs `action` on the chooser as soon as the main window has opened it.
-void onChooser(Main &window, const std::function<void(mediaProfile *)> &action)
+void onChooser(MainWindow &window, const std::function<void(ProfileChooser *)> &action)
 {
     auto *timer = new QTimer(&window);
     QObject::connect(timer, &QTimer::timeout, [&window, timer, action] {
-        auto *chooser = window.findChild<mediaProfile *>();
+        auto *chooser = window.findChild<ProfileChooser *>();
         if (chooser && chooser->isVisible()) {
             timer->stop();
             action(chooser);
@@ -59,7 +60,7 @@ QSettings storedSettings()
 
 } // namespace
 
-class mediaProfileTest : public QObject {
+class ProfileChooserTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -78,16 +79,13 @@ private slots:
     void menuOpensOneChooser();
 
 private:
-    ProgramState saved_;
     ProfileList profiles_;
     QTemporaryDir dir_;
     QString dataFolder_;
 };
 
-void mediaProfileTest::init()
+void ProfileChooserTest::init()
 {
-    saved_ = program();
-    program() = ProgramState();
     QVERIFY(dir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("config")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("config")));
@@ -99,16 +97,12 @@ void mediaProfileTest::init()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kProfiles);
     file.close();
-    program().DataFolder = dataFolder_;
     profiles_.LoadProfilesFromText(kProfiles);
 }
 
-void mediaProfileTest::cleanup()
-{
-    program() = saved_;
-}
+void ProfileChooserTest::cleanup() {}
 
-void mediaProfileTest::listsOpenOnTheStoredChoice_data()
+void ProfileChooserTest::listsOpenOnTheStoredChoice_data()
 {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("drive");
@@ -127,169 +121,155 @@ void mediaProfileTest::listsOpenOnTheStoredChoice_data()
                                             << mounted << QString();
 }
 
-void mediaProfileTest::listsOpenOnTheStoredChoice()
+void ProfileChooserTest::listsOpenOnTheStoredChoice()
 {
     QFETCH(QString, profile);
     QFETCH(QString, drive);
-    ProgramState state;
-    state.RemoteProfile = profile;
-    state.RemoteDrive = drive;
+    DeviceRecorder recorder;
+    recorder.session.tProfiles.LoadProfilesFromText(kProfiles);
+    recorder.setRemoteDrive(drive);
     if (!profile.isEmpty())
-        QVERIFY(profiles_.SetProfile(state, profile));
-    mediaProfile chooser(state, profiles_, {}, {QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")});
+        QVERIFY(recorder.makeCurrent(profile));
+    ProfileChooser chooser(recorder.session.profile, profile, profiles_, {},
+                           {QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")});
     chooser.PopulateProfileList();
 
     QVERIFY(chooser.isVisible());
     QVERIFY(!chooser.isModal());
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Media Profile"));
-    QCOMPARE(chooser.sProfile->count(), 4);
-    QCOMPARE(chooser.sProfile->itemText(0), QStringLiteral("- Select a profile"));
-    QVERIFY(!chooser.sProfile->isEditable());
-    QTEST(chooser.sProfile->currentText(), "profileText");
+    QCOMPARE(chooser.profileBox->count(), 4);
+    QCOMPARE(chooser.profileBox->itemText(0), QStringLiteral("- Select a profile"));
+    QVERIFY(!chooser.profileBox->isEditable());
+    QTEST(chooser.profileBox->currentText(), "profileText");
     QStringList players;
-    for (int i = 0; i < chooser.rDrive->count(); ++i)
-        players << chooser.rDrive->itemText(i);
+    for (int i = 0; i < chooser.playerBox->count(); ++i)
+        players << chooser.playerBox->itemText(i);
     QTEST(players, "players");
-    QTEST(chooser.rDrive->currentText(), "playerText");
+    QTEST(chooser.playerBox->currentText(), "playerText");
 }
 
-void mediaProfileTest::okWithoutProfileSaysSoAndStaysOpen()
+void ProfileChooserTest::okWithoutProfileSaysSoAndStaysOpen()
 {
-    ProgramState state;
-    int calls = 0;
-    DeviceActions actions{[&](const QString &) { ++calls; return true; }, [&] { ++calls; }, [&] { ++calls; },
-                          [&] { ++calls; }};
-    mediaProfile chooser(state, profiles_, actions, {});
-    QSignalSpy closed(&chooser, &mediaProfile::Closed);
+    DeviceRecorder recorder;
+    ProfileChooser chooser(recorder.session.profile, QString(), profiles_, recorder.actions(), {});
+    QSignalSpy closed(&chooser, &ProfileChooser::Closed);
     chooser.FirstTimeRun();
     QString shown;
     onNextMessageBox([&](QMessageBox *box) { shown = box->text(); });
-    chooser.Ok->click();
+    chooser.okButton->click();
     QCOMPARE(shown, QStringLiteral("You must choose a profile!"));
     QVERIFY(chooser.isVisible());
     QCOMPARE(closed.count(), 0);
-    QVERIFY(state.FirstRunPending);
-    QCOMPARE(calls, 0);
+    QVERIFY(recorder.calls.isEmpty());
 }
 
-void mediaProfileTest::okOnFirstRunStoresTheChoice()
+void ProfileChooserTest::okOnFirstRunStoresTheChoice()
 {
-    ProgramState state;
-    QStringList calls;
-    DeviceActions actions{[&](const QString &key) { calls << key; return profiles_.SetProfile(state, key); },
-                          [&] { calls << QStringLiteral("write"); }, [&] { calls << QStringLiteral("rebuild"); },
-                          [&] { calls << QStringLiteral("stats"); }};
-    mediaProfile chooser(state, profiles_, actions, {QStringLiteral("/media/u/P")});
-    QSignalSpy closed(&chooser, &mediaProfile::Closed);
+    DeviceRecorder recorder;
+    recorder.session.tProfiles.LoadProfilesFromText(kProfiles);
+    ProfileChooser chooser(recorder.session.profile, QString(), profiles_, recorder.actions(),
+                           {QStringLiteral("/media/u/P")});
+    QSignalSpy closed(&chooser, &ProfileChooser::Closed);
     chooser.FirstTimeRun();
-    QVERIFY(state.FirstRunPending);
-    chooser.sProfile->setCurrentIndex(1);
-    chooser.rDrive->setCurrentIndex(0);
-    chooser.Ok->click();
+    chooser.profileBox->setCurrentIndex(1);
+    chooser.playerBox->setCurrentIndex(0);
+    chooser.okButton->click();
     QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toBool(), true);
     QVERIFY(!chooser.isVisible());
-    QVERIFY(!state.FirstRunPending);
-    QCOMPARE(state.RemoteProfile, QStringLiteral("GEN"));
-    QCOMPARE(state.RemoteDrive, QStringLiteral("/media/u/P"));
-    QCOMPARE(calls, (QStringList{QStringLiteral("GEN"), QStringLiteral("write")}));
+    QCOMPARE(recorder.session.settings.RemoteProfile, QStringLiteral("GEN"));
+    QCOMPARE(recorder.session.settings.RemoteDrive, QStringLiteral("/media/u/P"));
+    QCOMPARE(recorder.calls, (QStringList{QStringLiteral("SetProfile GEN"), QStringLiteral("WriteSettings")}));
 }
 
-void mediaProfileTest::closingWithoutChoiceKeepsTheRunPending_data()
+void ProfileChooserTest::closingWithoutChoiceKeepsTheRunPending_data()
 {
     QTest::addColumn<bool>("escape");
     QTest::newRow("close box") << false;
     QTest::newRow("escape key") << true;
 }
 
-void mediaProfileTest::closingWithoutChoiceKeepsTheRunPending()
+void ProfileChooserTest::closingWithoutChoiceKeepsTheRunPending()
 {
     QFETCH(bool, escape);
-    ProgramState state;
-    int calls = 0;
-    DeviceActions actions{[&](const QString &) { ++calls; return true; }, [&] { ++calls; }, [&] { ++calls; },
-                          [&] { ++calls; }};
-    mediaProfile chooser(state, profiles_, actions, {});
-    QSignalSpy closed(&chooser, &mediaProfile::Closed);
+    DeviceRecorder recorder;
+    ProfileChooser chooser(recorder.session.profile, QString(), profiles_, recorder.actions(), {});
+    QSignalSpy closed(&chooser, &ProfileChooser::Closed);
     chooser.FirstTimeRun();
-    chooser.sProfile->setCurrentIndex(1);
+    chooser.profileBox->setCurrentIndex(1);
     if (escape)
         QTest::keyClick(&chooser, Qt::Key_Escape);
     else
         chooser.close();
     QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.at(0).at(0).toBool(), false);
     QVERIFY(!chooser.isVisible());
-    QVERIFY(state.FirstRunPending);
-    QVERIFY(state.RemoteProfile.isEmpty());
-    QCOMPARE(calls, 0);
+    QVERIFY(recorder.session.settings.RemoteProfile.isEmpty());
+    QVERIFY(recorder.calls.isEmpty());
 }
 
-void mediaProfileTest::browsedMountPointIsOffered()
+void ProfileChooserTest::browsedMountPointIsOffered()
 {
-    ProgramState state;
-    mediaProfile chooser(state, profiles_, {}, {QStringLiteral("/media/u/A")});
+    ActiveProfile active;
+    ProfileChooser chooser(active, QString(), profiles_, {}, {QStringLiteral("/media/u/A")});
     chooser.PopulateProfileList();
     const QString target = dir_.filePath(QStringLiteral("browsed"));
-    QVERIFY(QDir().mkpath(target));
-    auto *timer = new QTimer(&chooser);
-    connect(timer, &QTimer::timeout, [timer, target] {
-        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            dialog->setDirectory(target);
-            dialog->selectFile(target);
-            QMetaObject::invokeMethod(dialog, "accept");
-        }
+    QString start;
+    chooser.setFolderPicker([&](QWidget *, const QString &from) {
+        start = from;
+        return target + QStringLiteral("/");
     });
-    timer->start(10);
-    chooser.Browse->click();
-    QCOMPARE(chooser.rDrive->currentText(), QDir::cleanPath(target));
-    QCOMPARE(chooser.rDrive->count(), 2);
+    chooser.browseButton->click();
+    QCOMPARE(start, QStringLiteral("/media"));  // no player stored: the usual mount folder
+    QCOMPARE(chooser.playerBox->currentText(), QDir::cleanPath(target));
+    QCOMPARE(chooser.playerBox->count(), 2);
 }
 
-void mediaProfileTest::firstRunClosedEndsStartupWithoutWritingAnything()
+void ProfileChooserTest::firstRunClosedEndsStartupWithoutWritingAnything()
 {
-    Main window;
-    onChooser(window, [](mediaProfile *chooser) { chooser->close(); });
+    MainWindow window(dataFolder_);
+    onChooser(window, [](ProfileChooser *chooser) { chooser->close(); });
     QVERIFY(!window.Startup());
     QVERIFY(!window.isVisible());
     QCOMPARE(QDir(dataFolder_).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Profiles.txt")});
     QVERIFY(!QFileInfo::exists(storedSettings().fileName()));
-    QVERIFY(program().FirstRunPending);
+    QVERIFY(window.session().settings.FirstRunPending);
 }
 
-void mediaProfileTest::firstRunChoiceContinuesStartup()
+void ProfileChooserTest::firstRunChoiceContinuesStartup()
 {
-    Main window;
-    onChooser(window, [](mediaProfile *chooser) {
-        chooser->sProfile->setCurrentIndex(1);
-        chooser->Ok->click();
+    MainWindow window(dataFolder_);
+    onChooser(window, [](ProfileChooser *chooser) {
+        chooser->profileBox->setCurrentIndex(1);
+        chooser->okButton->click();
     });
     QVERIFY(window.Startup());
-    QVERIFY(!program().FirstRunPending);
-    QCOMPARE(program().RemoteProfile, QStringLiteral("GEN"));
+    QVERIFY(!window.session().settings.FirstRunPending);
+    QCOMPARE(window.session().settings.RemoteProfile, QStringLiteral("GEN"));
     QCOMPARE(storedSettings().value(QStringLiteral("RemoteProfile")).toString(), QStringLiteral("GEN"));
-    QCOMPARE(window.Frame1->title(), QStringLiteral("Local Library - Generic Player"));
-    QCOMPARE(program().ClusterSize, 16384); // no player chosen
+    QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Generic Player"));
+    QCOMPARE(window.mobile().library().Player().ClusterSize, 16384); // no player chosen
     window.hide();
 }
 
-void mediaProfileTest::menuOpensOneChooser()
+void ProfileChooserTest::menuOpensOneChooser()
 {
     {
         QSettings store = storedSettings();
         store.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("SAN"));
     }
-    Main window;
+    MainWindow window(dataFolder_);
     QVERIFY(window.Startup());
-    QCOMPARE(window.Frame1->title(), QStringLiteral("Local Library - Twin"));
+    QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Twin"));
     window.mnuMediaProfile->trigger();
     window.mnuMediaProfile->trigger();
-    const auto choosers = window.findChildren<mediaProfile *>();
+    const auto choosers = window.findChildren<ProfileChooser *>();
     QCOMPARE(choosers.size(), 1);
     QVERIFY(choosers.front()->isVisible());
-    QCOMPARE(choosers.front()->sProfile->currentText(), QStringLiteral("SA2 Twin"));
+    QCOMPARE(choosers.front()->profileBox->currentText(), QStringLiteral("SA2 Twin"));
     choosers.front()->close();
     window.hide();
 }
 
-QTEST_MAIN(mediaProfileTest)
-#include "mediaProfileTest.moc"
+QTEST_MAIN(ProfileChooserTest)
+#include "ProfileChooserTest.moc"

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "ProgramSession.h"
 #include "device/DeviceActions.h"
-#include "device/ProfileList.h"
-#include "discovery/ScanProgress.h"
 #include "discovery/Id3TagSource.h"
+#include "library/LibraryProgress.h"
 #include "library/LibraryViews.h"
-#include "library/Tracks.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
-class DBEdit;
+class EntryEditor;
 class LibraryBrowser;
 class PlaybackControls;
 class QtMediaPlayer;
@@ -27,21 +27,24 @@ class QTimer;
 class QTreeView;
 class QTreeWidget;
 class DeviceDetector;
-class LibraryDatabase;
-class MFolders;
+class MediaFoldersWindow;
 class MediaScanner;
 class MountMonitor;
-class mediaProfile;
+class ProfileChooser;
 class MobileController;
-class ScanWnd;
+class ScanWindow;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
 // runs the start-up sequence, carries the menus and ends the program when it closes.
-class Main : public QMainWindow, public LibraryProgress {
+class MainWindow : public QMainWindow, public LibraryProgress {
     Q_OBJECT
+    // Declared first: every other member works on it.
+    ProgramSession session_;
+
 public:
-    explicit Main(QWidget *parent = nullptr);
-    ~Main() override;
+    // The data folder holds Db.txt, MediaFolders.txt, Profiles.txt and the mobile libraries.
+    explicit MainWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The start-up sequence; returns false when the program must end (first-run chooser
     // closed). The caller then exits without showing anything.
@@ -52,13 +55,14 @@ public:
     void IncCount() override;
     void Hide() override;
 
-    Tracks Db;
+    ProgramSession &session() { return session_; }
+    Tracks &Db;
     // The artist, album and track views; library upkeep reaches them as LibraryViews. Goes
     // before the widgets it drives.
     std::unique_ptr<LibraryBrowser> Browser;
 
     // Controls, named as designed.
-    QGroupBox *Frame1;
+    QGroupBox *libraryFrame;
     QTreeWidget *Artist;
     QTreeWidget *Album;
     QTreeView *TrackView;
@@ -72,9 +76,9 @@ public:
     QPushButton *StopPlay;
     QPushButton *AddAll;
     QPushButton *Add;
-    QGroupBox *Frame2;
+    QGroupBox *mobileFrame;
     QTreeWidget *RemoteLib;
-    QLabel *rmtStats;
+    QLabel *spaceLabel;
     QPushButton *Remove;
     QPushButton *RemoveAll;
     QPushButton *SyncBtn;
@@ -96,7 +100,12 @@ public:
     QMenu *mnuHelp;
     QAction *mnuHelpAbout;
 
-    ScanWnd *scanWindow() const { return scanWnd_; }
+    ScanWindow *scanWindow() const { return scanWindow_; }
+    MobileController &mobile() const { return *mobile_; }
+    // Import asks for one file with the profile's filter string ("" when the user cancels);
+    // an open-file dialog unless a test hands in its own chooser.
+    using ImportFileChooser = std::function<QString(QWidget *parent, const QString &filterString)>;
+    void setImportFileChooser(ImportFileChooser chooser) { importFileChooser_ = std::move(chooser); }
     // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
     void WriteDatabase();
     // Re-scans the media folders and rebuilds the views and the mobile library display
@@ -106,16 +115,18 @@ public:
     LibraryViews &libraryViews();
 
     // The device profiles from Profiles.txt.
-    ProfileList tProfiles;
+    ProfileList &tProfiles;
     // Makes a profile current and shows its title on the library frame; false for an
     // unknown key, which changes nothing.
     bool SetProfile(const QString &tProfile);
+    // The library frame's caption names the profile in force.
+    void showProfileTitle();
     // Refreshes the player's space figures and the mobile-library label.
     void UpdateRmtStats();
 
     // A drive was mounted or unmounted (the drive is its mount point).
-    void DriveInserted(const QString &dLetter, const QString &dType);
-    void DriveRemoved(const QString &dLetter);
+    void DriveInserted(const QString &mountPoint, const QString &dType);
+    void DriveRemoved(const QString &mountPoint);
     void DetectProfile();
     // Media > Choose Media Profile: opens the chooser (or raises the open one).
     void ChooseMediaProfile();
@@ -129,7 +140,6 @@ private:
     void connectCommands();
 
     // Start-up steps.
-    void LoadProfiles();
     bool RunFirstRunChooser();
     void ApplyProfile();
     void CreateWalker();
@@ -159,20 +169,21 @@ private:
     void ToggleFixNames();
 
     DeviceActions deviceActions();
-    mediaProfile *createChooser();
+    ProfileChooser *createChooser();
 
-    ScanWnd *scanWnd_;
-    QPointer<DBEdit> dbEdit_;
+    ScanWindow *scanWindow_;
+    QPointer<EntryEditor> entryEditor_;
     std::unique_ptr<DeviceDetector> detector_;
     MountMonitor *monitor_ = nullptr;
-    QPointer<mediaProfile> chooser_;
-    // Db.txt; exists from the start-up read on, so nothing is written before it was read.
-    std::unique_ptr<LibraryDatabase> database_;
+    QPointer<ProfileChooser> chooser_;
+    // Db.txt is written only from the start-up read on, so nothing replaces it unread.
+    bool databaseRead_ = false;
     Id3TagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;
-    QPointer<MFolders> mediaFoldersWindow_;
+    QPointer<MediaFoldersWindow> mediaFoldersWindow_;
     bool queueRunPending_ = false;
+    ImportFileChooser importFileChooser_;
     // The mobile library frame and the sync (a child QObject of the window).
     MobileController *mobile_ = nullptr;
     // Preview playback; the controls go after the player they drive.

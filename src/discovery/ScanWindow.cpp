@@ -1,7 +1,6 @@
-#include "ScanWnd.h"
+#include "ScanWindow.h"
 
-#include "app/EventYield.h"
-#include "app/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -9,23 +8,24 @@
 
 #include <limits>
 
-ScanWnd::ScanWnd(QWidget *parent)
+ScanWindow::ScanWindow(std::function<void()> yield, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+                          | Qt::WindowCloseButtonHint),
+      yield_(std::move(yield))
 {
     setWindowTitle(QStringLiteral("Scanning for media..."));
-    Label1 = new QLabel(QStringLiteral("Scanning for supported media. Please wait..."), this);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setWordWrap(true);
+    captionLabel = new QLabel(QStringLiteral("Scanning for supported media. Please wait..."), this);
+    captionLabel->setAlignment(Qt::AlignCenter);
+    captionLabel->setWordWrap(true);
     ProgBar = new QProgressBar(this);
     ProgBar->setTextVisible(false);
-    Label2 = new QLabel(this);
-    Label2->setAlignment(Qt::AlignCenter);
+    detailLabel = new QLabel(this);
+    detailLabel->setAlignment(Qt::AlignCenter);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
-    placeTwips(Label1, 240, 120, 2535, 375);
+    placeTwips(captionLabel, 240, 120, 2535, 375);
     placeTwips(ProgBar, 120, 600, 2775, 255);
-    placeTwips(Label2, 120, 840, 2775, 255);
+    placeTwips(detailLabel, 120, 840, 2775, 255);
     placeTwips(Cancel, 840, 1200, 1335, 375);
     setFixedSize(twips(3015), twips(1170) - kTitleBarPx);
     move(twips(6030), twips(5310));
@@ -33,7 +33,13 @@ ScanWnd::ScanWnd(QWidget *parent)
     connect(Cancel, &QPushButton::clicked, this, [this] { cancelClicked_ = true; });
 }
 
-void ScanWnd::ScanStart(bool CancelButton)
+void ScanWindow::yieldToEvents() const
+{
+    if (yield_)
+        yield_();
+}
+
+void ScanWindow::ScanStart(bool CancelButton)
 {
     ProgBar->setRange(0, 100);
     ProgBar->setValue(0);
@@ -47,25 +53,25 @@ void ScanWnd::ScanStart(bool CancelButton)
     yieldToEvents();
 }
 
-void ScanWnd::ScanStop()
+void ScanWindow::ScanStop()
 {
     hide();
     setFixedSize(twips(3015), twips(1170) - kTitleBarPx);
 }
 
-void ScanWnd::SetCaption(const QString &tCap)
+void ScanWindow::SetCaption(const QString &tCap)
 {
-    Label1->setText(tCap);
+    captionLabel->setText(tCap);
     yieldToEvents();
 }
 
-void ScanWnd::SetCaption2(const QString &tCap)
+void ScanWindow::SetCaption2(const QString &tCap)
 {
-    Label2->setText(tCap);
+    detailLabel->setText(tCap);
     yieldToEvents();
 }
 
-bool ScanWnd::SetCount(qint64 cur, qint64 Max)
+bool ScanWindow::SetCount(qint64 cur, qint64 Max)
 {
     // The bar holds ints; scale large counts so any library size shows sensibly.
     constexpr qint64 kLimit = std::numeric_limits<int>::max();

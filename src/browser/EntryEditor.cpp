@@ -1,11 +1,11 @@
-#include "DBEdit.h"
+#include "EntryEditor.h"
 
 #include "EditorFieldSet.h"
 #include "EditorTexts.h"
 #include "LibraryBrowser.h"
 #include "MultiEditScan.h"
-#include "app/Twips.h"
-#include "device/MediaType.h"
+#include "widgets/Twips.h"
+#include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
 #include <QCheckBox>
@@ -66,7 +66,7 @@ void setHeight(QWidget *window, int heightTwips)
 
 } // namespace
 
-DBEdit::DBEdit(LibraryBrowser &browser, std::function<void()> writeDatabase, QWidget *parent)
+EntryEditor::EntryEditor(LibraryBrowser &browser, std::function<void()> writeDatabase, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
       browser_(browser), browserAlive_(&browser), writeDatabase_(std::move(writeDatabase))
@@ -78,36 +78,36 @@ DBEdit::DBEdit(LibraryBrowser &browser, std::function<void()> writeDatabase, QWi
     move(twips(4995), twips(4125));
 }
 
-void DBEdit::buildControls()
+void EntryEditor::buildControls()
 {
-    Label5 = makeLabel(this, QStringLiteral("(File)"), 120, 120, 4335, 735, Qt::AlignCenter);
-    Label5->setWordWrap(true);
-    Label10 = makeLabel(this, QStringLiteral("Album Artist:"), 120, 960, 975, 255);
+    fileLabel = makeLabel(this, QStringLiteral("(File)"), 120, 120, 4335, 735, Qt::AlignCenter);
+    fileLabel->setWordWrap(true);
+    albumArtistLabel = makeLabel(this, QStringLiteral("Album Artist:"), 120, 960, 975, 255);
     AlbumArtist = makeTextBox(this, 1200, 960, 3255, 285);
-    Label1 = makeLabel(this, QStringLiteral("Artist:"), 360, 1320, 735, 255);
+    artistLabel = makeLabel(this, QStringLiteral("Artist:"), 360, 1320, 735, 255);
     Artist = makeTextBox(this, 1200, 1320, 3255, 285);
-    Label2 = makeLabel(this, QStringLiteral("Album:"), 240, 1680, 855, 255);
+    albumLabel = makeLabel(this, QStringLiteral("Album:"), 240, 1680, 855, 255);
     Album = makeTextBox(this, 1200, 1680, 1815, 285);
-    Label8 = makeLabel(this, QStringLiteral("Disc:"), 3120, 1680, 375, 255);
+    discLabel = makeLabel(this, QStringLiteral("Disc:"), 3120, 1680, 375, 255);
     DiscNo = makeCombo(this, discNumbers(), 3600, 1680, 855, 315);
-    Label9 = makeLabel(this, QStringLiteral("Year:"), 240, 2040, 855, 255);
+    yearLabel = makeLabel(this, QStringLiteral("Year:"), 240, 2040, 855, 255);
     Year = makeTextBox(this, 1200, 2040, 735, 285);
-    Label7 = makeLabel(this, QStringLiteral("Genre:"), 1920, 2040, 615, 255);
+    genreLabel = makeLabel(this, QStringLiteral("Genre:"), 1920, 2040, 615, 255);
     Genre = makeCombo(this, EntryTags::GenreNames(), 2640, 2040, 1815, 315);
-    Label4 = makeLabel(this, QStringLiteral("Track No:"), 240, 2400, 855, 255);
+    trackNoLabel = makeLabel(this, QStringLiteral("Track No:"), 240, 2400, 855, 255);
     TrackNo = makeTextBox(this, 1200, 2400, 615, 285);
-    Label3 = makeLabel(this, QStringLiteral("Title:"), 240, 2760, 855, 255);
+    titleLabel = makeLabel(this, QStringLiteral("Title:"), 240, 2760, 855, 255);
     Title = makeTextBox(this, 1200, 2760, 3255, 285);
     Save = new QPushButton(QStringLiteral("&Save"), this);
     placeTwips(Save, 1440, 3120, 1815, 375);
     UpdateID3 = new QCheckBox(QStringLiteral("Update ID3"), this);
     placeTwips(UpdateID3, 120, 3600, 1455, 255);
     UpdateID3->hide();
-    Frame1 = new QGroupBox(QStringLiteral("MPEG Info"), this);
-    placeTwips(Frame1, 120, 3960, 4335, 1215);
-    Frame1->hide();
-    Label6 = makeLabel(Frame1, QString(), 120, 240, 4095, 855, Qt::AlignLeft | Qt::AlignTop);
-    Label6->setWordWrap(true);
+    mpegFrame = new QGroupBox(QStringLiteral("MPEG Info"), this);
+    placeTwips(mpegFrame, 120, 3960, 4335, 1215);
+    mpegFrame->hide();
+    mpegInfoLabel = makeLabel(mpegFrame, QString(), 120, 240, 4095, 855, Qt::AlignLeft | Qt::AlignTop);
+    mpegInfoLabel->setWordWrap(true);
 
     // Entering a box selects its whole text, so typing replaces it.
     for (QWidget *box : std::initializer_list<QWidget *>{AlbumArtist, Artist, Album, DiscNo, Year,
@@ -118,10 +118,10 @@ void DBEdit::buildControls()
     if (Genre->lineEdit())
         Genre->lineEdit()->installEventFilter(this);
 
-    connect(Save, &QPushButton::clicked, this, &DBEdit::SaveClicked);
+    connect(Save, &QPushButton::clicked, this, &EntryEditor::SaveClicked);
 }
 
-bool DBEdit::eventFilter(QObject *watched, QEvent *event)
+bool EntryEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         QLineEdit *edit = qobject_cast<QLineEdit *>(watched);
@@ -134,14 +134,14 @@ bool DBEdit::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-DBEdit *DBEdit::EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
+EntryEditor *EntryEditor::EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
                               QWidget *parent)
 {
     const QStringList keys = browser.SelectedKeys();
     TrackInfo *entry = browser.Db().Item(browser.FocusedSelectedKey());
     if (keys.isEmpty() || !entry)
         return nullptr;
-    auto *editor = new DBEdit(browser, std::move(writeDatabase), parent);
+    auto *editor = new EntryEditor(browser, std::move(writeDatabase), parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (keys.size() == 1) {
         editor->EditEntry(*entry);
@@ -150,26 +150,26 @@ DBEdit *DBEdit::EditSelection(LibraryBrowser &browser, std::function<void()> wri
     return editor->EditMultiple(*entry, keys.size()) ? editor : nullptr;
 }
 
-void DBEdit::applyFieldSet(const EditorFieldSet &set)
+void EntryEditor::applyFieldSet(const EditorFieldSet &set)
 {
-    Label1->setText(set.ArtistLabel);
-    Label2->setText(set.AlbumLabel);
-    Label4->setText(set.TrackNoLabel);
-    Label3->setText(set.TitleLabel);
+    artistLabel->setText(set.ArtistLabel);
+    albumLabel->setText(set.AlbumLabel);
+    trackNoLabel->setText(set.TrackNoLabel);
+    titleLabel->setText(set.TitleLabel);
     Album->resize(twips(set.AlbumWidth), Album->height());
-    for (QWidget *widget : std::initializer_list<QWidget *>{Label7, Genre, Label8, DiscNo, Label10,
+    for (QWidget *widget : std::initializer_list<QWidget *>{genreLabel, Genre, discLabel, DiscNo, albumArtistLabel,
                                                             AlbumArtist})
         widget->setVisible(set.MusicFieldsVisible);
 }
 
-void DBEdit::showMpegSection()
+void EntryEditor::showMpegSection()
 {
     setHeight(this, kMpegHeight);
-    Frame1->show();
+    mpegFrame->show();
     UpdateID3->show();
 }
 
-void DBEdit::showFields(const EntryEdit &shown)
+void EntryEditor::showFields(const EntryEdit &shown)
 {
     AlbumArtist->setText(shown.AlbumArtist);
     Artist->setText(shown.Artist);
@@ -182,51 +182,51 @@ void DBEdit::showFields(const EntryEdit &shown)
     shownYear_ = shown.Year;
 }
 
-void DBEdit::EditEntry(TrackInfo &dbEntry)
+void EntryEditor::EditEntry(TrackInfo &dbEntry)
 {
-    eMode = 0;
+    mode = Mode::Single;
     browser_.SetTrackListEnabled(false);
     editedKey_ = dbEntry.Key;
     selectedKeys_ = {dbEntry.Key};
-    const int type = dbEntry.MediaType();
+    const MediaType type = browser_.Profile().TypeOf(dbEntry);
     applyFieldSet(EditorFieldSet::For(type));
-    Label6->clear();
+    mpegInfoLabel->clear();
 
     bool measured = false;
-    if (type == MediaAudio) {
+    if (type == MediaType::Audio) {
         entryTags_.SetFileName(dbEntry.FileName());
         if (entryTags_.Length() > 0) {
             measured = true;
-            Label6->setText(EditorTexts::MpegText(entryTags_.Length(), entryTags_.MPEGVersion(),
+            mpegInfoLabel->setText(EditorTexts::MpegText(entryTags_.Length(), entryTags_.MPEGVersion(),
                                                   entryTags_.Layer(), entryTags_.BitRate(),
                                                   entryTags_.SamplingRateFrequency(),
                                                   entryTags_.ChannelMode()));
             showMpegSection();
         }
     }
-    Label5->setText(dbEntry.FileName());
+    fileLabel->setText(dbEntry.FileName());
     showFields(EntryEdit::ShownFor(dbEntry));
     UpdateID3->setChecked(measured);
     show();
 }
 
-bool DBEdit::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
+bool EntryEditor::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
 {
-    eMode = 1;
+    mode = Mode::Group;
     browser_.SetTrackListEnabled(false);
     editedKey_ = dbEntry.Key;
     SelCount = selCount;
     selectedKeys_ = browser_.SelectedKeys();
-    for (QWidget *widget : std::initializer_list<QWidget *>{TrackNo, Title, Label3, Label4})
+    for (QWidget *widget : std::initializer_list<QWidget *>{TrackNo, Title, titleLabel, trackNoLabel})
         widget->setEnabled(false);
-    Label5->setText(EditorTexts::MultipleFiles());
-    Label6->clear();
+    fileLabel->setText(EditorTexts::MultipleFiles());
+    mpegInfoLabel->clear();
 
     QList<const TrackInfo *> selected;
     for (const QString &key : std::as_const(selectedKeys_))
         if (const TrackInfo *track = browser_.Db().Item(key))
             selected.append(track);
-    const MultiEditScan scan = MultiEditScan::Of(dbEntry, selected);
+    const MultiEditScan scan = MultiEditScan::Of(dbEntry, selected, browser_.Profile());
     ArtistUnique = scan.ArtistUnique;
     AlbumUnique = scan.AlbumUnique;
     AlbumArtistUnique = scan.AlbumArtistUnique;
@@ -239,19 +239,19 @@ bool DBEdit::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
         close();
         return false;
     }
-    applyFieldSet(EditorFieldSet::For(scan.kind == MultiEditScan::Video ? MediaVideo : MediaAudio));
-    Label10->setEnabled(AlbumArtistUnique);
+    applyFieldSet(EditorFieldSet::For(scan.kind == MultiEditScan::Video ? MediaType::Video : MediaType::Audio));
+    albumArtistLabel->setEnabled(AlbumArtistUnique);
     AlbumArtist->setEnabled(AlbumArtistUnique);
-    Label2->setEnabled(AlbumUnique);
+    albumLabel->setEnabled(AlbumUnique);
     Album->setEnabled(AlbumUnique);
-    Label1->setEnabled(ArtistUnique);
+    artistLabel->setEnabled(ArtistUnique);
     Artist->setEnabled(ArtistUnique);
     showFields(EntryEdit::ShownFor(dbEntry));
     show();
     return true;
 }
 
-EntryEdit DBEdit::boxValues() const
+EntryEdit EntryEditor::boxValues() const
 {
     EntryEdit values;
     values.AlbumArtist = AlbumArtist->text();
@@ -265,7 +265,7 @@ EntryEdit DBEdit::boxValues() const
     return values;
 }
 
-void DBEdit::SaveClicked()
+void EntryEditor::SaveClicked()
 {
     Save->setEnabled(false);
     TrackInfo *edited = browser_.Db().Item(editedKey_);
@@ -275,13 +275,13 @@ void DBEdit::SaveClicked()
         return;
     }
     EntryEdit values = boxValues();
-    values.FillPlaceholders(*edited);
+    values.FillPlaceholders(*edited, browser_.Profile().TypeOf(*edited));
     Artist->setText(values.Artist);
     Album->setText(values.Album);
     TrackNo->setText(values.TrackNo);
     Title->setText(values.Title);
 
-    if (eMode == 0)
+    if (mode == Mode::Single)
         saveSingle(*edited, values);
     else
         saveMultiple(values);
@@ -295,14 +295,14 @@ void DBEdit::SaveClicked()
     close();
 }
 
-void DBEdit::saveSingle(TrackInfo &edited, const EntryEdit &values)
+void EntryEditor::saveSingle(TrackInfo &edited, const EntryEdit &values)
 {
     values.ApplyTo(edited);
     if (UpdateID3->isChecked())
         writeTags(edited, EditorTexts::WritingOne());
 }
 
-void DBEdit::saveMultiple(const EntryEdit &values)
+void EntryEditor::saveMultiple(const EntryEdit &values)
 {
     EntryEdit::GroupFields fields;
     fields.AlbumArtist = AlbumArtistUnique;
@@ -334,15 +334,15 @@ void DBEdit::saveMultiple(const EntryEdit &values)
     }
 }
 
-void DBEdit::writeTags(TrackInfo &track, const QString &progress)
+void EntryEditor::writeTags(TrackInfo &track, const QString &progress)
 {
     entryTags_.SetValues(track);
-    Label6->setText(progress);
+    mpegInfoLabel->setText(progress);
     repaint();
     if (entryTags_.UpdateID3Tags()) {
-        Label6->setText(EditorTexts::Done());
+        mpegInfoLabel->setText(EditorTexts::Done());
     } else {
-        Label6->setText(EditorTexts::WriteFailed(track.FileName()));
+        mpegInfoLabel->setText(EditorTexts::WriteFailed(track.FileName()));
         const QString reason = entryTags_.LastError();
         failedWrites_.append(reason.isEmpty() ? track.FileName()
                                               : track.FileName() + QStringLiteral(" (") + reason
@@ -350,20 +350,20 @@ void DBEdit::writeTags(TrackInfo &track, const QString &progress)
     }
 }
 
-void DBEdit::closeEvent(QCloseEvent *event)
+void EntryEditor::closeEvent(QCloseEvent *event)
 {
     finish();
     QDialog::closeEvent(event);
 }
 
-void DBEdit::done(int result)
+void EntryEditor::done(int result)
 {
     // Escape and every other way a dialog ends come through here.
     finish();
     QDialog::done(result);
 }
 
-void DBEdit::finish()
+void EntryEditor::finish()
 {
     if (finished_)
         return;

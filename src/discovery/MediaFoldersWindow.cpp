@@ -1,7 +1,7 @@
-#include "MFolders.h"
+#include "MediaFoldersWindow.h"
 
 #include "MediaFoldersFile.h"
-#include "app/Twips.h"
+#include "widgets/Twips.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -9,17 +9,17 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
-MFolders::MFolders(MediaFoldersFile &file, std::function<void(const QString &)> folderAdded,
+MediaFoldersWindow::MediaFoldersWindow(MediaFoldersFile &file, std::function<void(const QString &)> folderAdded,
                    QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      file_(file), folderAdded_(std::move(folderAdded)), picker_(&MFolders::BrowseForFolder)
+      file_(file), folderAdded_(std::move(folderAdded)), picker_(&MediaFoldersWindow::BrowseForFolder)
 {
     setWindowTitle(QStringLiteral("Media Folders"));
-    Label1 = new QLabel(QStringLiteral("Use this tool to automatically load media from specifically "
+    helpLabel = new QLabel(QStringLiteral("Use this tool to automatically load media from specifically "
                                        "defined folder locations."),
                         this);
-    Label1->setWordWrap(true);
+    helpLabel->setWordWrap(true);
     MediaFolders = new QTreeWidget(this);
     MediaFolders->setRootIsDecorated(false);
     MediaFolders->setHeaderLabels({QStringLiteral("Folder")});
@@ -28,28 +28,28 @@ MFolders::MFolders(MediaFoldersFile &file, std::function<void(const QString &)> 
     Delete = new QPushButton(QStringLiteral("&Remove"), this);
     Done = new QPushButton(QStringLiteral("&Done"), this);
 
-    placeTwips(Label1, 120, 120, 4455, 375);
+    placeTwips(helpLabel, 120, 120, 4455, 375);
     placeTwips(MediaFolders, 120, 600, 4455, 2175);
     placeTwips(Add, 120, 2880, 855, 375);
     placeTwips(Delete, 1080, 2880, 735, 375);
     placeTwips(Done, 2640, 2880, 1935, 375);
     setFixedSize(twips(4680), twips(3435) - kTitleBarPx);
 
-    connect(Add, &QPushButton::clicked, this, &MFolders::addClicked);
-    connect(Delete, &QPushButton::clicked, this, &MFolders::deleteClicked);
+    connect(Add, &QPushButton::clicked, this, &MediaFoldersWindow::addClicked);
+    connect(Delete, &QPushButton::clicked, this, &MediaFoldersWindow::deleteClicked);
     connect(Done, &QPushButton::clicked, this, &QWidget::close);
 
     folders_ = file_.Read();
     fillList();
 }
 
-QString MFolders::BrowseForFolder(QWidget *owner)
+QString MediaFoldersWindow::BrowseForFolder(QWidget *owner)
 {
     return QFileDialog::getExistingDirectory(owner, PickerTitle(), QDir::rootPath(),
                                              QFileDialog::ShowDirsOnly);
 }
 
-void MFolders::fillList()
+void MediaFoldersWindow::fillList()
 {
     MediaFolders->clear();
     for (const QString &folder : std::as_const(folders_)) {
@@ -58,7 +58,7 @@ void MFolders::fillList()
     }
 }
 
-void MFolders::addClicked()
+void MediaFoldersWindow::addClicked()
 {
     const QString folder = picker_ ? picker_(this) : QString();
     if (folder.isEmpty())
@@ -71,7 +71,7 @@ void MFolders::addClicked()
     file_.Write(folders_);
 }
 
-void MFolders::deleteClicked()
+void MediaFoldersWindow::deleteClicked()
 {
     const QTreeWidgetItem *item = MediaFolders->currentItem();
     if (!item || !item->isSelected())

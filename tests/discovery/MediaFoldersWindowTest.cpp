@@ -1,6 +1,6 @@
 #include "discovery/ImportDialog.h"
 #include "discovery/ImportFilter.h"
-#include "discovery/MFolders.h"
+#include "discovery/MediaFoldersWindow.h"
 #include "discovery/MediaFoldersFile.h"
 
 #include <QComboBox>
@@ -12,10 +12,10 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-class MFoldersTest : public QObject {
+class MediaFoldersWindowTest : public QObject {
     Q_OBJECT
 private:
-    QStringList listed(const MFolders &window) const
+    QStringList listed(const MediaFoldersWindow &window) const
     {
         QStringList out;
         for (int i = 0; i < window.MediaFolders->topLevelItemCount(); ++i)
@@ -39,9 +39,9 @@ private slots:
     {
         QTemporaryDir dir;
         MediaFoldersFile file(dir.filePath(QStringLiteral("MediaFolders.txt")));
-        MFolders window(file, {});
+        MediaFoldersWindow window(file, {});
         QCOMPARE(window.windowTitle(), QStringLiteral("Media Folders"));
-        QCOMPARE(window.Label1->text(), QStringLiteral("Use this tool to automatically load media from specifically defined folder locations."));
+        QCOMPARE(window.helpLabel->text(), QStringLiteral("Use this tool to automatically load media from specifically defined folder locations."));
         QCOMPARE(window.Add->text(), QStringLiteral("&Add"));
         QCOMPARE(window.Delete->text(), QStringLiteral("&Remove"));
         QCOMPARE(window.Done->text(), QStringLiteral("&Done"));
@@ -56,7 +56,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
         writeList(path, "/music\r\n/video\r\n/music\r\n");
         MediaFoldersFile file(path);
-        MFolders window(file, {});
+        MediaFoldersWindow window(file, {});
         QCOMPARE(listed(window), (QStringList{"/music", "/video"}));
     }
 
@@ -67,7 +67,7 @@ private slots:
         writeList(path, "/music\r\n");
         MediaFoldersFile file(path);
         QStringList queued;
-        MFolders window(file, [&queued](const QString &f) { queued << f; });
+        MediaFoldersWindow window(file, [&queued](const QString &f) { queued << f; });
         QString choice = QStringLiteral("/new folder");
         QString pickerTitleOwner;
         window.setFolderPicker([&](QWidget *owner) {
@@ -100,7 +100,7 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
         writeList(path, "/a\r\n/b\r\n/c\r\n");
         MediaFoldersFile file(path);
-        MFolders window(file, {});
+        MediaFoldersWindow window(file, {});
 
         // Nothing selected: nothing happens, nothing is written.
         window.MediaFolders->clearSelection();
@@ -119,9 +119,9 @@ private slots:
     {
         QTemporaryDir dir;
         MediaFoldersFile file(dir.filePath(QStringLiteral("MediaFolders.txt")));
-        auto *window = new MFolders(file, {});
+        auto *window = new MediaFoldersWindow(file, {});
         window->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<MFolders> alive(window);
+        QPointer<MediaFoldersWindow> alive(window);
         window->show();
         QTest::mouseClick(window->Done, Qt::LeftButton);
         QTRY_VERIFY(alive.isNull());
@@ -155,5 +155,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(MFoldersTest)
-#include "MFoldersTest.moc"
+QTEST_MAIN(MediaFoldersWindowTest)
+#include "MediaFoldersWindowTest.moc"

@@ -22,48 +22,50 @@ struct EditorFieldSet;
 // The entry editor: corrects the fields of one selected library entry, or of several of one
 // media type at once, and on Save updates the records, their rows, the database and, when
 // asked, the MP3 files' tags. Not modal; the track list stays disabled while it is open.
-class DBEdit : public QDialog {
+class EntryEditor : public QDialog {
     Q_OBJECT
 public:
-    DBEdit(LibraryBrowser &browser, std::function<void()> writeDatabase,
+    EntryEditor(LibraryBrowser &browser, std::function<void()> writeDatabase,
            QWidget *parent = nullptr);
 
     // The edit command: nothing without a selected row, one entry for one row, a group for
     // more. Returns the open editor, or nullptr when none was opened.
-    static DBEdit *EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
+    static EntryEditor *EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
                                  QWidget *parent);
 
     void EditEntry(TrackInfo &dbEntry);
     // Returns false when the selection mixes media types (the editor then closes).
     bool EditMultiple(TrackInfo &dbEntry, qint64 SelCount);
 
-    int eMode = 0;
+    // One entry, or a group of entries of one media type.
+    enum class Mode { Single, Group };
+    Mode mode = Mode::Single;
     qint64 SelCount = 0;
     bool ArtistUnique = true;
     bool AlbumUnique = true;
     bool AlbumArtistUnique = true;
 
-    QLabel *Label5;
-    QLabel *Label10;
+    QLabel *fileLabel;
+    QLabel *albumArtistLabel;
     QLineEdit *AlbumArtist;
-    QLabel *Label1;
+    QLabel *artistLabel;
     QLineEdit *Artist;
-    QLabel *Label2;
+    QLabel *albumLabel;
     QLineEdit *Album;
-    QLabel *Label8;
+    QLabel *discLabel;
     QComboBox *DiscNo;
-    QLabel *Label9;
+    QLabel *yearLabel;
     QLineEdit *Year;
-    QLabel *Label7;
+    QLabel *genreLabel;
     QComboBox *Genre;
-    QLabel *Label4;
+    QLabel *trackNoLabel;
     QLineEdit *TrackNo;
-    QLabel *Label3;
+    QLabel *titleLabel;
     QLineEdit *Title;
     QPushButton *Save;
     QCheckBox *UpdateID3;
-    QGroupBox *Frame1;
-    QLabel *Label6;
+    QGroupBox *mpegFrame;
+    QLabel *mpegInfoLabel;
 
     void done(int result) override;
 

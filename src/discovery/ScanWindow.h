@@ -4,15 +4,18 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
 
 // The small tool window that shows what a long library operation is doing.
-class ScanWnd : public QWidget, public ScanProgress {
+class ScanWindow : public QWidget, public ScanProgress {
     Q_OBJECT
 public:
-    explicit ScanWnd(QWidget *parent = nullptr);
+    // yield lets window events run, so the window paints and Cancel is seen.
+    explicit ScanWindow(std::function<void()> yield, QWidget *parent = nullptr);
 
     void ScanStart(bool CancelButton) override;
     void ScanStop() override;
@@ -22,11 +25,14 @@ public:
 
     bool CancelClicked() const { return cancelClicked_; }
 
-    QLabel *Label1;
+    QLabel *captionLabel;
     QProgressBar *ProgBar;
-    QLabel *Label2;
+    QLabel *detailLabel;
     QPushButton *Cancel;
 
 private:
+    void yieldToEvents() const;
+
+    std::function<void()> yield_;
     bool cancelClicked_ = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MediaType.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -7,7 +9,7 @@
 
 // One kind of portable player: which extensions it plays as audio and video, the folders that
 // receive each kind, the naming patterns, and whether it takes part in automatic detection.
-class remoteProfile {
+class DeviceProfile {
 public:
     static constexpr int kExtSlots = 11;
 
@@ -24,9 +26,9 @@ public:
     bool SetVExtensions(const QStringList &ExtArr);
     bool SetAExtensions(const QStringList &ExtArr);
 
-    // Media type of an extension: 0 audio, 1 video, 2 neither. Exact, case-sensitive match;
-    // the higher slot wins, audio wins at the same slot.
-    int ExtType(const QString &vData, bool &IsSupported) const;
+    // Media type of an extension. Exact, case-sensitive match; the higher slot wins, audio
+    // wins at the same slot.
+    MediaType ExtType(const QString &vData, bool &IsSupported) const;
     bool IsExtSupported(const QString &vData) const;
 
     // File-dialog filter pairs: "Music (*.mp3;*.wma)|*.mp3;*.wma", "Video (...)|...".

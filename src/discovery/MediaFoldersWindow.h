@@ -12,11 +12,11 @@ class QTreeWidget;
 
 // The Media Folders window: the list of folders scanned at every start-up, with Add, Remove
 // and Done. A folder added here is also queued for scanning at once.
-class MFolders : public QWidget {
+class MediaFoldersWindow : public QWidget {
     Q_OBJECT
 public:
     // folderAdded queues a newly chosen folder on the main window.
-    MFolders(MediaFoldersFile &file, std::function<void(const QString &)> folderAdded,
+    MediaFoldersWindow(MediaFoldersFile &file, std::function<void(const QString &)> folderAdded,
              QWidget *parent = nullptr);
 
     // The folder chooser; returns "" when the user cancels. Tests replace it.
@@ -25,7 +25,7 @@ public:
     static QString BrowseForFolder(QWidget *owner);
     static QString PickerTitle() { return QStringLiteral("Please select a folder:"); }
 
-    QLabel *Label1;
+    QLabel *helpLabel;
     QTreeWidget *MediaFolders;
     QPushButton *Add;
     QPushButton *Delete;

@@ -1,4 +1,4 @@
-#include "Sync.h"
+#include "SyncWindow.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -24,29 +24,29 @@ QString shownText(QString text)
 
 } // namespace
 
-Sync::Sync(QWidget *parent)
+SyncWindow::SyncWindow(QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
                           | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Sync Media"));
-    Label1 = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
-    Label3 = centredLabel(QString(), this);
+    headingLabel = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
+    rateLabel = centredLabel(QString(), this);
     SyncProgress = new QProgressBar(this);
     SyncProgress->setRange(0, 1000);
     SyncProgress->setTextVisible(false);
     Perc = new QLabel(QStringLiteral("0%"), this);
-    Label2 = centredLabel(QString(), this);
+    stepLabel = centredLabel(QString(), this);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
-    layout->addWidget(Label3);
+    layout->addWidget(headingLabel);
+    layout->addWidget(rateLabel);
     auto *bar = new QHBoxLayout;
     bar->addWidget(SyncProgress, 1);
     bar->addWidget(Perc);
     layout->addLayout(bar);
-    layout->addWidget(Label2);
+    layout->addWidget(stepLabel);
     layout->addWidget(Cancel, 0, Qt::AlignHCenter);
     setFixedSize(380, 170);
 
@@ -56,50 +56,50 @@ Sync::Sync(QWidget *parent)
     });
 }
 
-void Sync::LockSync(bool bEnabled)
+void SyncWindow::LockSync(bool bEnabled)
 {
     syncing_ = !bEnabled;
     if (lockControls)
         lockControls(bEnabled);
 }
 
-void Sync::ShowWindow()
+void SyncWindow::ShowWindow()
 {
     Cancel->setEnabled(true);
     show();
     raise();
 }
 
-void Sync::SetStep(const QString &text)
+void SyncWindow::SetStep(const QString &text)
 {
-    Label2->setText(text);
+    stepLabel->setText(text);
 }
 
-void Sync::SetRate(const QString &text)
+void SyncWindow::SetRate(const QString &text)
 {
-    Label3->setText(text);
+    rateLabel->setText(text);
 }
 
-void Sync::SetProgress(std::optional<int> barValue, const QString &perc)
+void SyncWindow::SetProgress(std::optional<int> barValue, const QString &perc)
 {
     if (barValue)
         SyncProgress->setValue(*barValue);
     Perc->setText(perc);
 }
 
-void Sync::SelectItem(const QString &key, bool selected)
+void SyncWindow::SelectItem(const QString &key, bool selected)
 {
     if (selectItem)
         selectItem(key, selected);
 }
 
-void Sync::ShowMessage(const SyncMessage &message)
+void SyncWindow::ShowMessage(const SyncMessage &message)
 {
     if (showMessage)
         showMessage(isVisible() ? this : parentWidget(), message);
 }
 
-void Sync::MessageBox(QWidget *parent, const SyncMessage &message)
+void SyncWindow::MessageBox(QWidget *parent, const SyncMessage &message)
 {
     const QString title = message.Title.isEmpty() ? QStringLiteral("Velmora") : message.Title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -111,14 +111,14 @@ void Sync::MessageBox(QWidget *parent, const SyncMessage &message)
     box.exec();
 }
 
-void Sync::Unload()
+void SyncWindow::Unload()
 {
     Perc->clear();
-    Label3->clear();
+    rateLabel->clear();
     hide();
 }
 
-void Sync::closeEvent(QCloseEvent *event)
+void SyncWindow::closeEvent(QCloseEvent *event)
 {
     // Closing the window mid-sync stops the sync the way Cancel does.
     if (syncing_) {

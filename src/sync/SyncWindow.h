@@ -13,16 +13,16 @@ class QPushButton;
 // The sync window "Sync Media": the current step, the copy progress with its percentage,
 // the transfer rate and a Cancel button. It shows what the sync engine reports; the main
 // window's controls are locked and items selected through the callbacks it is given.
-class Sync : public QWidget, public SyncView {
+class SyncWindow : public QWidget, public SyncView {
     Q_OBJECT
 public:
-    explicit Sync(QWidget *parent = nullptr);
+    explicit SyncWindow(QWidget *parent = nullptr);
 
     // Where LockSync and SelectItem go (the main window's controls and RemoteLib).
     std::function<void(bool)> lockControls;
     std::function<void(const QString &, bool)> selectItem;
     // Shows the end-of-sync message; a message box unless a test replaces it.
-    std::function<void(QWidget *, const SyncMessage &)> showMessage = &Sync::MessageBox;
+    std::function<void(QWidget *, const SyncMessage &)> showMessage = &SyncWindow::MessageBox;
 
     void LockSync(bool bEnabled) override;
     void ShowWindow() override;
@@ -35,11 +35,11 @@ public:
 
     static void MessageBox(QWidget *parent, const SyncMessage &message);
 
-    QLabel *Label1;
-    QLabel *Label3;
+    QLabel *headingLabel;
+    QLabel *rateLabel;
     QProgressBar *SyncProgress;
     QLabel *Perc;
-    QLabel *Label2;
+    QLabel *stepLabel;
     QPushButton *Cancel;
 
 signals:

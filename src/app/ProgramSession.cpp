@@ -1,0 +1,72 @@
+#include "ProgramSession.h"
+
+#include "SettingsStore.h"
+#include "platform/FileSystem.h"
+
+#include <QDir>
+
+namespace {
+
+std::optional<qint64> librarySize(const QString &path)
+{
+    return FileSystem::RegularFileSize(path);
+}
+
+} // namespace
+
+ProgramSession::ProgramSession(QString dataFolder)
+    : database(QDir(dataFolder).filePath(QStringLiteral("Db.txt")), &librarySize),
+      dataFolder_(std::move(dataFolder))
+{
+}
+
+QString ProgramSession::DataFile(const QString &name) const
+{
+    return QDir(dataFolder_).filePath(name);
+}
+
+void ProgramSession::ReadSettings()
+{
+    settings = SettingsStore::ReadSettings();
+}
+
+void ProgramSession::LoadProfiles()
+{
+    tProfiles.LoadProfiles(DataFile(QStringLiteral("Profiles.txt")));
+}
+
+bool ProgramSession::ApplyProfile()
+{
+    profile.SetRemoteDrive(settings.RemoteDrive);
+    return SetProfile(settings.RemoteProfile);
+}
+
+LibraryDatabase::ReadResult ProgramSession::ReadDatabase(LibraryViews &views,
+                                                         const std::function<void()> &yield)
+{
+    return database.ReadDatabase(Db, views, settings.FixNames, yield);
+}
+
+void ProgramSession::PruneLibrary(LibraryViews &views, LibraryProgress &progress,
+                                  const std::function<void()> &yield)
+{
+    database.PruneLibrary(Db, views, progress, yield);
+}
+
+bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDrive)
+{
+    settings.RemoteProfile = key;
+    settings.RemoteDrive = remoteDrive;
+    profile.SetRemoteDrive(remoteDrive);
+    return SetProfile(key);
+}
+
+bool ProgramSession::SetProfile(const QString &key)
+{
+    return tProfiles.SetProfile(profile, key);
+}
+
+void ProgramSession::WriteSettings() const
+{
+    SettingsStore::WriteSettings(settings);
+}

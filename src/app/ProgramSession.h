@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Settings.h"
+#include "device/ActiveProfile.h"
+#include "device/ProfileList.h"
+#include "library/LibraryDatabase.h"
+#include "library/Tracks.h"
+
+#include <QString>
+
+#include <functional>
+
+class LibraryProgress;
+class LibraryViews;
+
+// What every run of the program works on: the data folder, the settings, the device profiles
+// and the one in force, the library and its file. The start-up steps that the desktop
+// program and velmora-cli share are written here once; each program calls them in its
+// order, with its own windows (or none) in between.
+class ProgramSession {
+public:
+    explicit ProgramSession(QString dataFolder);
+    ProgramSession(const ProgramSession &) = delete;
+    ProgramSession &operator=(const ProgramSession &) = delete;
+
+    const QString &DataFolder() const { return dataFolder_; }
+    // Full path of a file in the data folder.
+    QString DataFile(const QString &name) const;
+
+    // Start-up steps.
+    void ReadSettings();
+    void LoadProfiles();
+    // Makes the stored profile current for the stored player; false for an unknown key.
+    bool ApplyProfile();
+    LibraryDatabase::ReadResult ReadDatabase(LibraryViews &views, const std::function<void()> &yield);
+    void PruneLibrary(LibraryViews &views, LibraryProgress &progress,
+                      const std::function<void()> &yield);
+
+    // Records a profile choice in the settings (not saved) and makes the profile current
+    // for that player; false for an unknown key, which leaves the profile in force.
+    bool ChooseProfile(const QString &key, const QString &remoteDrive);
+    bool SetProfile(const QString &key);
+    void WriteSettings() const;
+
+    Settings settings;
+    ProfileList tProfiles;
+    ActiveProfile profile;
+    Tracks Db;
+    LibraryDatabase database;
+
+private:
+    QString dataFolder_;
+};

@@ -1,0 +1,57 @@
+#include "ActiveProfile.h"
+
+#include "ProfileList.h"
+#include "library/TrackInfo.h"
+
+void ActiveProfile::SetProfile(const DeviceProfile &profile)
+{
+    profile_ = profile;
+    audioFilter_ = profile.AudioExt();
+    videoFilter_ = profile.VideoExt();
+    updateTargets();
+}
+
+void ActiveProfile::SetRemoteDrive(const QString &mountPoint)
+{
+    remoteDrive_ = mountPoint;
+    updateTargets();
+}
+
+void ActiveProfile::updateTargets()
+{
+    if (!profile_)
+        return;
+    audioTargetPath_ = ProfileList::PlayerFolder(remoteDrive_, profile_->AudioPath);
+    videoTargetPath_ = ProfileList::PlayerFolder(remoteDrive_, profile_->VideoPath);
+}
+
+QString ActiveProfile::Key() const
+{
+    return profile_ ? profile_->Key : QString();
+}
+
+MediaType ActiveProfile::TypeOfExtension(const QString &ext) const
+{
+    if (!profile_)
+        return MediaType::Unsupported;
+    bool supported = false;
+    return profile_->ExtType(ext, supported);
+}
+
+MediaType ActiveProfile::TypeOf(const TrackInfo &track) const
+{
+    return TypeOfExtension(track.FileExt());
+}
+
+bool ActiveProfile::Plays(const QString &ext) const
+{
+    return profile_ && profile_->IsExtSupported(ext);
+}
+
+QString ActiveProfile::SupportedTypes() const
+{
+    const auto patterns = [](const QString &filter) {
+        return filter.mid(filter.indexOf(QLatin1Char('|')) + 1);
+    };
+    return patterns(audioFilter_) + QLatin1Char(';') + patterns(videoFilter_);
+}

@@ -1,0 +1,136 @@
+#include "FileSystem.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace FileSystem {
+
+namespace {
+
+struct DirCloser {
+    void operator()(DIR *dir) const { ::closedir(dir); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+QByteArray native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+std::optional<struct stat> statOf(const QByteArray &path, Symlinks links)
+{
+    struct stat st {};
+    const int result = links == Symlinks::Follow ? ::stat(path.constData(), &st)
+                                                 : ::lstat(path.constData(), &st);
+    if (result != 0)
+        return std::nullopt;
+    return st;
+}
+
+// The kind of a directory entry, asking the file system only when readdir does not tell.
+enum class Kind { Folder, File, Other };
+
+Kind kindOf(const QByteArray &path, unsigned char type, bool followLinks)
+{
+    if (type == DT_DIR)
+        return Kind::Folder;
+    if (type == DT_REG)
+        return Kind::File;
+    if (type == DT_LNK && !followLinks)
+        return Kind::Other;
+    if (type != DT_LNK && type != DT_UNKNOWN)
+        return Kind::Other;
+    struct stat own {};
+    if (::lstat(path.constData(), &own) != 0)
+        return Kind::Other;
+    struct stat st = own;
+    if (S_ISLNK(own.st_mode) && (!followLinks || ::stat(path.constData(), &st) != 0))
+        return Kind::Other;
+    if (S_ISDIR(st.st_mode))
+        return Kind::Folder;
+    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
+} // namespace
+
+std::optional<qint64> RegularFileSize(const QString &path, Symlinks links)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<struct stat> st = statOf(native(path), links);
+    if (!st || !S_ISREG(st->st_mode))
+        return std::nullopt;
+    return static_cast<qint64>(st->st_size);
+}
+
+bool FileIsPresent(const QString &path, Symlinks links)
+{
+    return RegularFileSize(path, links).has_value();
+}
+
+std::optional<std::pair<quint64, quint64>> IdentityOf(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<struct stat> st = statOf(native(path), Symlinks::Follow);
+    if (!st)
+        return std::nullopt;
+    return std::pair<quint64, quint64>{static_cast<quint64>(st->st_dev),
+                                       static_cast<quint64>(st->st_ino)};
+}
+
+int FolderListError(const QString &folder)
+{
+    const DirHandle dir(::opendir(native(folder).constData()));
+    return dir ? 0 : errno;
+}
+
+FolderListing ListFolder(const QString &folder, bool followLinks)
+{
+    FolderListing listing;
+    const QByteArray base = native(folder);
+    const DirHandle dir(::opendir(base.constData()));
+    if (!dir)
+        return listing;
+    const QByteArray prefix = base.endsWith('/') ? base : base + '/';
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            // A read error part way (EIO, a vanished device): the folder counts as empty.
+            if (errno != 0)
+                return {};
+            break;
+        }
+        const QByteArray name(entry->d_name);
+        if (name.startsWith('.'))
+            continue;
+        switch (kindOf(prefix + name, entry->d_type, followLinks)) {
+        case Kind::Folder:
+            listing.folders << QFile::decodeName(name);
+            break;
+        case Kind::File:
+            listing.files << QFile::decodeName(name);
+            break;
+        case Kind::Other:
+            break;
+        }
+    }
+    std::sort(listing.folders.begin(), listing.folders.end());
+    std::sort(listing.files.begin(), listing.files.end());
+    return listing;
+}
+
+bool RenameFile(const QString &from, const QString &to)
+{
+    return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+} // namespace FileSystem

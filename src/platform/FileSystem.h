@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+#include <utility>
+
+// The plain file-system calls the program makes outside the player copy: sizes, identities,
+// folder listings and renames. Paths are turned into the file system's own bytes with
+// QFile::encodeName, so names that are not valid UTF-8 still work.
+namespace FileSystem {
+
+// How a symbolic link in a path's last place counts.
+enum class Symlinks {
+    Follow,  // a link to a regular file counts as that file (library entries may be links)
+    Refuse,  // a link never counts (on the player, a link is no copy of a track)
+};
+
+// The size of the regular file at path; none when it is missing, cannot be reached, or is
+// not a regular file (or, with Symlinks::Refuse, is a link).
+std::optional<qint64> RegularFileSize(const QString &path, Symlinks links = Symlinks::Follow);
+
+// A file is present when RegularFileSize answers. Never reports an error.
+bool FileIsPresent(const QString &path, Symlinks links = Symlinks::Follow);
+
+// Device and inode of what path leads to (links followed); none when it cannot be read.
+std::optional<std::pair<quint64, quint64>> IdentityOf(const QString &path);
+
+// 0 when the folder can be opened for listing, else the errno of the failure.
+int FolderListError(const QString &folder);
+
+// The visible (not starting with ".") folders and regular files of a folder, each list
+// sorted by name. Links to folders or files are listed only when followLinks is set. A
+// folder that cannot be listed, or whose listing fails part way (a failing disk, a card
+// pulled out), counts as empty.
+struct FolderListing {
+    QStringList folders;
+    QStringList files;
+};
+FolderListing ListFolder(const QString &folder, bool followLinks);
+
+// Renames a file over another on the same file system, atomically; false on failure.
+bool RenameFile(const QString &from, const QString &to);
+
+} // namespace FileSystem
