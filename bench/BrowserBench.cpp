@@ -4,7 +4,6 @@
 // --startup it also starts the program on such a library (Db.txt over empty files) and times
 // start-up to the visible main window.
 #include "app/MainWindow.h"
-#include "app/ProgramState.h"
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRow.h"
 #include "library/Tracks.h"
@@ -31,14 +30,14 @@ namespace {
 constexpr qint64 kEntries = 100000;
 constexpr int kAlbumArtists = 2003;
 
-void useTestProfile()
+DeviceProfile benchProfile()
 {
     DeviceProfile profile;
     profile.Key = QStringLiteral("BEN");
     profile.Title = QStringLiteral("Bench player");
     profile.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wma")});
     profile.SetVExtensions({QStringLiteral("avi"), QStringLiteral("mp4")});
-    program().CurrentProfile = profile;
+    return profile;
 }
 
 // Entry i of the library, in an order unlike the sorted one (as a scan finds files).
@@ -127,7 +126,7 @@ void report(const char *what, double ours, const char *reference, double theirs)
 }
 
 // The plain way: one QTreeWidgetItem per row with its nine texts, sorted by the widget.
-double referenceFillMs(const Tracks &db)
+double referenceFillMs(const Tracks &db, const ActiveProfile &profile)
 {
     QTreeWidget tree;
     tree.setColumnCount(TrackRow::ColumnCount);
@@ -137,7 +136,7 @@ double referenceFillMs(const Tracks &db)
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(db.Count()));
     for (const TrackInfo &track : db) {
-        if (track.MediaType() > 1)
+        if (profile.TypeOf(track) == MediaType::Unsupported)
             continue;
         const TrackRow row = TrackRow::FromTrack(track);
         QStringList texts;
@@ -170,7 +169,9 @@ void reportTiming(const char *what, Timing ours, double target)
 
 void benchViews()
 {
-    MainWindow window;
+    QTemporaryDir data;
+    MainWindow window(data.path());
+    window.session().profile.SetProfile(benchProfile());
     fillLibrary(window.Db);
     window.show();
     QCoreApplication::processEvents();
@@ -200,7 +201,7 @@ void benchViews()
     reportTiming("  of which PopulateArtists", medianOf(artists), 300.0);
     reportTiming("  of which PopulateAlbums(ALL)", medianOf(albums), 300.0);
     reportTiming("  of which PopulateTracks(ALL, ALL)", medianOf(tracks), 300.0);
-    const double reference = referenceFillMs(window.Db);
+    const double reference = referenceFillMs(window.Db, window.session().profile);
     report("fill and sort, wall", all.wall, "item-per-row widget", reference);
 
     std::vector<Timing> clicks;
@@ -243,9 +244,8 @@ void benchStartup()
     QSettings settings(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora"));
     settings.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("BEN"));
     settings.sync();
-    program().DataFolder = home;
 
-    MainWindow window;
+    MainWindow window(home);
     QElapsedTimer timer;
     const double cpuStart = threadCpuMs();
     Timing shown{-1, -1};
@@ -281,7 +281,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    useTestProfile();
     benchViews();
     if (argc > 1 && std::strcmp(argv[1], "--startup") == 0)
         benchStartup();

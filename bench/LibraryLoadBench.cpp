@@ -1,10 +1,11 @@
 // Start-up cost of a library: Db.txt read and the prune pass, against reading the same file
 // and stat-ing every path in it. Prints both times, their ratio and the peak memory.
 //   library_load_bench DB.TXT
-#include "discovery/ScanProgress.h"
+#include "library/LibraryProgress.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
+#include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -55,10 +56,10 @@ int main(int argc, char *argv[])
     Tracks db;
     NullLibraryViews views;
     NullLibraryProgress progress;
-    LibraryDatabase database(copy);
+    LibraryDatabase database(copy, [](const QString &path) { return FileSystem::RegularFileSize(path); });
     QElapsedTimer timer;
     timer.start();
-    database.ReadDatabase(db, views, {});
+    database.ReadDatabase(db, views, QStringLiteral("0"), {});
     const double readMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 loaded = db.Count();
     database.PruneLibrary(db, views, progress, {});

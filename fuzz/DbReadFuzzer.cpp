@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     Tracks db;
     bool recognised = false;
-    LibraryDatabase::ReadFrom(buffer, db, recognised, {});
+    // No file of the library exists here: every size reads as none.
+    const LibraryDatabase database(QString(), [](const QString &) { return std::optional<qint64>(); });
+    database.ReadFrom(buffer, db, recognised, QStringLiteral("1"), {});
     for (const TrackInfo &track : db) {
         const QString line = track.WriteString();
         if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))

@@ -1,6 +1,6 @@
 // Profiles.txt reader: any bytes load without a fault into profiles with distinct, non-empty
 // keys, each of which can be made current and asked for its media types.
-#include "app/ProgramState.h"
+#include "device/ActiveProfile.h"
 #include "device/ProfileList.h"
 
 #include <QSet>
@@ -12,8 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     ProfileList list;
     list.LoadProfilesFromText(QByteArrayView(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size)));
-    ProgramState state;
-    state.RemoteDrive = QStringLiteral("/media/player");
+    ActiveProfile state;
+    const QString drive = QStringLiteral("/media/player");
+    state.SetRemoteDrive(drive);
     QSet<QString> keys;
     for (const DeviceProfile &profile : list.Profiles()) {
         if (profile.Key.isEmpty() || keys.contains(profile.Key))
@@ -21,13 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         keys.insert(profile.Key);
         if (!list.SetProfile(state, profile.Key))
             std::abort();
-        ProfileList::GetSupportedTypes(state);
+        state.SupportedTypes();
         bool supported = false;
         profile.ExtType(QStringLiteral("mp3"), supported);
         // A folder on the player is always on the player.
-        for (const QString &target : {state.AudioTargetPath, state.VideoTargetPath}) {
-            if (!target.isEmpty() && target != state.RemoteDrive
-                && !target.startsWith(state.RemoteDrive + QLatin1Char('/')))
+        for (const QString &target : {state.AudioTargetPath(), state.VideoTargetPath()}) {
+            if (!target.isEmpty() && target != drive && !target.startsWith(drive + QLatin1Char('/')))
                 std::abort();
         }
     }

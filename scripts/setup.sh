@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Velmora needs (when missing) and builds it into build/.
-# Usage: scripts/setup.sh [extra cmake options...]
+# Installs the Debian packages Velmora needs (when missing) and builds it.
+# Usage: [VELMORA_BUILD_DIR=folder] scripts/setup.sh [extra cmake options...]   (default: build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,5 +28,6 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S . -B build -G Ninja "$@"
-cmake --build build -j"$(nproc)"
+build_dir="${VELMORA_BUILD_DIR:-build}"
+cmake -S . -B "$build_dir" -G Ninja "$@"
+cmake --build "$build_dir" -j"$(nproc)"

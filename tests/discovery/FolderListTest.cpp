@@ -10,11 +10,8 @@ namespace {
 TEST(MediaFoldersFile, ReadsLinesInOrderWithoutEmptiesOrRepeats)
 {
     TempTree tree;
-    const QString path = tree.path(QStringLiteral("MediaFolders.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("/music\r\n\r\n/video\n/music\r\n/\r\n/ünïcode folder\r\n");
-    file.close();
+    // Mixed line endings, an empty line, a repeat, the root and a folder name beyond ASCII.
+    const QString path = QStringLiteral(VELMORA_FIXTURES_DIR "/discovery/media_folders_mixed.txt");
     EXPECT_EQ(MediaFoldersFile(path).Read(),
               (QStringList{"/music", "/video", "/", QString::fromUtf8("/ünïcode folder")}));
     EXPECT_TRUE(MediaFoldersFile(path).exists());

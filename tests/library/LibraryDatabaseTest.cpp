@@ -87,7 +87,7 @@ protected:
 
 struct ReadCase {
     const char *name;
-    QByteArray content;  // "$" stands for the temporary folder
+    QByteArray content;  // "$" stands for the temporary folder; "fixture:NAME" reads a fixture
     LibraryDatabase::ReadResult result;
     QStringList entries;  // as written back, "$" for the folder
 };
@@ -98,6 +98,11 @@ TEST_P(ReadDatabaseTest, LoadsTheGoodLinesAndFillsTheMissingFields)
 {
     const ReadCase &c = GetParam();
     QByteArray content = c.content;
+    if (content.startsWith("fixture:")) {
+        QFile fixture(QStringLiteral(VELMORA_FIXTURES_DIR "/library/") + QString::fromLatin1(content.mid(8)));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        content = fixture.readAll();
+    }
     content.replace('$', dir.path().toUtf8());
     writeAll(dbPath(), content);
 
@@ -147,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"escaped_line", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%\r\n",
                  LibraryDatabase::ReadResult::Loaded,
                  {"$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%"}},
+        // The fuzz targets' seeds: every kind of line at once, and a file of the older version.
+        ReadCase{"fixture_mixed_lines", "fixture:db_mixed_lines.txt", LibraryDatabase::ReadResult::Loaded,
+                 {"/m/a.mp3|Rock|Band|Band|First|1999|03|Song|01|12", "/m/v.avi|||(Video)|(Video)||00|v.avi|01|13",
+                  "/m/b.mp3|g|b|b|al|y|05|t|01|14", "/m/c.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%",
+                  "/m/e.mp3|g|b|b|al|y|01|t|01|15"}},
+        ReadCase{"fixture_older_version", "fixture:db_older_version.txt",
+                 LibraryDatabase::ReadResult::Unrecognised, {}},
         ReadCase{"invalid_utf8_kept", "DBVersion=2\r\n$/\xff.mp3|g\xfe|b|b|al|y|1|t|1|3\r\n",
                  LibraryDatabase::ReadResult::Loaded,
                  {QString::fromUtf8("$/\xff.mp3|g\xfe|b|b|al|y|01|t|01|3")}}),
