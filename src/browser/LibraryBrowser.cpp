@@ -130,7 +130,7 @@ void LibraryBrowser::SortTracks()
     model_.SortTracks();
 }
 
-void LibraryBrowser::SetTrackColumns(int mode)
+void LibraryBrowser::SetTrackColumns(TrackColumnSet::Mode mode)
 {
     const TrackColumnSet::Layout layout =
         columns_.Apply(mode, columnWidthTwips(TrackRow::Cd), columnWidthTwips(TrackRow::Genre));

@@ -41,7 +41,7 @@ public:
     // Refreshes an edited entry's row and lists its album artist and album if missing.
     void UpdateTrackView(const TrackInfo &dbTrack);
     bool TrackIsVisible(const QString &trackKey) const;
-    void SetTrackColumns(int mode);
+    void SetTrackColumns(TrackColumnSet::Mode mode);
 
     // The click handlers, also replayed by the program.
     void ArtistClicked(const QString &artistKey);

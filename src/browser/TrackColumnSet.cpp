@@ -2,11 +2,11 @@
 
 #include "TrackRow.h"
 
-int TrackColumnSet::ModeFor(qint64 musicCount, qint64 videoCount)
+TrackColumnSet::Mode TrackColumnSet::ModeFor(qint64 musicCount, qint64 videoCount)
 {
     if (videoCount > 0 && musicCount == 0)
-        return VideoMode;
-    return musicCount > 0 ? MusicMode : EmptyMode;
+        return Mode::Video;
+    return musicCount > 0 ? Mode::Music : Mode::Empty;
 }
 
 const std::array<int, 9> &TrackColumnSet::DesignedWidths()
@@ -22,7 +22,7 @@ TrackColumnSet::TrackColumnSet()
 {
 }
 
-TrackColumnSet::Layout TrackColumnSet::Apply(int mode, int currentCdWidth, int currentGenreWidth)
+TrackColumnSet::Layout TrackColumnSet::Apply(Mode mode, int currentCdWidth, int currentGenreWidth)
 {
     if (genreWidth_ == 0)
         genreWidth_ = kDefaultGenreWidth;
@@ -30,7 +30,7 @@ TrackColumnSet::Layout TrackColumnSet::Apply(int mode, int currentCdWidth, int c
         cdWidth_ = kDefaultCdWidth;
 
     Layout layout;
-    if (mode == VideoMode) {
+    if (mode == Mode::Video) {
         headings_[TrackRow::Artist] = QStringLiteral("Vid Type");
         headings_[TrackRow::Album] = QStringLiteral("Show");
         headings_[TrackRow::Trk] = QStringLiteral("Episode");

@@ -10,12 +10,12 @@
 // list hid them. Widths are in twips, as designed; 0 means hidden.
 class TrackColumnSet {
 public:
-    enum Mode { MusicMode = 0, VideoMode = 1, EmptyMode = 2 };
+    enum class Mode { Music, Video, Empty };
     static constexpr int kDefaultCdWidth = 400;
     static constexpr int kDefaultGenreWidth = 800;
 
     // Video only when the list holds video and no music; the empty list gets the music set.
-    static int ModeFor(qint64 musicCount, qint64 videoCount);
+    static Mode ModeFor(qint64 musicCount, qint64 videoCount);
     static const std::array<int, 9> &DesignedWidths();
 
     struct Layout {
@@ -26,7 +26,7 @@ public:
 
     TrackColumnSet();
     // Switches to the set of the mode, given the widths the Cd and Genre columns have now.
-    Layout Apply(int mode, int currentCdWidth, int currentGenreWidth);
+    Layout Apply(Mode mode, int currentCdWidth, int currentGenreWidth);
 
     const QStringList &Headings() const { return headings_; }
     int RememberedCdWidth() const { return cdWidth_; }

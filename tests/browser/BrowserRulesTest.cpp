@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ModeCase {
     qint64 music;
     qint64 video;
-    int mode;
+    TrackColumnSet::Mode mode;
 };
 
 class ColumnModeTest : public ::testing::TestWithParam<ModeCase> {};
@@ -250,15 +250,15 @@ TEST_P(ColumnModeTest, VideoOnlyWhenNoMusic)
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, ColumnModeTest,
-                         ::testing::Values(ModeCase{0, 0, TrackColumnSet::EmptyMode},
-                                           ModeCase{0, 3, TrackColumnSet::VideoMode},
-                                           ModeCase{1, 3, TrackColumnSet::MusicMode},
-                                           ModeCase{5, 0, TrackColumnSet::MusicMode}));
+                         ::testing::Values(ModeCase{0, 0, TrackColumnSet::Mode::Empty},
+                                           ModeCase{0, 3, TrackColumnSet::Mode::Video},
+                                           ModeCase{1, 3, TrackColumnSet::Mode::Music},
+                                           ModeCase{5, 0, TrackColumnSet::Mode::Music}));
 
 TEST(TrackColumnSet, VideoSetRelabelsAndHidesAndMusicSetRestores)
 {
     TrackColumnSet columns;
-    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::VideoMode, 600, 1000);
+    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::Mode::Video, 600, 1000);
     EXPECT_EQ(layout.Headings,
               (QStringList{"Key", "Vid Type", "Show", "TrkSort", "Cd", "Episode", "Genre", "Title",
                            "File Size"}));
@@ -266,7 +266,7 @@ TEST(TrackColumnSet, VideoSetRelabelsAndHidesAndMusicSetRestores)
     EXPECT_EQ(layout.GenreWidth, 0);
 
     // The widths the user had before the video list come back.
-    layout = columns.Apply(TrackColumnSet::MusicMode, 0, 0);
+    layout = columns.Apply(TrackColumnSet::Mode::Music, 0, 0);
     EXPECT_EQ(layout.Headings,
               (QStringList{"Key", "Artist", "Album", "TrkSort", "Cd", "Trk", "Genre", "Title",
                            "File Size"}));
@@ -277,10 +277,10 @@ TEST(TrackColumnSet, VideoSetRelabelsAndHidesAndMusicSetRestores)
 TEST(TrackColumnSet, TwoVideoListsInARowFallBackToTheDesignedWidths)
 {
     TrackColumnSet columns;
-    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::VideoMode, 700, 900);
-    layout = columns.Apply(TrackColumnSet::VideoMode, layout.CdWidth, layout.GenreWidth);
+    TrackColumnSet::Layout layout = columns.Apply(TrackColumnSet::Mode::Video, 700, 900);
+    layout = columns.Apply(TrackColumnSet::Mode::Video, layout.CdWidth, layout.GenreWidth);
     EXPECT_EQ(columns.RememberedCdWidth(), 0);
-    layout = columns.Apply(TrackColumnSet::EmptyMode, 0, 0);
+    layout = columns.Apply(TrackColumnSet::Mode::Empty, 0, 0);
     EXPECT_EQ(layout.CdWidth, 400);
     EXPECT_EQ(layout.GenreWidth, 800);
     EXPECT_EQ(layout.Headings.at(5), QStringLiteral("Trk"));
