@@ -28,8 +28,8 @@ struct Id3v2FrameHeader {
     // Inflated frame data larger than this is not decoded: no text frame comes near it.
     static constexpr std::size_t kMaxInflated = 1 << 20;
 
-    // Four zero bytes where an ID should be: the padding has begun.
-    bool isPadding() const { return id == std::string(4, '\0'); }
+    // Zero bytes where an ID should be: the padding has begun.
+    bool isPadding() const { return id.find_first_not_of('\0') == std::string::npos; }
     // Four upper-case letters or digits, as every frame ID of version 3 and 4.
     static bool isFrameId(std::span<const std::uint8_t> bytes);
 

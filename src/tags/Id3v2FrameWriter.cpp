@@ -168,7 +168,7 @@ void Id3v2FrameWriter::markKept(Bytes &body, std::size_t pos) const
         body[pos + 9] |= 0x02;
 }
 
-Bytes Id3v2FrameWriter::rewrite(Bytes body) const
+Id3v2FrameWriter::Rewritten Id3v2FrameWriter::rewrite(Bytes body) const
 {
     std::vector<const Entry *> pending;
     for (const Entry &entry : Id3v2FrameTable::entries()) {
@@ -178,12 +178,18 @@ Bytes Id3v2FrameWriter::rewrite(Bytes body) const
     std::string remembered;
     std::size_t insertion = 0;
     std::size_t pos = 0;
+    Bytes unreadable;
     while (pos < body.size()) {
-        // A frame that runs past the tag hides where the next one starts: from there on the
-        // bytes stay as they are.
         const auto header = Id3v2FrameHeader::at(body, pos, version_);
-        if (!header || header->isPadding() || !header->fitsIn(body, pos))
+        if (!header || header->isPadding())
             break;
+        if (!header->fitsIn(body, pos)) {
+            // Its size is false, so where the next frame starts is unknown: what it covers
+            // is neither read nor rewritten, only kept.
+            unreadable.assign(body.begin() + static_cast<std::ptrdiff_t>(pos), body.end());
+            body.resize(pos);
+            break;
+        }
         const auto frameEnd = [&] { return body.begin() + static_cast<std::ptrdiff_t>(header->end(pos)); };
         const Entry *entry = Id3v2FrameTable::find(header->id, version_);
         if (entry && header->id != Id3v2FrameTable::idFor(*entry, version_)) {
@@ -240,5 +246,5 @@ Bytes Id3v2FrameWriter::rewrite(Bytes body) const
         }
         insertion += added.size();
     }
-    return body;
+    return {std::move(body), std::move(unreadable)};
 }

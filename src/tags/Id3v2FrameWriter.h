@@ -11,7 +11,8 @@
 // that carry a description and frames it can't decode (encrypted) stay byte for byte, and so
 // does a compressed frame or a full recording time (TDRC) that already holds the value.
 // Missing frames are added after the last frame rewritten, into the padding where there is
-// room. A frame that runs past the end of the body ends the walk; the bytes from it on stay.
+// room. A frame that runs past the end of the body ends the walk; the bytes from it on are
+// handed back apart, to be kept behind the padding.
 class Id3v2FrameWriter {
 public:
     // version: the tag's major version (3-letter IDs below 3, syncsafe sizes at 4).
@@ -19,7 +20,13 @@ public:
     // frames kept from it get the frame-level flag, since the new header won't carry it.
     Id3v2FrameWriter(const Id3Fields &fields, int version, bool markKeptFramesUnsynchronised = false);
 
-    Bytes rewrite(Bytes body) const;
+    struct Rewritten {
+        Bytes frames;      // the frames, kept, rewritten and added, with any padding left
+        Bytes unreadable;  // from a frame that runs past the body on: no reader gets past it
+    };
+    // The new body is frames, then padding, then unreadable: the padding ends every walk
+    // before the unreadable bytes, which stay for what they may hold.
+    Rewritten rewrite(Bytes body) const;
 
     // The text a frame carries for these properties; empty means "no frame".
     static std::string frameValue(const Id3v2FrameTable::Entry &entry, const Id3Fields &fields);

@@ -73,11 +73,14 @@ TagWritePlan TagWritePlanner::planUpdate(ByteSource &source, const Id3Fields &fi
             flags &= static_cast<std::uint8_t>(~(Id3v2Header::kExtendedHeader | Id3v2Header::kFooter));
     }
 
-    Bytes body = Id3v2FrameWriter(fields, version, markKeptFramesUnsynchronised).rewrite(std::move(old.body));
-    if (body.size() >= old.size)
-        body.resize(std::max(body.size(), kMinimumBody), 0);
+    auto [body, unreadable] = Id3v2FrameWriter(fields, version, markKeptFramesUnsynchronised).rewrite(std::move(old.body));
+    // Unreadable bytes go behind padding of at least a frame header's length.
+    const std::size_t kept = unreadable.empty() ? 0 : unreadable.size() + kFrameHeaderGap;
+    if (body.size() + kept >= old.size)
+        body.resize(std::max(body.size() + kept, kMinimumBody) - unreadable.size(), 0);
     else
-        body.resize(static_cast<std::size_t>(old.size), 0);
+        body.resize(static_cast<std::size_t>(old.size) - unreadable.size(), 0);
+    body.insert(body.end(), unreadable.begin(), unreadable.end());
     if (body.size() > SyncSafe::kMax) {
         plan.error = "the tag would be larger than an ID3v2 tag can be";
         return plan;

@@ -200,31 +200,44 @@ TEST(WriteLayoutTest, ExtendedFlagWithoutHeaderKeepsTheFrames)
     EXPECT_EQ(back.Album, "Album");
 }
 
-// A frame running past the tag: the walk stops there and the bytes from it on stay as they
-// are, so nothing hidden behind it is lost and no garbage is written back.
-class OverrunWriteTest : public testing::TestWithParam<int> {};
+// A frame running past the tag: the walk stops there, no garbage is written back, and the
+// bytes from it on stay (behind the padding, where no reader reaches them), so nothing hidden
+// behind it is lost.
+struct OverrunWriteCase {
+    const char *name;
+    int version;
+    bool id3v1;  // with an ID3v1 tag that knows artist and album
+};
 
-TEST_P(OverrunWriteTest, LeavesTheRestAlone)
+class OverrunWriteTest : public testing::TestWithParam<OverrunWriteCase> {};
+
+TEST_P(OverrunWriteTest, KeepsTheRestUnread)
 {
-    const int version = GetParam();
-    auto frame = [version](std::string_view id, const Bytes &content) {
-        return version == 4 ? frame24(id, content) : frame23(id, content);
+    const OverrunWriteCase &c = GetParam();
+    auto frame = [&c](std::string_view id, const Bytes &content) {
+        return c.version == 4 ? frame24(id, content) : frame23(id, content);
     };
-    const Bytes claim = version == 4 ? syncSafe(40) : raw({0, 0, 0, 40});
+    const Bytes claim = c.version == 4 ? syncSafe(40) : be32(40);
     const Bytes overrun = ascii("TPE1") + claim + raw({0, 0}) + latin1Text("Artist1") + frame("TALB", latin1Text("Album"));
-    const Bytes original = id3v2(version, 0, frame("TIT2", latin1Text("Old")) + overrun) + kAudio
-        + id3v1("Old", "V1 Artist", "V1 Album", "", "", -1, 0);
+    const Bytes v1 = c.id3v1 ? id3v1("Old", "V1 Artist", "V1 Album", "", "", -1, 0) : Bytes{};
+    const Bytes original = id3v2(c.version, 0, frame("TIT2", latin1Text("Old")) + overrun) + kAudio + v1;
     const Bytes out = update(original, [](Id3Tag &t) { t.Title = "New"; });
-    EXPECT_NE(find(out, overrun), std::string::npos);
-    EXPECT_EQ(find(out, ascii("Artist1"), find(out, overrun) + overrun.size()), std::string::npos);
+    const std::size_t kept = find(out, overrun);
+    ASSERT_NE(kept, std::string::npos);
+    EXPECT_EQ(find(out, ascii("Artist1")), kept + 11);  // only where it was
     const Id3Tag back = readBack(out);
     EXPECT_EQ(back.Title, "New");
-    EXPECT_EQ(back.Artist, "V1 Artist");
-    EXPECT_EQ(back.Album, "V1 Album");
-    EXPECT_NE(find(out, frame("TALB", latin1Text("V1 Album"))), std::string::npos);
+    EXPECT_EQ(back.Artist, c.id3v1 ? "V1 Artist" : "");
+    EXPECT_EQ(back.Album, c.id3v1 ? "V1 Album" : "");
+    // Written again, it stays the same.
+    EXPECT_EQ(update(out, [](Id3Tag &) {}), out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, OverrunWriteTest, testing::Values(3, 4));
+INSTANTIATE_TEST_SUITE_P(Cases, OverrunWriteTest,
+                         testing::Values(OverrunWriteCase{"Version23", 3, false}, OverrunWriteCase{"Version24", 4, false},
+                                         OverrunWriteCase{"Version23WithId3v1", 3, true},
+                                         OverrunWriteCase{"Version24WithId3v1", 4, true}),
+                         [](const testing::TestParamInfo<OverrunWriteCase> &info) { return std::string(info.param.name); });
 
 // --- URL frames ---------------------------------------------------------------------------
 
