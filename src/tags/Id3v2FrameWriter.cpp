@@ -134,7 +134,8 @@ Bytes Id3v2FrameWriter::frame(std::string_view id, const Bytes &content, int ver
     return out;
 }
 
-std::string Id3v2FrameWriter::currentValue(const Entry &entry, std::string_view id, std::span<const std::uint8_t> content)
+std::string Id3v2FrameWriter::currentValue(const Entry &entry, std::string_view id,
+                                           std::span<const std::uint8_t> content)
 {
     if (Id3v2FrameTable::hasLanguage(entry.kind))
         return Id3v2FrameText::decodeDescribed(content).text;

@@ -73,7 +73,8 @@ TagWritePlan TagWritePlanner::planUpdate(ByteSource &source, const Id3Fields &fi
             flags &= static_cast<std::uint8_t>(~(Id3v2Header::kExtendedHeader | Id3v2Header::kFooter));
     }
 
-    auto [body, unreadable] = Id3v2FrameWriter(fields, version, markKeptFramesUnsynchronised).rewrite(std::move(old.body));
+    const Id3v2FrameWriter writer(fields, version, markKeptFramesUnsynchronised);
+    auto [body, unreadable] = writer.rewrite(std::move(old.body));
     // Unreadable bytes go behind padding of at least a frame header's length.
     const std::size_t kept = unreadable.empty() ? 0 : unreadable.size() + kFrameHeaderGap;
     if (body.size() + kept >= old.size)

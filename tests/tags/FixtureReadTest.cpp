@@ -75,7 +75,10 @@ const Expected kReal128k = {{"SamplingRateFrequency", "44100"}, {"BitRate", "128
 const std::vector<FixtureCase> kFixtures{
         FixtureCase{"untagged_cbr.mp3", kReal128k, false, 0.15},
         FixtureCase{"untagged_xing_vbr.mp3", {{"Title", ""}, {"Encoding", "1"}}, false, 0.1},
-        FixtureCase{"v23_utf16.mp3", {{"Title", "\u00dcn\u00efc\u00f6d\u00e9 \u65e5\u672c"}, {"Comments", "\u041a\u043e\u043c\u043c\u0435\u043d\u0442"}}, true, 0.15},
+        FixtureCase{"v23_utf16.mp3",
+                    {{"Title", "\u00dcn\u00efc\u00f6d\u00e9 \u65e5\u672c"},
+                     {"Comments", "\u041a\u043e\u043c\u043c\u0435\u043d\u0442"}},
+                    true, 0.15},
         FixtureCase{"v11_only.mp3", {{"Title", "V1 Title"}, {"TrackNumber", "5"}}, false, 0.15},
         FixtureCase{"lyrics3v2.mp3", {{"Title", kLongTitle}, {"Lyrics3v2Exists", "1"}}, true, 0.15},
         FixtureCase{"v22_padding.mp3", {{"Title", "Title"}}, true, 0.15},
@@ -90,8 +93,8 @@ const std::vector<FixtureCase> kFixtures{
                     {{"Title", "\u00c9t\u00e9 " + std::string(150, 'x')}, {"Year", "2003"}}, true, 0.15},
         // The faults of files from the field, one file each.
         FixtureCase{"url_with_encoding_byte.mp3", {{"ArtistURL", "http://a.example/"}, {"PublisherURL", "ht"}}, true, 0.15},
-        FixtureCase{"compressed_frames23.mp3", {{"Title", "Packed title"}, {"Artist", "Artist"}, {"Comments", "packed comment"}},
-                    true, 0.15},
+        FixtureCase{"compressed_frames23.mp3",
+                    {{"Title", "Packed title"}, {"Artist", "Artist"}, {"Comments", "packed comment"}}, true, 0.15},
         FixtureCase{"compressed_frames24.mp3", {{"Title", "Packed title"}, {"Artist", "Artist"}}, true, 0.15},
         FixtureCase{"encrypted_frame.mp3", {{"Title", "V1 Title"}, {"Artist", "Artist"}}, true, 0.15},
         FixtureCase{"itunes_comment_only.mp3", {{"Title", "Machine data"}, {"Comments", ""}}, true, 0.15},

@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         DuplicateCase{"TwoArtists", frame23("TPE1", latin1Text("piman")) + frame23("TPE1", latin1Text("jzig")), "piman"},
         DuplicateCase{"FirstEmpty", frame23("TPE1", latin1Text("")) + frame23("TPE1", latin1Text("second")), ""},
         DuplicateCase{"ApartByOtherFrames",
-                      frame23("TPE1", latin1Text("piman")) + frame23("TIT2", latin1Text("T")) + frame23("TPE1", latin1Text("jzig")),
+                      frame23("TPE1", latin1Text("piman")) + frame23("TIT2", latin1Text("T"))
+                          + frame23("TPE1", latin1Text("jzig")),
                       "piman"},
         DuplicateCase{"MultipleValuesGiveTheFirst",
                       frame23("TPE1", latin1Text("piman") + zeros(1) + ascii("jzig")), "piman"}),
@@ -241,9 +242,11 @@ Bytes overrunBody(int version)
 {
     const Bytes artist = latin1Text("Artist1");
     const Bytes size = version == 4 ? syncSafe(40) : be32(40);
-    if (version == 4)
-        return frame24("TIT2", latin1Text("Title")) + ascii("TPE1") + size + raw({0, 0}) + artist + frame24("TALB", latin1Text("Album"));
-    return frame23("TIT2", latin1Text("Title")) + ascii("TPE1") + size + raw({0, 0}) + artist + frame23("TALB", latin1Text("Album"));
+    auto frame = [version](std::string_view id, const Bytes &content) {
+        return version == 4 ? frame24(id, content) : frame23(id, content);
+    };
+    return frame("TIT2", latin1Text("Title")) + ascii("TPE1") + size + raw({0, 0}) + artist
+        + frame("TALB", latin1Text("Album"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
