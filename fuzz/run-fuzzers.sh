@@ -20,11 +20,11 @@ for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fu
     media_folders_fuzzer) cp tests/fixtures/discovery/*.txt "$corpus/" ;;
     tags_write_fuzzer)
       # The write target reads its first byte as the choice of properties to change.
-      for seed in tests/fixtures/tags/*.mp3; do
+      for seed in tests/fixtures/tags/*.mp3 tests/fixtures/tags/*.ogg; do
         { printf '\010'; cat "$seed"; } >"$corpus/$(basename "$seed")"
       done ;;
     profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
-    *) cp tests/fixtures/tags/*.mp3 "$corpus/" ;;
+    *) cp tests/fixtures/tags/*.mp3 tests/fixtures/tags/*.ogg "$corpus/" ;;
   esac
   echo "fuzzing $target for ${seconds}s"
   if ! "build-fuzz/$target" -max_total_time="$seconds" -max_len=131072 -rss_limit_mb=2048 \

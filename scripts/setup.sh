@@ -8,7 +8,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev qt6-multimedia-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  libmount-dev libblkid-dev
+  libmount-dev libblkid-dev zlib1g-dev
   libgtest-dev libgmock-dev xvfb xauth x11-utils python3-xlib
   python3-mutagen lame libtag1-dev
   clang libclang-rt-14-dev dosfstools fusefat

@@ -113,6 +113,12 @@ FileReplacer::FileReplacer(const std::string &path)
         error_ = reason("cannot open " + path, errno);
         return;
     }
+    // The rename needs only the folder's permission; the file's own must allow the change too.
+    if (::faccessat(AT_FDCWD, path_.c_str(), W_OK, AT_EACCESS) != 0) {
+        error_ = errno == EACCES || errno == EPERM || errno == EROFS ? path + ": read-only file"
+                                                                    : reason("cannot open " + path, errno);
+        return;
+    }
     source_ = std::make_unique<FileByteSource>(path_);
     struct stat opened {};
     if (!source_->isOpen())
@@ -129,6 +135,13 @@ TagWriteResult FileReplacer::replace(const TagWritePlan &plan)
     TempFile temp(path_);
     if (temp.fd() < 0)
         return TagWriteResult::failure(reason("cannot create a temporary file beside " + path_, temp.error()));
+    // The new file takes the old one's owner, group and mode before it holds anything. Where
+    // the owner or group can't be given (only root may give a file away), the rewrite is
+    // refused: renaming would hand someone else's file to us.
+    if (::fchown(temp.fd(), original.st_uid, original.st_gid) != 0)
+        return TagWriteResult::failure(reason(path_ + ": cannot keep the file's owner and group", errno));
+    if (::fchmod(temp.fd(), original.st_mode & 07777) != 0)
+        return TagWriteResult::failure(reason(path_ + ": cannot keep the file's permissions", errno));
 
     auto failWrite = [&](int error) { return TagWriteResult::failure(reason("cannot write a new " + path_, error)); };
     if (!writeAll(temp.fd(), plan.head.data(), plan.head.size()))
@@ -152,10 +165,6 @@ TagWriteResult FileReplacer::replace(const TagWritePlan &plan)
     if (!writeAll(temp.fd(), plan.tail.data(), plan.tail.size()))
         return failWrite(errno);
 
-    ::fchmod(temp.fd(), original.st_mode & 07777);
-    if (::fchown(temp.fd(), original.st_uid, original.st_gid) != 0) {
-        // Only root may give a file away; the rewrite then belongs to whoever runs it.
-    }
     const struct timespec times[2] = {original.st_atim, original.st_mtim};
     if (::fsync(temp.fd()) != 0)
         return failWrite(errno);

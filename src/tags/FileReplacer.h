@@ -9,13 +9,14 @@
 #include <string>
 
 // Replaces a file's content without ever leaving it half-written: the new content is built in
-// a temporary file in the same folder, flushed to disk, given the original's permissions,
-// owner (where allowed) and access/modification times, and renamed over the original. On any
-// failure the original stays as it was and the temporary file is removed.
+// a temporary file in the same folder, given the original's owner, group, permissions and
+// access/modification times, flushed to disk, and renamed over the original. A file the user
+// may not write ("read-only file"), or whose owner or group the new file could not take, is
+// left alone. On any failure the original stays as it was and the temporary file is removed.
 class FileReplacer {
 public:
     // Opens path (following a symbolic link to the real file) for the rewrite. A missing
-    // file is an error: the rewrite never creates one.
+    // file is an error (the rewrite never creates one), and so is one the user may not write.
     explicit FileReplacer(const std::string &path);
 
     // Why the file can't be rewritten; empty when it can.

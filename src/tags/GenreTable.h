@@ -10,6 +10,11 @@ public:
     // The number that stands for "Other" or no genre.
     static constexpr int kOther = 12;
 
+    // ID3v1's genre byte for "no genre".
+    static constexpr int kNone = 255;
+
+    // Whether a genre number is in the table (0 to 125).
+    static bool contains(int genreId) { return genreId >= 0 && genreId < kCount; }
     // The name of a genre number; empty for numbers outside 0 to 125.
     static std::string name(int genreId);
     // The number of the first genre whose normalised name equals the normalised text;

@@ -75,13 +75,15 @@ public:
     double Length() const { return status_.mpeg.Length(); }
 
     // Writes the current properties into FileName(): the ID3v2 tag is rewritten in place of
-    // the old one (frames the engine doesn't manage stay byte for byte; a file without one
-    // gets an ID3v2.3 tag), a Lyrics3v2 block carries a Title, Artist or Album longer than 30
-    // characters, and an ID3v1 tag ends the file. The audio bytes are never changed.
-    // The new file is built beside the old one and renamed over it, keeping permissions and
-    // access/modification times. On failure the file is untouched and the result says why;
-    // a file that doesn't exist is never created. Properties and flags stay as they were,
-    // except ID3v2Version(), which becomes the version written.
+    // the old one (frames the engine doesn't manage, and frames it can't decode, stay byte
+    // for byte; a file without one gets an ID3v2.3 tag), a Lyrics3v2 block carries a Title,
+    // Artist or Album longer than 30 characters, and an ID3v1 tag ends the file. The audio
+    // bytes are never changed. The new file is built beside the old one and renamed over it,
+    // keeping owner, group, permissions and access/modification times. A file the user may
+    // not write fails with "read-only file", one whose owner or group can't be kept fails
+    // too. On failure the file is untouched and the result says why; a file that doesn't
+    // exist is never created. Properties and flags stay as they were, except ID3v2Version(),
+    // which becomes the version written.
     TagWriteResult UpdateID3Tags();
 
     // Resets the properties and flags as a read of an untagged file would (the MPEG

@@ -69,20 +69,22 @@ void Id3v1Tag::apply(std::span<const std::uint8_t, kSize> tag, Id3Fields &fields
 
 std::uint8_t Id3v1Tag::genreByte(const Id3Fields &fields)
 {
-    int genre = fields.GenreID;
-    if (genre == GenreTable::kOther && fields.Genre != "Other")
-        genre = GenreTable::idOf(fields.Genre);
-    // A number a byte cannot hold means no genre.
-    if (genre < 0 || genre > 255)
-        genre = GenreTable::kOther;
-    return static_cast<std::uint8_t>(genre);
+    const int genre = fields.GenreID;
+    const bool numbered = GenreTable::contains(genre);
+    if (numbered && (genre != GenreTable::kOther || fields.Genre == "Other"))
+        return static_cast<std::uint8_t>(genre);
+    // No number of the table: the name may have one; without a name there is no genre.
+    if (fields.Genre.empty())
+        return static_cast<std::uint8_t>(numbered ? GenreTable::kOther : GenreTable::kNone);
+    return static_cast<std::uint8_t>(GenreTable::idOf(fields.Genre));
 }
 
 std::optional<Id3v1Tag::Block> Id3v1Tag::build(const Id3Fields &fields)
 {
     const std::uint8_t genre = genreByte(fields);
     if (fields.Title.empty() && fields.Artist.empty() && fields.Album.empty() && fields.Year.empty()
-        && fields.Comments.empty() && fields.TrackNumber.empty() && genre == GenreTable::kOther)
+        && fields.Comments.empty() && fields.TrackNumber.empty()
+        && (genre == GenreTable::kOther || genre == GenreTable::kNone))
         return std::nullopt;
 
     Block block{};

@@ -21,10 +21,11 @@ public:
     static void apply(std::span<const std::uint8_t, kSize> tag, Id3Fields &fields);
 
     // The genre byte a written tag carries: GenreID, or the table number of Genre when
-    // GenreID is 12 and Genre is not "Other".
+    // GenreID is 12 (and Genre is not "Other") or outside the table; 255, "none", when
+    // GenreID is outside the table and Genre is empty.
     static std::uint8_t genreByte(const Id3Fields &fields);
 
     // The tag to write for these properties, or nothing when there is nothing to say
-    // (no title, artist, album, year, comment or track, and genre byte 12).
+    // (no title, artist, album, year, comment or track, and genre byte 12 or 255).
     static std::optional<Block> build(const Id3Fields &fields);
 };

@@ -2,6 +2,7 @@
 
 #include "SyncSafe.h"
 #include "Unsynchronisation.h"
+#include "ZlibInflater.h"
 
 #include <algorithm>
 
@@ -22,6 +23,11 @@ std::uint64_t bigEndian(std::span<const std::uint8_t> bytes)
 
 } // namespace
 
+bool Id3v2FrameHeader::isFrameId(std::span<const std::uint8_t> bytes)
+{
+    return bytes.size() >= 4 && std::all_of(bytes.begin(), bytes.begin() + 4, isIdChar);
+}
+
 bool Id3v2FrameHeader::landsOnFrame(std::span<const std::uint8_t> body, std::uint64_t pos)
 {
     if (pos == body.size())
@@ -30,13 +36,7 @@ bool Id3v2FrameHeader::landsOnFrame(std::span<const std::uint8_t> body, std::uin
         return false;
     if (body[pos] == 0)
         return true;  // padding
-    if (body.size() - pos < 4)
-        return false;
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!isIdChar(body[pos + i]))
-            return false;
-    }
-    return true;
+    return isFrameId(body.subspan(static_cast<std::size_t>(pos)));
 }
 
 std::optional<Id3v2FrameHeader> Id3v2FrameHeader::at(std::span<const std::uint8_t> body, std::size_t pos,
@@ -69,27 +69,35 @@ std::optional<Id3v2FrameHeader> Id3v2FrameHeader::at(std::span<const std::uint8_
     return header;
 }
 
-bool Id3v2FrameHeader::isOpaque(int version) const
+bool Id3v2FrameHeader::isCompressed(int version) const
 {
     if (version == 3)
-        return (formatFlags & 0xC0) != 0;  // compression, encryption
-    if (version >= 4)
-        return (formatFlags & 0x0C) != 0;
-    return false;
+        return formatFlags & 0x80;
+    return version >= 4 && (formatFlags & 0x08);
+}
+
+bool Id3v2FrameHeader::isEncrypted(int version) const
+{
+    if (version == 3)
+        return formatFlags & 0x40;
+    return version >= 4 && (formatFlags & 0x04);
 }
 
 std::size_t Id3v2FrameHeader::extraBytes(int version) const
 {
     if (version == 3)
-        return (formatFlags & 0x20) ? 1 : 0;  // grouping identity
+        return (isCompressed(version) ? 4 : 0) + (isEncrypted(version) ? 1 : 0) + ((formatFlags & 0x20) ? 1 : 0);
     if (version >= 4)
-        return ((formatFlags & 0x40) ? 1 : 0) + ((formatFlags & 0x01) ? 4 : 0);
+        return ((formatFlags & 0x40) ? 1 : 0) + (isEncrypted(version) ? 1 : 0) + ((formatFlags & 0x01) ? 4 : 0);
     return 0;
 }
 
-std::vector<std::uint8_t> Id3v2FrameHeader::content(std::span<const std::uint8_t> body, std::size_t pos, int version,
-                                                    bool tagUnsync) const
+std::optional<std::vector<std::uint8_t>> Id3v2FrameHeader::content(std::span<const std::uint8_t> body,
+                                                                   std::size_t pos, int version,
+                                                                   bool tagUnsync) const
 {
+    if (isEncrypted(version))
+        return std::nullopt;
     const std::size_t start = std::min(pos + headerLength, body.size());
     const std::size_t length = static_cast<std::size_t>(std::min<std::uint64_t>(contentSize, body.size() - start));
     const std::span<const std::uint8_t> raw = body.subspan(start, length);
@@ -98,7 +106,14 @@ std::vector<std::uint8_t> Id3v2FrameHeader::content(std::span<const std::uint8_t
         data = Unsynchronisation::decode(raw);
     else
         data.assign(raw.begin(), raw.end());
-    const std::size_t extra = std::min(extraBytes(version), data.size());
-    data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(extra));
-    return data;
+    const std::size_t extra = extraBytes(version);
+    if (!isCompressed(version)) {
+        data.erase(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(std::min(extra, data.size())));
+        return data;
+    }
+    // The decompressed size (v2.3) or data length indicator (v2.4) is only a claim: the
+    // inflater's own limit holds whatever it says.
+    if (data.size() < extra)
+        return std::nullopt;
+    return ZlibInflater::inflate(std::span(data).subspan(extra), kMaxInflated);
 }

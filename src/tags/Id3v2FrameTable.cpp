@@ -36,16 +36,16 @@ const std::array<Id3v2FrameTable::Entry, 38> kEntries{{
     {"TRSN", "", K::Text, &F::InternetRadioStationName},
     {"TRSO", "", K::Text, &F::InternetRadioStationOwner},
     {"TSRC", "TRC", K::Text, &F::ISRC},
-    {"TYER", "TYE", K::Text, &F::Year},
+    {"TYER", "TYE", K::Year, &F::Year},
     {"USLT", "ULT", K::Lyrics, &F::Lyrics},
-    {"WCOM", "WCM", K::Text, &F::CommercialInfo},
-    {"WCOP", "WCP", K::Text, &F::CopyrightInfo},
-    {"WOAF", "WAF", K::Text, &F::AudioURL},
-    {"WOAR", "WAR", K::Text, &F::ArtistURL},
-    {"WOAS", "WAS", K::Text, &F::AudioSourceURL},
-    {"WORS", "", K::Text, &F::InternetRadioURL},
-    {"WPAY", "", K::Text, &F::PaymentURL},
-    {"WPUB", "WPB", K::Text, &F::PublisherURL},
+    {"WCOM", "WCM", K::Url, &F::CommercialInfo},
+    {"WCOP", "WCP", K::Url, &F::CopyrightInfo},
+    {"WOAF", "WAF", K::Url, &F::AudioURL},
+    {"WOAR", "WAR", K::Url, &F::ArtistURL},
+    {"WOAS", "WAS", K::Url, &F::AudioSourceURL},
+    {"WORS", "", K::Url, &F::InternetRadioURL},
+    {"WPAY", "", K::Url, &F::PaymentURL},
+    {"WPUB", "WPB", K::Url, &F::PublisherURL},
 }};
 
 } // namespace
@@ -57,6 +57,8 @@ std::span<const Id3v2FrameTable::Entry> Id3v2FrameTable::entries()
 
 std::string_view Id3v2FrameTable::idFor(const Entry &entry, int version)
 {
+    if (version >= 4 && entry.kind == Kind::Year)
+        return kRecordingTime;
     return version < 3 ? entry.id3 : entry.id4;
 }
 
@@ -65,7 +67,8 @@ const Id3v2FrameTable::Entry *Id3v2FrameTable::find(std::string_view id, int ver
     if (id.empty())
         return nullptr;
     for (const Entry &entry : kEntries) {
-        if (idFor(entry, version) == id)
+        const std::string_view own = version < 3 ? entry.id3 : entry.id4;
+        if (own == id || (version >= 3 && entry.kind == Kind::Year && id == kRecordingTime))
             return &entry;
     }
     return nullptr;

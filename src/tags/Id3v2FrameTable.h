@@ -11,6 +11,8 @@ class Id3v2FrameTable {
 public:
     enum class Kind {
         Text,     // plain text into its property
+        Url,      // a URL: ISO-8859-1 without an encoding byte
+        Year,     // TYER; the recording time TDRC stands in where there is no TYER
         Comment,  // language code, description, text
         Lyrics,   // language code, description, text
         Genre,    // "(17)Rock": split into GenreID and Genre after the walk
@@ -27,10 +29,13 @@ public:
 
     // All 38 entries in table order.
     static std::span<const Entry> entries();
-    // The entry whose ID (3 letters for version 2, else 4) matches, or nullptr.
+    // The entry whose ID (3 letters for version 2, else 4) matches, or nullptr. "TYER" and
+    // "TDRC" both give the year entry from version 3 on.
     static const Entry *find(std::string_view id, int version);
-    // The entry's ID in the layout of that tag version (may be empty for version 2).
+    // The ID the writer gives the entry's frame in that tag version (may be empty for
+    // version 2); the year is "TDRC" in version 4, which has no "TYER".
     static std::string_view idFor(const Entry &entry, int version);
+    static constexpr std::string_view kRecordingTime = "TDRC";
     // Comment and lyrics frames carry a language code before their text.
     static bool hasLanguage(Kind kind) { return kind == Kind::Comment || kind == Kind::Lyrics; }
 };

@@ -31,8 +31,7 @@ std::string decodeAs(std::span<const std::uint8_t> bytes, int encoding, Order or
 {
     switch (encoding) {
     case 1:
-        if (order == Order::None)
-            return TextCodec::latin1ToUtf8(bytes);
+        // Without a byte order mark, little-endian, as other readers take it.
         return withoutBoms(TextCodec::utf16ToUtf8(bytes, order == Order::Big));
     case 2:
         return withoutBoms(TextCodec::utf16ToUtf8(bytes, true));
@@ -106,7 +105,7 @@ Id3v2FrameText::Described Id3v2FrameText::decodeDescribed(ByteSpan content)
     enc.bytes = enc.bytes.size() >= 3 ? enc.bytes.subspan(3) : enc.bytes.subspan(enc.bytes.size());
 
     Order order = Order::None;
-    bool wide = enc.encoding == 2;
+    const bool wide = enc.encoding == 1 || enc.encoding == 2;
     if (enc.encoding == 1) {
         order = bomOrder(enc.bytes);
         if (order == Order::None) {
@@ -115,7 +114,6 @@ Id3v2FrameText::Described Id3v2FrameText::decodeDescribed(ByteSpan content)
             if (end)
                 order = bomOrder(enc.bytes.subspan(*end + 2));
         }
-        wide = order != Order::None;
     }
 
     Described result;

@@ -5,8 +5,9 @@
 #include <string>
 
 // Turns the content of an ID3v2 frame into UTF-8 text. The first content byte names the
-// encoding: 0 Latin-1, 1 UTF-16 with byte order mark, 2 UTF-16 big-endian, 3 UTF-8. Any
-// other first byte (URL frames have no encoding byte) is kept as the text's first character.
+// encoding: 0 Latin-1, 1 UTF-16 with byte order mark (little-endian without one), 2 UTF-16
+// big-endian, 3 UTF-8. Any other first byte (URL frames have no encoding byte) is kept as
+// the text's first character.
 class Id3v2FrameText {
 public:
     using ByteSpan = std::span<const std::uint8_t>;

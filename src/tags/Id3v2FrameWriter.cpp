@@ -65,6 +65,9 @@ std::string Id3v2FrameWriter::frameValue(const Entry &entry, const Id3Fields &fi
 {
     switch (entry.kind) {
     case Kind::Genre: {
+        // A number outside the table (255 is ID3v1's "none") is no genre to refer to.
+        if (!GenreTable::contains(fields.GenreID))
+            return fields.Genre;
         const std::string id = std::to_string(fields.GenreID);
         if (!fields.Genre.empty() && fields.GenreID == GenreTable::kOther)
             return fields.Genre;
@@ -83,6 +86,11 @@ std::string Id3v2FrameWriter::frameValue(const Entry &entry, const Id3Fields &fi
 
 Bytes Id3v2FrameWriter::frameContent(const Entry &entry, const std::string &value)
 {
+    if (entry.kind == Kind::Url) {
+        // A URL frame has no encoding byte: the URL itself, in ISO-8859-1.
+        const std::string url = TextCodec::toLatin1Lossy(value);
+        return Bytes(url.begin(), url.end());
+    }
     const auto latin1 = TextCodec::toLatin1(value);
     const bool described = Id3v2FrameTable::hasLanguage(entry.kind);
     Bytes content;
@@ -126,18 +134,42 @@ Bytes Id3v2FrameWriter::frame(std::string_view id, const Bytes &content, int ver
     return out;
 }
 
-bool Id3v2FrameWriter::isDescribedComment(const Entry &entry, std::span<const std::uint8_t> body, std::size_t pos,
-                                          const Id3v2FrameHeader &header) const
+std::string Id3v2FrameWriter::currentValue(const Entry &entry, std::string_view id,
+                                           std::span<const std::uint8_t> content)
 {
-    if (entry.kind != Kind::Comment)
-        return false;
-    if (header.isOpaque(version_))
-        return true;  // can't be read, so it is kept as it is
-    const Bytes content = header.content(body, pos, version_, markKeptFramesUnsynchronised_);
-    return !Id3v2FrameText::decodeDescribed(content).description.empty();
+    if (Id3v2FrameTable::hasLanguage(entry.kind))
+        return Id3v2FrameText::decodeDescribed(content).text;
+    const std::string text = Id3v2FrameText::decodeText(content);
+    // A recording time carries the year in its first four characters.
+    return id == Id3v2FrameTable::kRecordingTime ? TextCodec::left(text, 4) : text;
 }
 
-Bytes Id3v2FrameWriter::rewrite(Bytes body) const
+Id3v2FrameWriter::Action Id3v2FrameWriter::decide(const Entry &entry, const Id3v2FrameHeader &header,
+                                                  std::span<const std::uint8_t> body, std::size_t pos,
+                                                  const std::string &value) const
+{
+    const bool compressed = header.isCompressed(version_);
+    const bool recordingTime = header.id == Id3v2FrameTable::kRecordingTime;
+    if (entry.kind != Kind::Comment && !compressed && !recordingTime && !header.isEncrypted(version_))
+        return Action::Rewrite;
+    const auto content = header.content(body, pos, version_, markKeptFramesUnsynchronised_);
+    if (!content)
+        return Action::Pass;  // encrypted, or not inflatable: it can't be read, so it isn't ours
+    if (entry.kind == Kind::Comment && !Id3v2FrameText::decodeDescribed(*content).description.empty())
+        return Action::Pass;  // another program's comment (iTunNORM, ...)
+    if (!compressed && !recordingTime)
+        return Action::Rewrite;
+    // A compressed frame, or a full recording time, stays as it is while it says the same.
+    return currentValue(entry, header.id, *content) == value ? Action::Keep : Action::Rewrite;
+}
+
+void Id3v2FrameWriter::markKept(Bytes &body, std::size_t pos) const
+{
+    if (markKeptFramesUnsynchronised_ && version_ >= 4)
+        body[pos + 9] |= 0x02;
+}
+
+Id3v2FrameWriter::Rewritten Id3v2FrameWriter::rewrite(Bytes body) const
 {
     std::vector<const Entry *> pending;
     for (const Entry &entry : Id3v2FrameTable::entries()) {
@@ -147,38 +179,56 @@ Bytes Id3v2FrameWriter::rewrite(Bytes body) const
     std::string remembered;
     std::size_t insertion = 0;
     std::size_t pos = 0;
+    Bytes unreadable;
     while (pos < body.size()) {
         const auto header = Id3v2FrameHeader::at(body, pos, version_);
-        if (!header)
+        if (!header || header->isPadding())
             break;
-        const Entry *entry = Id3v2FrameTable::find(header->id, version_);
-        const auto pendingAt = std::find(pending.begin(), pending.end(), entry);
-        const bool matches = entry && (pendingAt != pending.end() || header->id == remembered)
-            && !isDescribedComment(*entry, body, pos, *header);
-        if (matches) {
-            remembered = header->id;
-            if (pendingAt != pending.end())
-                pending.erase(pendingAt);
-            const std::string value = frameValue(*entry, fields_);
-            const std::size_t oldEnd = static_cast<std::size_t>(std::min<std::uint64_t>(header->end(pos), body.size()));
-            const auto first = body.begin() + static_cast<std::ptrdiff_t>(pos);
-            body.erase(first, body.begin() + static_cast<std::ptrdiff_t>(oldEnd));
-            if (!value.empty()) {
-                const Bytes replacement = frame(header->id, frameContent(*entry, value), version_);
-                body.insert(body.begin() + static_cast<std::ptrdiff_t>(pos), replacement.begin(), replacement.end());
-                pos += replacement.size();
-            }
-            insertion = pos;
-            continue;
+        if (!header->fitsIn(body, pos)) {
+            // Its size is false, so where the next frame starts is unknown: what it covers
+            // is neither read nor rewritten, only kept.
+            unreadable.assign(body.begin() + static_cast<std::ptrdiff_t>(pos), body.end());
+            body.resize(pos);
+            break;
         }
-        if (header->isPadding())
-            break;
-        if (markKeptFramesUnsynchronised_ && version_ >= 4)
-            body[pos + 9] |= 0x02;
-        const std::uint64_t next = header->end(pos);
-        if (next >= body.size())
-            break;
-        pos = static_cast<std::size_t>(next);
+        const auto frameEnd = [&] { return body.begin() + static_cast<std::ptrdiff_t>(header->end(pos)); };
+        const Entry *entry = Id3v2FrameTable::find(header->id, version_);
+        if (entry && header->id != Id3v2FrameTable::idFor(*entry, version_)) {
+            // The year frame of the other version. v2.4 has no TYER (an earlier writer put one
+            // next to TDRC): it goes. A TDRC in a v2.3 tag is left alone.
+            if (version_ >= 4) {
+                body.erase(body.begin() + static_cast<std::ptrdiff_t>(pos), frameEnd());
+                insertion = pos;
+                continue;
+            }
+            entry = nullptr;
+        }
+        const auto pendingAt = std::find(pending.begin(), pending.end(), entry);
+        if (entry && (pendingAt != pending.end() || header->id == remembered)) {
+            const std::string value = frameValue(*entry, fields_);
+            const Action action = decide(*entry, *header, body, pos, value);
+            if (action != Action::Pass) {
+                remembered = header->id;
+                if (pendingAt != pending.end())
+                    pending.erase(pendingAt);
+                if (action == Action::Keep) {
+                    markKept(body, pos);
+                    pos = static_cast<std::size_t>(header->end(pos));
+                } else {
+                    body.erase(body.begin() + static_cast<std::ptrdiff_t>(pos), frameEnd());
+                    if (!value.empty()) {
+                        const Bytes replacement = frame(header->id, frameContent(*entry, value), version_);
+                        body.insert(body.begin() + static_cast<std::ptrdiff_t>(pos), replacement.begin(),
+                                    replacement.end());
+                        pos += replacement.size();
+                    }
+                }
+                insertion = pos;
+                continue;
+            }
+        }
+        markKept(body, pos);
+        pos = static_cast<std::size_t>(header->end(pos));
     }
 
     for (const Entry *entry : pending) {
@@ -197,5 +247,5 @@ Bytes Id3v2FrameWriter::rewrite(Bytes body) const
         }
         insertion += added.size();
     }
-    return body;
+    return {std::move(body), std::move(unreadable)};
 }

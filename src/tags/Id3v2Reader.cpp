@@ -1,15 +1,18 @@
 #include "Id3v2Reader.h"
 
+#include "Id3v2ExtendedHeader.h"
 #include "Id3v2FrameHeader.h"
 #include "Id3v2FrameTable.h"
 #include "Id3v2FrameText.h"
 #include "Id3v2Header.h"
 #include "NumberText.h"
-#include "SyncSafe.h"
+#include "TextCodec.h"
 #include "Unsynchronisation.h"
 
 #include <algorithm>
 #include <optional>
+#include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -39,27 +42,58 @@ std::string numericOrZero(const std::string &part)
     return "0";
 }
 
-// What the walk keeps for after it: the texts that are split up later, and the comments,
-// where the frame without a description wins over those with one.
+// What the walk keeps for after it. The first frame of an ID counts, as with other readers
+// (a later duplicate is a tagger's slip, not a correction); comments have their own order.
 struct WalkState {
+    std::set<const Id3v2FrameTable::Entry *> seen;
     std::string genre;
     std::optional<std::string> track;
     std::optional<std::string> disc;
-    std::optional<std::string> plainComment;  // last comment with an empty description
-    std::optional<std::string> lastComment;   // last comment of any kind
+    std::optional<std::string> recordingTime;  // TDRC, for when there is no TYER
+    bool yearFrame = false;                    // a TYER was read
+    std::optional<std::string> plainComment;   // first comment with an empty description
+    std::optional<std::string> otherComment;   // first described one that isn't machine data
+
+    bool wants(const Id3v2FrameTable::Entry &entry, std::string_view id) const
+    {
+        if (entry.kind == Kind::Comment)
+            return !plainComment;
+        if (entry.kind == Kind::Year && id == Id3v2FrameTable::kRecordingTime)
+            return !recordingTime;
+        return !seen.contains(&entry);
+    }
 };
 
-void storeFrame(const Id3v2FrameTable::Entry &entry, std::span<const std::uint8_t> content,
+// Descriptions such as "iTunNORM" and "iTunSMPB" mark encoder data in hex, not a comment.
+bool isMachineData(std::string_view description)
+{
+    return description.starts_with("iTun");
+}
+
+void storeFrame(const Id3v2FrameTable::Entry &entry, std::string_view id, std::span<const std::uint8_t> content,
                 Id3Fields &fields, WalkState &state)
 {
     switch (entry.kind) {
     case Kind::Comment: {
         auto described = Id3v2FrameText::decodeDescribed(content);
         if (described.description.empty())
-            state.plainComment = described.text;
-        state.lastComment = std::move(described.text);
+            state.plainComment = std::move(described.text);
+        else if (!state.otherComment && !isMachineData(described.description))
+            state.otherComment = std::move(described.text);
         return;
     }
+    case Kind::Year:
+        if (id == Id3v2FrameTable::kRecordingTime) {
+            state.recordingTime = Id3v2FrameText::decodeText(content);
+            return;
+        }
+        state.yearFrame = true;
+        break;
+    default:
+        break;
+    }
+    state.seen.insert(&entry);
+    switch (entry.kind) {
     case Kind::Lyrics:
         fields.*entry.member = Id3v2FrameText::decodeDescribed(content).text;
         return;
@@ -72,7 +106,8 @@ void storeFrame(const Id3v2FrameTable::Entry &entry, std::span<const std::uint8_
     case Kind::Disc:
         state.disc = Id3v2FrameText::decodeText(content);
         return;
-    case Kind::Text:
+    default:
+        // Text, URL (with or without the encoding byte an earlier writer put in) and year.
         fields.*entry.member = Id3v2FrameText::decodeText(content);
         return;
     }
@@ -109,44 +144,35 @@ void applyParts(const std::optional<std::string> &text, std::string &number, std
         total = numericOrZero(parts[1]);
 }
 
-// Where the frames start: after an extended header, when the tag has one.
-std::size_t firstFramePosition(const Id3v2Header &header, std::span<const std::uint8_t> body)
-{
-    if (!header.hasExtendedHeader() || body.size() < 4)
-        return 0;
-    const std::span<const std::uint8_t, 4> size = body.first<4>();
-    if (header.version >= 4)
-        return SyncSafe::decode(size);  // counts itself
-    const std::uint64_t plain = (std::uint64_t(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3];
-    return static_cast<std::size_t>(std::min<std::uint64_t>(plain + 4, body.size() + 1));
-}
-
 void walkFrames(const Id3v2Header &header, std::span<const std::uint8_t> body, Id3Fields &fields)
 {
     const int version = header.version;
     const bool tagUnsync = (header.flags & Id3v2Header::kUnsynchronisation) != 0;
     WalkState state;
-    std::size_t pos = firstFramePosition(header, body);
+    std::size_t pos = Id3v2ExtendedHeader::framesStart(header, body);
     while (pos < body.size()) {
+        // A frame that runs past the tag has a false size: neither it nor what its size
+        // would skip can be trusted.
         const auto frame = Id3v2FrameHeader::at(body, pos, version);
-        if (!frame || frame->isPadding())
+        if (!frame || frame->isPadding() || !frame->fitsIn(body, pos))
             break;
         const auto *entry = Id3v2FrameTable::find(frame->id, version);
-        if (entry && !frame->isOpaque(version))
-            storeFrame(*entry, frame->content(body, pos, version, tagUnsync), fields, state);
-        const std::uint64_t next = frame->end(pos);
-        if (next >= body.size())
-            break;
-        pos = static_cast<std::size_t>(next);
+        if (entry && state.wants(*entry, frame->id)) {
+            if (const auto content = frame->content(body, pos, version, tagUnsync))
+                storeFrame(*entry, frame->id, *content, fields, state);
+        }
+        pos = static_cast<std::size_t>(frame->end(pos));
     }
 
     applyGenre(state.genre, fields);
     applyParts(state.track, fields.TrackNumber, fields.TracksTotal);
     applyParts(state.disc, fields.DiscNumber, fields.DiscsTotal);
+    if (state.recordingTime && !state.yearFrame)
+        fields.Year = TextCodec::left(*state.recordingTime, 4);  // "2001-05-12T10:00" gives 2001
     if (state.plainComment)
         fields.Comments = *state.plainComment;
-    else if (state.lastComment)
-        fields.Comments = *state.lastComment;
+    else if (state.otherComment)
+        fields.Comments = *state.otherComment;
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "ByteSource.h"
 #include "Id3Fields.h"
 
-// Reads the ID3v2 tag at the start of a file into the tag properties: every frame the engine
-// knows sets its property outright (a later frame of a kind replaces an earlier one), then the
-// genre, track and disc texts are split into their parts.
+// Reads the ID3v2 tag at the start of a file into the tag properties: the first frame the
+// engine can decode of each kind it knows sets its property outright, then the genre, track
+// and disc texts are split into their parts. Comments come from the first comment without a
+// description, else the first one whose description isn't machine data ("iTun..."); the year
+// from TYER, else the first four characters of TDRC. A frame that runs past the end of the
+// tag ends the walk.
 class Id3v2Reader {
 public:
     struct Result {

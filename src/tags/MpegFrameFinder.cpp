@@ -43,6 +43,12 @@ private:
     std::span<const std::uint8_t> bytes_;
 };
 
+// A negative count from a damaged VBR header counts as none.
+std::int64_t notNegative(std::int64_t value)
+{
+    return std::max<std::int64_t>(value, 0);
+}
+
 bool isRejected(const std::array<std::uint8_t, 3> &h)
 {
     const int versionBits = (h[0] >> 3) & 0x03;
@@ -67,12 +73,12 @@ void MpegFrameFinder::readVbrHeaders(std::span<const std::uint8_t> afterSync, Mp
         std::size_t pos = xing + 8;
         std::int64_t headerLength = 8;
         if (flags & 0x01) {
-            info.vbrFrames = bytes.int32At(pos);
+            info.vbrFrames = notNegative(bytes.int32At(pos));
             pos += 4;
             headerLength += 4;
         }
         if (flags & 0x02) {
-            info.vbrBytes = bytes.int32At(pos);
+            info.vbrBytes = notNegative(bytes.int32At(pos));
             pos += 4;
             headerLength += 4;
         }
@@ -85,12 +91,37 @@ void MpegFrameFinder::readVbrHeaders(std::span<const std::uint8_t> afterSync, Mp
     }
     if (bytes.tagIs(36, "vbri")) {
         info.vbr = true;
-        info.vbrBytes = bytes.int32At(46);
-        info.vbrFrames = bytes.int32At(50);
+        info.vbrBytes = notNegative(bytes.int32At(46));
+        info.vbrFrames = notNegative(bytes.int32At(50));
         info.vbriEntries = bytes.uint16At(54);
         info.vbriEntrySize = bytes.uint16At(58);
         info.audioBytes -= 26 + info.vbriEntries * info.vbriEntrySize;
     }
+    info.audioBytes = notNegative(info.audioBytes);
+}
+
+bool MpegFrameFinder::nextFrameFollows(ByteSource &source, const Bytes &chunk, std::uint64_t chunkStart,
+                                       std::uint64_t syncAt, const MpegFrameInfo &candidate, std::uint64_t regionEnd)
+{
+    const std::size_t length = candidate.FrameLength();
+    if (length == 0)
+        return false;  // free format: nothing to check it by
+    const std::uint64_t next = syncAt + length;
+    if (next == regionEnd)
+        return true;  // the frame ends the audio exactly
+    if (next + 4 > regionEnd)
+        return false;
+    Bytes header;
+    if (next + 4 <= chunkStart + chunk.size()) {
+        const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(next - chunkStart);
+        header.assign(first, first + 4);
+    } else {
+        header = source.read(next, 4);
+    }
+    // The fields every frame of a stream shares: sync, version, layer, sampling rate.
+    const std::array<std::uint8_t, 3> &h = candidate.header;
+    return header.size() == 4 && header[0] == 0xFF && (header[1] & 0xFE) == (h[0] & 0xFE)
+        && (header[2] & 0x0C) == (h[1] & 0x0C);
 }
 
 MpegFrameInfo MpegFrameFinder::find(ByteSource &source, std::uint64_t regionStart, std::uint64_t regionEnd)
@@ -119,12 +150,18 @@ MpegFrameInfo MpegFrameFinder::find(ByteSource &source, std::uint64_t regionStar
                 i = p + 4;
                 continue;
             }
+            // Junk, a second ID3v2 tag or the data of another format can hold a header that
+            // passes the tests above; a real frame is followed by the next one.
+            if (!nextFrameFollows(source, bytes, chunk, chunk + p, info, regionEnd)) {
+                i = p + 1;
+                continue;
+            }
             info.firstFramePosition = chunk + p + 4;
             info.audioBytes = static_cast<std::int64_t>(regionEnd - 1) - static_cast<std::int64_t>(info.firstFramePosition);
             readVbrHeaders(after, info);
             return info;
         }
     }
-    info.audioBytes = static_cast<std::int64_t>(regionEnd);
-    return info;
+    // No frame: no audio to measure, and no header bytes from whatever was looked at.
+    return MpegFrameInfo{};
 }

@@ -13,9 +13,15 @@ public:
     // Bytes looked at after a sync byte: the frame header and the largest Xing header.
     static constexpr std::uint64_t kLookAhead = 156;
 
-    // Searches [regionStart, regionEnd) (regionEnd exclusive).
+    // Searches [regionStart, regionEnd) (regionEnd exclusive). A candidate header counts as
+    // the first frame only when the next frame's header follows it (or it ends the region
+    // exactly). Without a frame the header bytes are all zero and Length is 0.
     static MpegFrameInfo find(ByteSource &source, std::uint64_t regionStart, std::uint64_t regionEnd);
 
 private:
     static void readVbrHeaders(std::span<const std::uint8_t> afterSync, MpegFrameInfo &info);
+    // Whether a header matching the candidate (at syncAt) starts where the candidate's frame
+    // ends. chunk: the bytes read from chunkStart on, used where they reach.
+    static bool nextFrameFollows(ByteSource &source, const Bytes &chunk, std::uint64_t chunkStart,
+                                 std::uint64_t syncAt, const MpegFrameInfo &candidate, std::uint64_t regionEnd);
 };

@@ -1,13 +1,15 @@
 #include "MpegFrameInfo.h"
 
+#include <algorithm>
+
 namespace {
 
-// kbit/s by bit-rate index; -1 marks the invalid index 15.
-constexpr int kMpeg1Layer1[16] = {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, -1};
-constexpr int kMpeg1Layer2[16] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, -1};
-constexpr int kMpeg1Layer3[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, -1};
-constexpr int kMpeg2Layer1[16] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, -1};
-constexpr int kMpeg2Layer23[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, -1};
+// kbit/s by bit-rate index; the invalid index 15 gives 0, as does free format (index 0).
+constexpr int kMpeg1Layer1[16] = {0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448, 0};
+constexpr int kMpeg1Layer2[16] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384, 0};
+constexpr int kMpeg1Layer3[16] = {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 0};
+constexpr int kMpeg2Layer1[16] = {0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256, 0};
+constexpr int kMpeg2Layer23[16] = {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160, 0};
 
 constexpr int kVersionMpeg25 = 0;
 constexpr int kVersionReserved = 1;
@@ -49,7 +51,7 @@ int MpegFrameInfo::SamplingRateFrequency() const
     constexpr int kMpeg25[3] = {11025, 12000, 8000};
     const int index = samplingRateIndex();
     if (index == 3)
-        return -1;
+        return 0;  // reserved
     switch (MPEGVersion()) {
     case kVersionMpeg1:
         return kMpeg1[index];
@@ -89,6 +91,18 @@ double MpegFrameInfo::tableBitRate() const
     else
         kbps = layer == kLayer1 ? kMpeg2Layer1[index] : kMpeg2Layer23[index];
     return 1000.0 * kbps;
+}
+
+std::size_t MpegFrameInfo::FrameLength() const
+{
+    const auto bitRate = static_cast<std::size_t>(tableBitRate());
+    const auto rate = static_cast<std::size_t>(std::max(SamplingRateFrequency(), 0));
+    if (bitRate == 0 || rate == 0 || Layer() == kLayerReserved)
+        return 0;
+    const auto padding = static_cast<std::size_t>(Padding());
+    if (Layer() == kLayer1)
+        return 12 * bitRate / rate * 4 + padding;  // slots of 4 bytes
+    return static_cast<std::size_t>(FrameSamples()) / 8 * bitRate / rate + padding;
 }
 
 double MpegFrameInfo::FrameSize() const

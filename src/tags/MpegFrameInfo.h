@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // What the engine knows of a file's first MPEG audio frame, and the audio properties computed
@@ -13,7 +14,7 @@ struct MpegFrameInfo {
     // File offset just after the frame's 4-byte header; 0 when no frame was found.
     std::uint64_t firstFramePosition = 0;
     // Audio bytes counted from the first frame to the end of the audio region (less a VBR
-    // header); may be negative on damaged files.
+    // header); 0 when no frame was found. Never negative, nor are the VBR counts.
     std::int64_t audioBytes = 0;
     bool vbr = false;
     std::int64_t vbrFrames = 0;
@@ -26,8 +27,12 @@ struct MpegFrameInfo {
     int ChannelMode() const;
     int Padding() const;
     int Encoding() const { return vbr ? 1 : 0; }
+    // Hz; 0 for the reserved rate index.
     int SamplingRateFrequency() const;
     int FrameSamples() const;
+    // Whole bytes of the frame these header bytes start, padding included, as encoders lay
+    // frames out; 0 where the header gives no length (free format, reserved values).
+    std::size_t FrameLength() const;
     // Bits per second; 0 where it cannot be told.
     double BitRate() const;
     // Bytes per frame; 0 where it cannot be told.

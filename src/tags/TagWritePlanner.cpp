@@ -1,7 +1,7 @@
 #include "TagWritePlanner.h"
 
 #include "Id3v1Tag.h"
-#include "Id3v2FrameHeader.h"
+#include "Id3v2ExtendedHeader.h"
 #include "Id3v2FrameWriter.h"
 #include "Id3v2Header.h"
 #include "Lyrics3BlockWriter.h"
@@ -35,14 +35,8 @@ OldTag readOldTag(ByteSource &source)
     old.body = source.read(Id3v2Header::kSize, old.size);
     if (old.header->unsynchronisedTag())
         old.body = Unsynchronisation::decode(old.body);
-    if (old.header->hasExtendedHeader() && old.body.size() >= 4) {
-        const std::span<const std::uint8_t, 4> size = std::span<const std::uint8_t>(old.body).first<4>();
-        std::uint64_t length = old.header->version >= 4
-            ? SyncSafe::decode(size)
-            : ((std::uint64_t(size[0]) << 24) | (size[1] << 16) | (size[2] << 8) | size[3]) + 4;
-        length = std::min<std::uint64_t>(length, old.body.size());
-        old.body.erase(old.body.begin(), old.body.begin() + static_cast<std::ptrdiff_t>(length));
-    }
+    const std::size_t framesStart = Id3v2ExtendedHeader::framesStart(*old.header, old.body);
+    old.body.erase(old.body.begin(), old.body.begin() + static_cast<std::ptrdiff_t>(framesStart));
     return old;
 }
 
@@ -79,11 +73,15 @@ TagWritePlan TagWritePlanner::planUpdate(ByteSource &source, const Id3Fields &fi
             flags &= static_cast<std::uint8_t>(~(Id3v2Header::kExtendedHeader | Id3v2Header::kFooter));
     }
 
-    Bytes body = Id3v2FrameWriter(fields, version, markKeptFramesUnsynchronised).rewrite(std::move(old.body));
-    if (body.size() >= old.size)
-        body.resize(std::max(body.size(), kMinimumBody), 0);
+    const Id3v2FrameWriter writer(fields, version, markKeptFramesUnsynchronised);
+    auto [body, unreadable] = writer.rewrite(std::move(old.body));
+    // Unreadable bytes go behind padding of at least a frame header's length.
+    const std::size_t kept = unreadable.empty() ? 0 : unreadable.size() + kFrameHeaderGap;
+    if (body.size() + kept >= old.size)
+        body.resize(std::max(body.size() + kept, kMinimumBody) - unreadable.size(), 0);
     else
-        body.resize(static_cast<std::size_t>(old.size), 0);
+        body.resize(static_cast<std::size_t>(old.size) - unreadable.size(), 0);
+    body.insert(body.end(), unreadable.begin(), unreadable.end());
     if (body.size() > SyncSafe::kMax) {
         plan.error = "the tag would be larger than an ID3v2 tag can be";
         return plan;

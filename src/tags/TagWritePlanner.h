@@ -11,6 +11,8 @@ public:
     // The ID3v2 body never shrinks, and a new tag's body is at least this long, so later
     // updates mostly fit into the padding.
     static constexpr std::size_t kMinimumBody = 4096;
+    // Zero bytes that keep a walk from reaching bytes kept behind the padding.
+    static constexpr std::size_t kFrameHeaderGap = 10;
 
     static TagWritePlan planUpdate(ByteSource &source, const Id3Fields &fields);
     static TagWritePlan planDelete(ByteSource &source);

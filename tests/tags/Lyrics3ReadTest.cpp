@@ -1,18 +1,10 @@
 #include "TagBytes.h"
-#include "tags/Id3Tag.h"
 
 #include <gtest/gtest.h>
 
 using namespace tagbytes;
 
 namespace {
-
-Id3Tag readBytes(const Bytes &bytes)
-{
-    Id3Tag tag;
-    tag.ReadFromBytes(bytes);
-    return tag;
-}
 
 struct LyricsCase {
     const char *name;

@@ -92,7 +92,8 @@ TEST_P(ReferenceReadTest, AgreesWithMutagenAndTaglib)
     EXPECT_EQ(leadingNumber(ours.TrackNumber), static_cast<int>(taglib.track));
     EXPECT_EQ(leadingNumber(ours.DiscNumber), leadingNumber(mutagen.at("TPOS")));
     EXPECT_EQ(leadingNumber(ours.DiscNumber), leadingNumber(taglib.disc));
-    EXPECT_EQ(ours.Year, mutagen.at("YEAR"));
+    // On purpose: Year is the year alone of a recording time.
+    EXPECT_EQ(ours.Year, mutagen.at("YEAR").substr(0, 4));
     EXPECT_EQ(leadingNumber(ours.Year), static_cast<int>(taglib.year));
 
     // On purpose: a genre reference "(17)Rock" gives the number and the name apart, and an
@@ -127,9 +128,8 @@ INSTANTIATE_TEST_SUITE_P(
         Expected{"v23_utf16", "vbr", "\u00dcn\u00efc\u00f6d\u00e9 \u65e5\u672c", "\u0410\u0440\u0442\u0438\u0441\u0442",
                  "\u0410\u043b\u044c\u0431\u043e\u043c", "\u0413\u0440\u0443\u043f\u043f\u0430", "7", "2", "1999",
                  "Jazz", "\u041a\u043e\u043c\u043c\u0435\u043d\u0442", 12, false, true},
-        // v2.4 keeps the year in TDRC, which the program does not read: no year, as mutagen's
-        // recipe writes none either.
-        Expected{"v24_utf8_picture", "vbr", "\u00c9t\u00e9 " + std::string(150, 'x'), "Artist", "Album", "Band", "3", "1", "", "Rock",
+        // v2.4 keeps the year in TDRC, a recording time ("2003-04-05").
+        Expected{"v24_utf8_picture", "vbr", "\u00c9t\u00e9 " + std::string(150, 'x'), "Artist", "Album", "Band", "3", "1", "2003", "Rock",
                  "\u20ac comment", 17, false, true},
         Expected{"v1_only", "cbr", "V1 Title", "V1 Artist", "V1 Album", "", "", "", "1987", "", "v1 note", 0, true,
                  false},

@@ -126,6 +126,8 @@ TaglibView taglibRead(const std::filesystem::path &file)
         view.albumArtist = properties["ALBUMARTIST"].toString().to8Bit(true);
     if (properties.contains("DISCNUMBER"))
         view.disc = properties["DISCNUMBER"].toString().to8Bit(true);
+    if (properties.contains("ARTISTWEBPAGE"))
+        view.artistUrl = properties["ARTISTWEBPAGE"].toString().to8Bit(true);
     if (mpeg.audioProperties())
         view.lengthSeconds = mpeg.audioProperties()->lengthInMilliseconds() / 1000.0;
     return view;

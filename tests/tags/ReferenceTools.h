@@ -33,12 +33,13 @@ void encodeMp3(const std::filesystem::path &pcm, const std::filesystem::path &mp
 
 // Tags a file with one of the recipes of mutagen_tool.py.
 void mutagenTag(const std::string &recipe, const std::filesystem::path &file);
-// What mutagen reads: TIT2, TPE1, TALB, TPE2, TRCK, TPOS, YEAR, GENRE, COMM, LENGTH, VERSION.
+// What mutagen reads: TIT2, TPE1, TALB, TPE2, TRCK, TPOS, YEAR, GENRE, COMM, WOAR, LENGTH,
+// VERSION, and FRAMES (the IDs of the ID3v2 frames as stored, comma-separated).
 std::map<std::string, std::string> mutagenRead(const std::filesystem::path &file);
 
 // What TagLib reads.
 struct TaglibView {
-    std::string title, artist, album, albumArtist, genre, comment, disc;
+    std::string title, artist, album, albumArtist, genre, comment, disc, artistUrl;
     unsigned track = 0;
     unsigned year = 0;
     double lengthSeconds = 0;

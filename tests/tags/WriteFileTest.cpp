@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -122,6 +124,7 @@ TEST_P(WriteReadBackTest, ReferenceToolsReadWhatWeWrote)
     tag.Year = "2024";
     tag.Genre = "Rock";
     tag.GenreID = 12;
+    tag.ArtistURL = "http://artist.example/page?a=1";
     const TagWriteResult result = tag.UpdateID3Tags();
     ASSERT_TRUE(result.ok) << result.error;
 
@@ -136,6 +139,12 @@ TEST_P(WriteReadBackTest, ReferenceToolsReadWhatWeWrote)
     EXPECT_EQ(mutagen.at("VERSION"), c.version);
     EXPECT_EQ(mutagen.at("APIC"), before.at("APIC"));  // a picture stays as it was
     EXPECT_EQ(mutagen.at("COMM"), comment);
+    EXPECT_EQ(mutagen.at("WOAR"), "http://artist.example/page?a=1");
+    // The year frame of the version: TDRC in v2.4, TYER before; never both.
+    const std::string frames = "," + mutagen.at("FRAMES") + ",";
+    const bool v24 = std::string(c.version) == "2.4";
+    EXPECT_EQ(frames.find(",TDRC,") != std::string::npos, v24) << frames;
+    EXPECT_EQ(frames.find(",TYER,") != std::string::npos, !v24) << frames;
 
     const TaglibView taglib = taglibRead(file);
     EXPECT_EQ(taglib.title, c.title);
@@ -144,6 +153,7 @@ TEST_P(WriteReadBackTest, ReferenceToolsReadWhatWeWrote)
     EXPECT_EQ(taglib.albumArtist, "Band \u00e9");
     EXPECT_EQ(taglib.track, 4u);
     EXPECT_EQ(taglib.year, 2024u);
+    EXPECT_EQ(taglib.artistUrl, "http://artist.example/page?a=1");
     EXPECT_NEAR(taglib.lengthSeconds, 10.0, 0.1);
 
     const Id3Tag back(file.string());
@@ -166,6 +176,99 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ShortValuesDropLyrics3", "lyrics3v2", "Short", "Short artist", "Album", "2.3"},
         WriteCase{"Id3v1OnlyGetsId3v2", "v1_only", "Title", "Artist", "Album", "2.3"}),
     [](const testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WriteFileTest, MachineDataCommentStaysOutOfTheComment)
+{
+    const fs::path file = prepare("itunes_comment_only");
+    Id3Tag tag(file.string());
+    tag.Title = "Changed";
+    ASSERT_TRUE(tag.UpdateID3Tags().ok);
+    EXPECT_EQ(mutagenRead(file).at("COMM"), "");  // no plain comment was made of it
+    const std::string bytes = readAll(file);
+    EXPECT_EQ(bytes.substr(bytes.size() - 128, 3), "TAG");
+    EXPECT_EQ(bytes.substr(bytes.size() - 128 + 97, 30), std::string(30, '\0'));
+    EXPECT_EQ(Id3Tag(file.string()).Comments, "");
+}
+
+// The whole bytes of the first frame with that ID in a file's v2.3 or v2.4 tag, found
+// without the engine.
+std::string frameBytes(const std::string &file, const std::string &id)
+{
+    auto b = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(file[i])); };
+    const std::size_t end = 10 + ((b(6) << 21) | (b(7) << 14) | (b(8) << 7) | b(9));
+    for (std::size_t pos = 10; pos + 10 <= end;) {
+        const std::size_t size = file[3] == 4 ? (b(pos + 4) << 21) | (b(pos + 5) << 14) | (b(pos + 6) << 7) | b(pos + 7)
+                                              : (b(pos + 4) << 24) | (b(pos + 5) << 16) | (b(pos + 6) << 8) | b(pos + 7);
+        if (file.compare(pos, 4, id) == 0)
+            return file.substr(pos, 10 + size);
+        if (file[pos] == 0)
+            break;
+        pos += 10 + size;
+    }
+    return {};
+}
+
+// Fixtures of faults from the field, written and read back by the reference tools.
+struct FieldCase {
+    const char *fixture;
+    const char *property;   // set to value before writing
+    const char *value;
+    std::map<std::string, std::string> mutagen;
+    std::string taglibTitle, taglibArtist, taglibAlbum;
+    const char *keptFrame;  // a frame that must come through byte for byte, or ""
+};
+
+class FieldFixtureWriteTest : public WriteFileTest, public testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldFixtureWriteTest, ReferenceToolsReadTheResult)
+{
+    const FieldCase &c = GetParam();
+    const fs::path file = dir_.path() / "field.mp3";
+    fs::copy_file(fs::path(VELMORA_TAGS_FIXTURES) / c.fixture, file);
+    const std::string before = readAll(file);
+    const std::string audioBefore = audioOf(file);
+
+    Id3Tag tag(file.string());
+    tag.*Id3Fields::findTextProperty(c.property)->member = c.value;
+    const TagWriteResult result = tag.UpdateID3Tags();
+    ASSERT_TRUE(result.ok) << result.error;
+
+    EXPECT_EQ(audioOf(file), audioBefore);
+    const auto mutagen = mutagenRead(file);
+    for (const auto &[key, value] : c.mutagen)
+        EXPECT_EQ(mutagen.at(key), value) << key;
+    const TaglibView taglib = taglibRead(file);
+    EXPECT_EQ(taglib.title, c.taglibTitle);
+    EXPECT_EQ(taglib.artist, c.taglibArtist);
+    EXPECT_EQ(taglib.album, c.taglibAlbum);
+    if (*c.keptFrame) {
+        const std::string kept = frameBytes(before, c.keptFrame);
+        ASSERT_FALSE(kept.empty());
+        EXPECT_NE(readAll(file).find(kept), std::string::npos) << c.keptFrame << " was changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, FieldFixtureWriteTest,
+    testing::Values(
+        FieldCase{"url_with_encoding_byte.mp3", "Title", "New", {{"WOAR", "http://a.example/"}}, "New", "", "", ""},
+        FieldCase{"compressed_frames23.mp3", "Album", "Album", {{"TIT2", "Packed title"}, {"COMM", "packed comment"}},
+                  "Packed title", "Artist", "Album", "TIT2"},
+        FieldCase{"compressed_frames24.mp3", "Album", "Album", {{"TIT2", "Packed title"}}, "Packed title", "Artist", "Album",
+                  "TIT2"},
+        FieldCase{"encrypted_frame.mp3", "Album", "Album", {{"TIT2", "V1 Title"}}, "V1 Title", "Artist", "Album", "TIT2"},
+        FieldCase{"frame_overruns_tag.mp3", "Title", "New", {{"TPE1", ""}, {"TALB", "V1 Album"}}, "New", "", "V1 Album", ""},
+        FieldCase{"duplicate_tpe1.mp3", "Title", "New", {{"TPE1", "piman"}}, "New", "piman", "", ""},
+        FieldCase{"genre_255_v1.mp3", "Artist", "Artist", {{"GENRE", ""}}, "No genre", "Artist", "", ""},
+        FieldCase{"utf16_without_bom.mp3", "Artist", "Artist", {{"TIT2", "Top"}}, "Top", "Artist", "", ""},
+        FieldCase{"extended_flag_without_header24.mp3", "Album", "Album", {{"TIT2", "Flag only"}}, "Flag only", "Artist",
+                  "Album", ""}),
+    [](const testing::TestParamInfo<FieldCase> &info) {
+        std::string name = info.param.fixture;
+        name = name.substr(0, name.find('.'));
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST_F(WriteFileTest, DeleteLeavesOnlyTheAudio)
 {

@@ -169,6 +169,233 @@ TEST(WriteLayoutTest, DescribedCommentsAreKeptByteForByte)
     EXPECT_EQ(readBack(out2).Comments, "added");
 }
 
+TEST(WriteLayoutTest, MachineDataCommentNeverBecomesTheComment)
+{
+    const Bytes norm = comm("iTunNORM", " 000001F4 00000200");
+    const Bytes original = id3v2(3, 0, norm + frame23("TIT2", latin1Text("T")) + zeros(100)) + kAudio;
+    const Bytes out = update(original, [](Id3Tag &t) { t.Title = "Changed"; });
+    EXPECT_NE(find(out, norm), std::string::npos);
+    EXPECT_EQ(find(out, ascii("COMM"), find(out, norm) + 1), std::string::npos);  // no plain comment added
+    const Bytes v1(out.end() - 128, out.end());
+    EXPECT_EQ(Bytes(v1.begin() + 97, v1.begin() + 127), zeros(30));
+    EXPECT_EQ(readBack(out).Comments, "");
+}
+
+TEST(WriteLayoutTest, FirstOfTwoArtistsIsKept)
+{
+    const Bytes body = frame23("TPE1", latin1Text("piman")) + frame23("TIT2", latin1Text("T"))
+        + frame23("TPE1", latin1Text("jzig")) + zeros(50);
+    const Bytes out = update(id3v2(3, 0, body) + kAudio, [](Id3Tag &t) { t.Title = "New"; });
+    EXPECT_EQ(readBack(out).Artist, "piman");
+}
+
+TEST(WriteLayoutTest, ExtendedFlagWithoutHeaderKeepsTheFrames)
+{
+    const Bytes body = frame24("TIT2", latin1Text("Title")) + frame24("TPE1", latin1Text("Artist")) + zeros(40);
+    const Bytes out = update(id3v2(4, 0x40, body) + kAudio, [](Id3Tag &t) { t.Album = "Album"; });
+    EXPECT_EQ(out[5] & 0x40, 0);
+    const Id3Tag back = readBack(out);
+    EXPECT_EQ(back.Title, "Title");
+    EXPECT_EQ(back.Artist, "Artist");
+    EXPECT_EQ(back.Album, "Album");
+}
+
+// A frame running past the tag: the walk stops there, no garbage is written back, and the
+// bytes from it on stay (behind the padding, where no reader reaches them), so nothing hidden
+// behind it is lost.
+struct OverrunWriteCase {
+    const char *name;
+    int version;
+    bool id3v1;  // with an ID3v1 tag that knows artist and album
+};
+
+class OverrunWriteTest : public testing::TestWithParam<OverrunWriteCase> {};
+
+TEST_P(OverrunWriteTest, KeepsTheRestUnread)
+{
+    const OverrunWriteCase &c = GetParam();
+    auto frame = [&c](std::string_view id, const Bytes &content) {
+        return c.version == 4 ? frame24(id, content) : frame23(id, content);
+    };
+    const Bytes claim = c.version == 4 ? syncSafe(40) : be32(40);
+    const Bytes overrun = ascii("TPE1") + claim + raw({0, 0}) + latin1Text("Artist1") + frame("TALB", latin1Text("Album"));
+    const Bytes v1 = c.id3v1 ? id3v1("Old", "V1 Artist", "V1 Album", "", "", -1, 0) : Bytes{};
+    const Bytes original = id3v2(c.version, 0, frame("TIT2", latin1Text("Old")) + overrun) + kAudio + v1;
+    const Bytes out = update(original, [](Id3Tag &t) { t.Title = "New"; });
+    const std::size_t kept = find(out, overrun);
+    ASSERT_NE(kept, std::string::npos);
+    EXPECT_EQ(find(out, ascii("Artist1")), kept + 11);  // only where it was
+    const Id3Tag back = readBack(out);
+    EXPECT_EQ(back.Title, "New");
+    EXPECT_EQ(back.Artist, c.id3v1 ? "V1 Artist" : "");
+    EXPECT_EQ(back.Album, c.id3v1 ? "V1 Album" : "");
+    // Written again, it stays the same.
+    EXPECT_EQ(update(out, [](Id3Tag &) {}), out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverrunWriteTest,
+                         testing::Values(OverrunWriteCase{"Version23", 3, false}, OverrunWriteCase{"Version24", 4, false},
+                                         OverrunWriteCase{"Version23WithId3v1", 3, true},
+                                         OverrunWriteCase{"Version24WithId3v1", 4, true}),
+                         [](const testing::TestParamInfo<OverrunWriteCase> &info) { return std::string(info.param.name); });
+
+// --- URL frames ---------------------------------------------------------------------------
+
+struct UrlWriteCase {
+    const char *name;
+    Bytes original;
+    std::string url;
+    Bytes expected;  // the URL frame as written
+};
+
+class UrlWriteTest : public testing::TestWithParam<UrlWriteCase> {};
+
+TEST_P(UrlWriteTest, WritesTheUrlWithoutEncodingByte)
+{
+    const UrlWriteCase &c = GetParam();
+    const Bytes out = update(c.original, [&](Id3Tag &t) {
+        t.ArtistURL = c.url;
+        t.Title = "T";
+    });
+    EXPECT_NE(find(out, c.expected), std::string::npos);
+    EXPECT_EQ(find(out, ascii("http"), find(out, c.expected) + c.expected.size()), std::string::npos);  // written once
+}
+
+const std::string kUrl = "http://a.example/x?y=1";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UrlWriteTest,
+    testing::Values(
+        UrlWriteCase{"Untagged", kAudio, kUrl, frame23("WOAR", ascii(kUrl))},
+        // An earlier writer's form is rewritten as it should be.
+        UrlWriteCase{"EarlierForm", id3v2(3, 0, frame23("WOAR", latin1Text(kUrl)) + zeros(50)) + kAudio, kUrl,
+                     frame23("WOAR", ascii(kUrl))},
+        UrlWriteCase{"EarlierUtf16Form",
+                     id3v2(3, 0, frame23("WOAR", raw({1, 0xFF, 0xFE, 'h', 0, 0x3A, 0x04})) + zeros(50)) + kAudio, kUrl,
+                     frame23("WOAR", ascii(kUrl))},
+        UrlWriteCase{"Version22", id3v2(2, 0, frame22("TT2", latin1Text("T")) + zeros(50)) + kAudio, kUrl,
+                     frame22("WAR", ascii(kUrl))},
+        UrlWriteCase{"Version24", id3v2(4, 0, frame24("TIT2", latin1Text("T")) + zeros(50)) + kAudio, kUrl,
+                     frame24("WOAR", ascii(kUrl))},
+        // A URL is ISO-8859-1; a character beyond it can't be written.
+        UrlWriteCase{"BeyondLatin1", kAudio, "http://\u00e9\u043a/", frame23("WOAR", ascii("http://\xE9?/"))}),
+    [](const testing::TestParamInfo<UrlWriteCase> &info) { return std::string(info.param.name); });
+
+TEST(WriteLayoutTest, UserDefinedUrlStaysByteForByte)
+{
+    // WXXX has an encoding byte and a description: not ours, kept.
+    const Bytes wxxx = frame23("WXXX", raw({1, 0xFF, 0xFE, 'd', 0, 0, 0}) + ascii("http://x.example/"));
+    const Bytes out = update(id3v2(3, 0, wxxx + zeros(50)) + kAudio, [](Id3Tag &t) { t.ArtistURL = "http://y.example/"; });
+    EXPECT_NE(find(out, wxxx), std::string::npos);
+    EXPECT_EQ(readBack(out).ArtistURL, "http://y.example/");
+}
+
+// --- compressed and encrypted frames --------------------------------------------------------
+
+Bytes packed23(std::string_view id, const Bytes &content)
+{
+    return frame23(id, be32(static_cast<std::uint32_t>(content.size())) + zlibCompress(content), 0x80);
+}
+
+const std::string kLongTitle = "A title longer than ID3v1's thirty characters";
+
+struct PackedCase {
+    const char *name;
+    Bytes tag;   // whole ID3v2 tag
+    Bytes kept;  // compressed frames that must come through byte for byte
+};
+
+class CompressedFrameTest : public testing::TestWithParam<PackedCase> {};
+
+TEST_P(CompressedFrameTest, StaysWhileItHoldsTheValue)
+{
+    const Bytes file = GetParam().tag + kAudio + id3v1(kLongTitle.substr(0, 30), "A", "", "", "", -1, 0);
+    const Bytes out = update(file, [](Id3Tag &t) { t.Artist = "B"; });
+    EXPECT_NE(find(out, GetParam().kept), std::string::npos);
+    const Id3Tag back = readBack(out);
+    EXPECT_EQ(back.Title, kLongTitle);
+    EXPECT_EQ(back.Artist, "B");
+}
+
+const Bytes kPackedTitle = packed23("TIT2", latin1Text(kLongTitle));
+const Bytes kPackedNote = packed23("COMM", raw({0}) + ascii("eng") + ascii("desc") + zeros(1) + ascii("packed"));
+const Bytes kPackedPlainNote = packed23("COMM", raw({0}) + ascii("eng") + zeros(1) + ascii("packed"));
+const Bytes kPackedTitle24 =
+    frame24("TIT2", syncSafe(kLongTitle.size() + 1) + zlibCompress(latin1Text(kLongTitle)), 0x09);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompressedFrameTest,
+    testing::Values(
+        PackedCase{"Version23", id3v2(3, 0, kPackedTitle + frame23("TPE1", latin1Text("A")) + zeros(40)), kPackedTitle},
+        PackedCase{"Comments", id3v2(3, 0, kPackedTitle + kPackedNote + kPackedPlainNote + zeros(40)),
+                   kPackedNote + kPackedPlainNote},
+        PackedCase{"Version24", id3v2(4, 0, kPackedTitle24 + frame24("TPE1", latin1Text("A")) + zeros(40)), kPackedTitle24}),
+    [](const testing::TestParamInfo<PackedCase> &info) { return std::string(info.param.name); });
+
+TEST(WriteLayoutTest, CompressedFrameWithAChangedValueIsRewritten)
+{
+    const Bytes out = update(id3v2(3, 0, kPackedTitle + zeros(40)) + kAudio, [](Id3Tag &t) { t.Title = "New"; });
+    EXPECT_EQ(find(out, kPackedTitle), std::string::npos);
+    EXPECT_NE(find(out, frame23("TIT2", latin1Text("New"))), std::string::npos);
+    EXPECT_EQ(readBack(out).Title, "New");
+}
+
+TEST(WriteLayoutTest, EncryptedFrameStaysByteForByte)
+{
+    const Bytes secret = frame23("TPE1", raw({0x80}) + ascii("secret artist"), 0x40);
+    const Bytes original = id3v2(3, 0, frame23("TIT2", latin1Text("T")) + secret + zeros(40)) + kAudio
+        + id3v1("T", "V1 Artist", "", "", "", -1, 0);
+    for (const char *artist : {"V1 Artist", "Chosen", ""}) {
+        const Bytes out = update(original, [&](Id3Tag &t) { t.Artist = artist; });
+        EXPECT_NE(find(out, secret), std::string::npos) << artist;
+        EXPECT_EQ(readBack(out).Artist, artist);
+    }
+}
+
+// --- the year in v2.4 ---------------------------------------------------------------------
+
+struct YearWriteCase {
+    const char *name;
+    Bytes body;       // of a v2.4 tag
+    const char *year;
+    Bytes expected;   // the year frame as written
+};
+
+class YearWriteTest : public testing::TestWithParam<YearWriteCase> {};
+
+TEST_P(YearWriteTest, WritesTheRecordingTime)
+{
+    const YearWriteCase &c = GetParam();
+    const Bytes out = update(id3v2(4, 0, c.body) + kAudio, [&](Id3Tag &t) { t.Year = c.year; });
+    EXPECT_EQ(find(out, ascii("TYER")), std::string::npos);
+    const std::size_t at = find(out, c.expected);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(find(out, ascii("TDRC"), at + 1), std::string::npos);
+    EXPECT_EQ(readBack(out).Year, c.year);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YearWriteTest,
+    testing::Values(
+        YearWriteCase{"NoYearBefore", frame24("TIT2", latin1Text("T")) + zeros(40), "2005",
+                      frame24("TDRC", latin1Text("2005"))},
+        YearWriteCase{"ChangedYear", frame24("TDRC", latin1Text("1999-05-12")) + zeros(40), "2005",
+                      frame24("TDRC", latin1Text("2005"))},
+        // The same year: the full recording time stays.
+        YearWriteCase{"SameYear", frame24("TDRC", raw({3}) + ascii("1999-05-12T10:00")) + zeros(40), "1999",
+                      frame24("TDRC", raw({3}) + ascii("1999-05-12T10:00"))},
+        // An earlier writer of ours added TYER to v2.4 tags: it goes.
+        YearWriteCase{"EarlierTyer", frame24("TDRC", latin1Text("1999")) + frame24("TYER", latin1Text("2005")) + zeros(40),
+                      "2005", frame24("TDRC", latin1Text("2005"))}),
+    [](const testing::TestParamInfo<YearWriteCase> &info) { return std::string(info.param.name); });
+
+TEST(WriteLayoutTest, Version23WritesTheYearAsTyer)
+{
+    const Bytes out = update(kAudio, [](Id3Tag &t) { t.Year = "2005"; });
+    EXPECT_NE(find(out, frame23("TYER", latin1Text("2005"))), std::string::npos);
+    EXPECT_EQ(find(out, ascii("TDRC")), std::string::npos);
+}
+
 TEST(WriteLayoutTest, EmptyValueRemovesItsFrame)
 {
     const Bytes original = id3v2(3, 0, frame23("TIT2", latin1Text("T")) + frame23("TPE1", latin1Text("Gone")) + zeros(50));
@@ -275,14 +502,29 @@ TEST_P(WriteGenreTest, ComposesGenreFrameAndByte)
         t.Genre = c.genre;
         t.GenreID = c.genreId;
     });
-    EXPECT_NE(find(out, frame23("TCON", latin1Text(c.frame))), std::string::npos) << c.frame;
+    if (*c.frame)
+        EXPECT_NE(find(out, frame23("TCON", latin1Text(c.frame))), std::string::npos) << c.frame;
+    else
+        EXPECT_EQ(find(out, ascii("TCON")), std::string::npos);
     EXPECT_EQ(out.back(), c.v1Byte);
 }
 
+// A number outside the table (255 is ID3v1's "none") is no genre: never "(255)".
 INSTANTIATE_TEST_SUITE_P(Cases, WriteGenreTest,
                          testing::Values(GenreCase{"Rock", 12, "Rock", 17}, GenreCase{"Pop", 17, "(17)Pop", 17},
                                          GenreCase{"other", 20, "(20)", 20}, GenreCase{"", 12, "(12)", 12},
-                                         GenreCase{"Other", 12, "Other", 12}, GenreCase{"", 300, "(300)", 12}));
+                                         GenreCase{"Other", 12, "Other", 12}, GenreCase{"", 255, "", 255},
+                                         GenreCase{"", 300, "", 255}, GenreCase{"", -1, "", 255},
+                                         GenreCase{"Rock", 255, "Rock", 17}));
+
+TEST(WriteLayoutTest, Id3v1GenreNoneStaysNone)
+{
+    const Bytes original = mpegFrames(4) + id3v1("Title", "", "", "", "", -1, 255);
+    const Bytes out = update(original, [](Id3Tag &t) { t.Artist = "Artist"; });
+    EXPECT_EQ(find(out, ascii("TCON")), std::string::npos);
+    EXPECT_EQ(out.back(), 255);
+    EXPECT_EQ(readBack(out).Genre, "");
+}
 
 TEST(WriteLayoutTest, NoId3v1WhenNothingToSay)
 {

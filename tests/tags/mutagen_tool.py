@@ -5,7 +5,8 @@
   mutagen_tool.py pcm SECONDS OUT          16-bit stereo 44.1 kHz PCM of two sine tones
   mutagen_tool.py tag RECIPE FILE          tags FILE as the recipe says
   mutagen_tool.py set FILE NAME=VALUE...   sets ID3v2.3 frames (TIT2=..., TPE1=...)
-  mutagen_tool.py dump FILE                prints key<TAB>hex(UTF-8 value) lines
+  mutagen_tool.py dump FILE                prints key<TAB>hex(UTF-8 value) lines (FRAMES: the
+                                           frame IDs of the ID3v2 tag as stored, comma-separated)
 """
 import hashlib
 import math
@@ -74,8 +75,12 @@ def tag(recipe, path):
         picture = id3.APIC(encoding=3, mime="image/png", type=3, desc="cover", data=bytes(range(256)) * 80)
         values = dict(LATIN1, TIT2="\u00c9t\u00e9 " + "x" * 150)
         values.pop("TYER")
-        frames = [picture] + text_frames(values, 3) + [id3.COMM(encoding=3, lang="eng", desc="", text=["\u20ac comment"])]
+        frames = [picture] + text_frames(values, 3) + [id3.COMM(encoding=3, lang="eng", desc="", text=["\u20ac comment"]),
+                                                     id3.TDRC(encoding=3, text=["2003-04-05"])]
         save(path, frames, 4)
+    elif recipe == "itunes_comment_only":
+        smpb = id3.COMM(encoding=0, lang="eng", desc="iTunSMPB", text=[" 00000000 00000210 000007E4"])
+        save(path, text_frames({"TIT2": "Machine data", "TPE1": "Artist"}, 0) + [norm, smpb], 3)
     elif recipe in ("v1_only", "v11_only"):
         frames = {"TIT2": id3.TIT2(text=["V1 Title"]), "TPE1": id3.TPE1(text=["V1 Artist"]),
                   "TALB": id3.TALB(text=["V1 Album"]), "TDRC": id3.TDRC(text=["1987"]),
@@ -114,6 +119,10 @@ def dump(path):
     tags = audio.tags or {}
     values = {key: first_text(tags, key) for key in ("TIT2", "TPE1", "TALB", "TPE2", "TRCK", "TPOS")}
     values["YEAR"] = first_text(tags, "TYER") or first_text(tags, "TDRC")
+    urls = tags.getall("WOAR") if tags else []
+    values["WOAR"] = urls[0].url if urls else ""
+    raw = id3.ID3(path, translate=False) if audio.tags is not None else {}
+    values["FRAMES"] = ",".join(sorted({key[:4] for key in raw.keys()}))
     genre = tags.get("TCON")
     values["GENRE"] = genre.genres[0] if genre is not None and genre.genres else ""
     comments = [f for f in (tags.getall("COMM") if tags else []) if f.desc == ""]
