@@ -14,6 +14,9 @@
 #   SYNC_FILES     tracks of a sync with nothing to do (20000)
 #   REPEAT         runs of each side, alternating; the median counts (3)
 #   TMPDIR         where the scratch folder goes (/tmp); it is removed at the end
+#   CORPORA        a folder that keeps the libraries and MP3s made for the figures, for the
+#                  next run (a million entries take a few minutes to make); by default they
+#                  go in the scratch folder
 # Times are wall clock; the last column is the ratio of CPU times (user + system), the
 # fairer one when other work shares the machine.
 # shellcheck source-path=SCRIPTDIR
@@ -30,6 +33,9 @@ SCAN_FILES=${SCAN_FILES:-20000}
 SYNC_FILES=${SYNC_FILES:-20000}
 REPEAT=${REPEAT:-3}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
+CORPORA=${CORPORA:-$WORK}
+mkdir -p "$CORPORA"
+CORPORA=$(cd "$CORPORA" && pwd)
 XVFB_PID=
 APP_PID=
 source "$HERE/sync-lib.sh"
@@ -90,15 +96,20 @@ mb() { echo "scale=1; $1 / 1024" | bc -l; }
 mkdir -p "$WORK/config/Quarnell Inc"
 printf '[General]\nRemoteProfile=GEN\nRemoteDrive=\nFixNames=0\n' > "$WORK/config/Quarnell Inc/Velmora.conf"
 
-# db_corpus N: a Db.txt of N entries over N small files (bench/make-corpus --db-only), made
-# once per run; its folder goes to CORPUS.
-db_corpus() {
-  CORPUS="$WORK/db-$1"
-  if [ ! -d "$CORPUS" ]; then
-    say "making a library of $1 entries"
-    "$HERE/make-corpus" --db-only "$1" "$CORPUS"
-  fi
+# make_corpus NAME ARGS...: bench/make-corpus ARGS... into $CORPORA/NAME unless a whole one
+# is there already (NAME.done beside it); its folder goes to CORPUS.
+make_corpus() {
+  local name=$1
+  shift
+  CORPUS="$CORPORA/$name"
+  [ ! -e "$CORPUS.done" ] || return 0
+  say "making the corpus $name"
+  rm -rf "$CORPUS"
+  "$HERE/make-corpus" "$@" "$CORPUS"
+  touch "$CORPUS.done"
 }
+# db_corpus N: a Db.txt of N entries over N small files, in CORPUS.
+db_corpus() { make_corpus "db-$1" --db-only "$1"; }
 # fresh_home DIR [DB [MEDIA_FOLDER]]: a data folder holding a copy of DB and listing
 # MEDIA_FOLDER, so that every run starts from the same files.
 fresh_home() {
@@ -128,18 +139,23 @@ start_xvfb() {
 # map_sample NAME HOME: starts the real program on HOME and adds the wall time to its mapped
 # main window to NAME's list. No CPU or memory figure: the program is stopped there.
 map_sample() {
-  local name=$1 home=$2 line start
-  coproc WAITER { exec /usr/bin/python3 "$HERE/x11-wait-map.py" "Velmora Library" 600; }
-  read -r line <&"${WAITER[0]}"
+  local name=$1 home=$2 line start waiter
+  rm -f "$WORK/map.fifo"
+  mkfifo "$WORK/map.fifo"
+  /usr/bin/python3 "$HERE/x11-wait-map.py" "Velmora Library" 600 > "$WORK/map.fifo" &
+  waiter=$!
+  exec 4< "$WORK/map.fifo"
+  read -r line <&4 || true
   [ "$line" = ready ] || fail "x11-wait-map.py did not start"
   start=$EPOCHREALTIME
   VELMORA_HOME="$home" XDG_CONFIG_HOME="$WORK/config" "$BUILD/velmora" > /dev/null 2>&1 &
   APP_PID=$!
-  read -r line <&"${WAITER[0]}" || true
+  read -r line <&4 || true
+  exec 4<&-
   kill "$APP_PID" 2>/dev/null || true
   wait "$APP_PID" 2>/dev/null || true
   APP_PID=
-  wait "$WAITER_PID" 2>/dev/null || true
+  wait "$waiter" || true
   [[ $line == mapped* ]] || fail "the main window of build/velmora was not mapped"
   WALL[$name]+="$(echo "${line#mapped } / 1000000000 - $start" | bc -l) "
 }
@@ -218,16 +234,16 @@ if [ "$RESCAN_FILES" -gt 0 ]; then
 fi
 
 if [ "$SCAN_FILES" -gt 0 ]; then
-  say "making $SCAN_FILES tagged MP3s"
-  "$HERE/make-corpus" "$SCAN_FILES" "$WORK/mp3"
+  make_corpus "mp3-$SCAN_FILES" "$SCAN_FILES"
+  mp3=$CORPUS
   say "scan of $SCAN_FILES new MP3s: velmora-cli scan DIR into an empty library vs scan_floor_reference"
   home="$WORK/home-scan"
-  "$BUILD/scan_floor_reference" "$WORK/mp3" > /dev/null 2>&1
+  "$BUILD/scan_floor_reference" "$mp3" > /dev/null 2>&1
   for ((r = 0; r < REPEAT; r++)); do
     fresh_home "$home"
-    sample scan "${VELMORA_CLI[@]}" --home "$home" scan "$WORK/mp3"
+    sample scan "${VELMORA_CLI[@]}" --home "$home" scan "$mp3"
     expect_out "added $SCAN_FILES entries"
-    sample scan-ref "$BUILD/scan_floor_reference" "$WORK/mp3"
+    sample scan-ref "$BUILD/scan_floor_reference" "$mp3"
     [ "$(wc -l < "$WORK/out")" -eq "$SCAN_FILES" ] || fail "scan_floor_reference listed $(wc -l < "$WORK/out") files"
   done
   row "scan of $SCAN_FILES new MP3s into an empty library vs read 64 KiB + 8 KiB of each" \
