@@ -53,6 +53,9 @@ trap 'exit 130' INT TERM
 say() { echo "== $*" >&2; }
 fail() { echo "run-all: $*" >&2; exit 1; }
 
+for tool in bc rsync Xvfb /usr/bin/time /usr/bin/python3; do
+  command -v "$tool" > /dev/null || fail "$tool is missing (Debian packages: bc rsync xvfb time python3-xlib)"
+done
 cmake --build "$BUILD" -j2 --target velmora velmora-cli db_stat_reference scan_floor_reference \
   gui_startup_bench > "$WORK/build.log" || { cat "$WORK/build.log" >&2; fail "build failed"; }
 
@@ -137,12 +140,14 @@ start_xvfb() {
 }
 
 # map_sample NAME HOME: starts the real program on HOME and adds the wall time to its mapped
-# main window to NAME's list. No CPU or memory figure: the program is stopped there.
+# main window to NAME's list. No CPU or memory figure: the program is stopped there. It checks
+# gui_startup_bench against the real program: the two agree while the window is shown only
+# once the track view is filled; a window shown earlier maps before the fill.
 map_sample() {
   local name=$1 home=$2 line start waiter
   rm -f "$WORK/map.fifo"
   mkfifo "$WORK/map.fifo"
-  /usr/bin/python3 "$HERE/x11-wait-map.py" "Velmora Library" 600 > "$WORK/map.fifo" &
+  /usr/bin/python3 "$HERE/x11-wait-map.py" "Velmora Library" 600 > "$WORK/map.fifo" 2> "$WORK/waiter.err" &
   waiter=$!
   exec 4< "$WORK/map.fifo"
   read -r line <&4 || true
