@@ -1,7 +1,8 @@
 // The window's start-up as a whole process, up to the first paint of a filled track view.
 // It starts the program as app/main.cpp does, watches the track view, and at the first paint
 // that shows at least ROWS rows prints the wall clock time (ns since the epoch) and ends at
-// once: what follows (prune, rescan, teardown) is not part of this figure.
+// once: what follows (prune, rescan, teardown) is not part of this figure. A view that never
+// fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 #include "app/DataFolder.h"
 #include "app/Main.h"
@@ -15,8 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <unistd.h>
 
 namespace {
+
+constexpr unsigned kGiveUpSeconds = 600;
 
 long long wallNs()
 {
@@ -59,6 +63,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench ROWS\n");
         return 2;
     }
+    alarm(kGiveUpSeconds);
     const qint64 rows = std::atoll(argv[1]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));

@@ -64,12 +64,20 @@ declare -A WALL CPU RSS
 
 # sample NAME CMD...: runs CMD once (its output in $WORK/out) and adds its wall time, CPU time
 # (user + system, of the process and its children) and peak resident memory to NAME's lists.
+# With UNTIL=MARK set, the wall time ends at the line "MARK NS" that CMD prints (NS: wall
+# clock in ns since the epoch) rather than at its exit.
 sample() {
-  local name=$1 TIMEFORMAT='%3R %3U %3S' status=0 wall user sys rss
+  local name=$1 TIMEFORMAT='%3R %3U %3S' status=0 start wall user sys rss mark
   shift
+  start=$EPOCHREALTIME
   { time /usr/bin/time -f '%M' -o "$WORK/rss" "$@" > "$WORK/out" 2> "$WORK/err" || status=$?; } 2> "$WORK/time"
   [ "$status" -eq 0 ] || { cat "$WORK/err" >&2; fail "failed: $*"; }
   read -r wall user sys < "$WORK/time"
+  if [ -n "${UNTIL:-}" ]; then
+    mark=$(awk -v mark="$UNTIL" '$1 == mark { print $2; exit }' "$WORK/out")
+    [ -n "$mark" ] || { cat "$WORK/out" >&2; fail "no '$UNTIL' line from: $*"; }
+    wall=$(echo "$mark / 1000000000 - $start" | bc -l)
+  fi
   rss=$(tail -n 1 "$WORK/rss")
   WALL[$name]+="$wall "
   CPU[$name]+="$(echo "$user + $sys" | bc -l) "
@@ -122,8 +130,11 @@ fresh_home() {
   [ -z "${3:-}" ] || printf '%s\r\n' "$3" > "$1/MediaFolders.txt"
   return 0
 }
-# velmora-cli with the shared settings, as a command line for sample: "${VELMORA_CLI[@]}" --home DIR ...
-VELMORA_CLI=(env XDG_CONFIG_HOME="$WORK/config" "$CLI" --profile GEN)
+# velmora-cli as a command line for sample: "${VELMORA_CLI[@]}" --home DIR ... Every run sees
+# the shared settings through the environment: a wrapper such as env would add its own start
+# to one side of a ratio only.
+export XDG_CONFIG_HOME="$WORK/config"
+VELMORA_CLI=("$CLI" --profile GEN)
 
 # --- the window -----------------------------------------------------------------------------
 start_xvfb() {
@@ -153,7 +164,7 @@ map_sample() {
   read -r line <&4 || true
   [ "$line" = ready ] || fail "x11-wait-map.py did not start"
   start=$EPOCHREALTIME
-  VELMORA_HOME="$home" XDG_CONFIG_HOME="$WORK/config" "$BUILD/velmora" > /dev/null 2>&1 &
+  VELMORA_HOME="$home" "$BUILD/velmora" > /dev/null 2>&1 &
   APP_PID=$!
   read -r line <&4 || true
   exec 4<&-
@@ -200,14 +211,12 @@ if [ "$GUI_ENTRIES" -gt 0 ]; then
   home="$WORK/home-gui"
   fresh_home "$home" "$CORPUS/Db.txt" "$CORPUS/media"
   "$BUILD/db_stat_reference" "$home/Db.txt" > /dev/null
+  export VELMORA_HOME="$home"
   # The first window on a new X server pays for font and theme caches: not counted.
-  sample gui-warm env VELMORA_HOME="$home" XDG_CONFIG_HOME="$WORK/config" \
-    timeout 600 "$BUILD/gui_startup_bench" "$GUI_ENTRIES"
+  sample gui-warm "$BUILD/gui_startup_bench" "$GUI_ENTRIES"
   for ((r = 0; r < REPEAT; r++)); do
     fresh_home "$home" "$CORPUS/Db.txt" "$CORPUS/media"
-    sample gui env VELMORA_HOME="$home" XDG_CONFIG_HOME="$WORK/config" \
-      timeout 600 "$BUILD/gui_startup_bench" "$GUI_ENTRIES"
-    expect_out "filled"
+    UNTIL=filled sample gui "$BUILD/gui_startup_bench" "$GUI_ENTRIES"
     sample gui-ref "$BUILD/db_stat_reference" "$home/Db.txt"
     fresh_home "$home" "$CORPUS/Db.txt" "$CORPUS/media"
     map_sample gui-map "$home"
@@ -221,6 +230,7 @@ if [ "$GUI_ENTRIES" -gt 0 ]; then
   kill "$XVFB_PID" 2>/dev/null || true
   wait "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=
+  unset VELMORA_HOME
 fi
 
 if [ "$RESCAN_FILES" -gt 0 ]; then
