@@ -14,10 +14,9 @@ SIZE_KB=${SIZE_KB:-1024}
 IDLE_FILES=${IDLE_FILES:-20000}
 WORK=$(mktemp -d /tmp/velmora-sync-bench.XXXXXX)
 
+source "$(dirname "$0")/sync-lib.sh"
 cleanup() {
-  for point in "$WORK"/player*; do
-    mountpoint -q "$point" 2>/dev/null && umount "$point"
-  done
+  drop_players
   rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -44,27 +43,6 @@ report() {  # report LABEL VAR [REFERENCE_VAR]
   fi
 }
 
-# A fresh tmpfs player of the given size with the GEN profile's folders.
-player() {
-  local point="$WORK/$1"
-  mkdir -p "$point"
-  mount -t tmpfs -o "size=$2" tmpfs "$point"
-  mkdir -p "$point/MUSIC" "$point/VIDEO"
-  echo "$point"
-}
-drop() { umount "$1"; rmdir "$1"; }
-
-corpus() {  # corpus DIR COUNT SIZE_KB
-  mkdir -p "$1"
-  head -c "$(( $3 * 1024 ))" /dev/urandom > "$WORK/block"
-  for i in $(seq -w 1 "$2"); do cp "$WORK/block" "$1/track$i.mp3"; printf '%s' "$i" >> "$1/track$i.mp3"; done
-}
-
-cli() {  # cli HOME DRIVE ARGS...
-  local home=$1 drive=$2; shift 2
-  env XDG_CONFIG_HOME="$WORK/config" "$CLI" --home "$home" --profile GEN --drive "$drive" "$@"
-}
-
 echo "== copy: $FILES files of $SIZE_KB KiB"
 corpus "$WORK/music" "$FILES" "$SIZE_KB"
 total_mb=$(( FILES * (SIZE_KB + 4) / 1024 + 64 ))m
@@ -84,12 +62,8 @@ report "cp -r" cp cp
 report "rsync -r" rsync rsync
 
 echo "== nothing to do: $IDLE_FILES tracks"
-corpus "$WORK/idle" "$IDLE_FILES" 8
-idle_mb=$(( IDLE_FILES * 16 / 1024 * 2 + 64 ))m
-p=$(player player-idle "$idle_mb")
-cli "$WORK/idle-home" "$p" scan "$WORK/idle" > /dev/null
-cli "$WORK/idle-home" "$p" mobile all > /dev/null
-cli "$WORK/idle-home" "$p" sync > /dev/null
+idle_player "$WORK/idle" "$WORK/idle-home" "$IDLE_FILES"
+p=$IDLE_PLAYER
 measure velmora env XDG_CONFIG_HOME="$WORK/config" "$CLI" --home "$WORK/idle-home" --profile GEN --drive "$p" sync
 echo "velmora-cli says: $(tail -1 "$WORK/out")"
 mkdir -p "$p/RSYNC"

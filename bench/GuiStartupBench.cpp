@@ -1,0 +1,86 @@
+// The window's start-up as a whole process, up to the first paint of a filled track view.
+// It starts the program as app/main.cpp does, watches the track view, and at the first paint
+// that shows at least ROWS rows prints the wall clock time (ns since the epoch) and ends at
+// once: what follows (prune, rescan, teardown) is not part of this figure. A view that never
+// fills ends the process after ten minutes (SIGALRM).
+//   VELMORA_HOME=DIR gui_startup_bench ROWS
+#include "app/DataFolder.h"
+#include "app/Main.h"
+#include "app/ProgramState.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QTreeView>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+constexpr unsigned kGiveUpSeconds = 600;
+
+long long wallNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// Ends the process after the first paint of the track view with enough rows.
+class FilledViewWatch : public QObject {
+public:
+    FilledViewWatch(QTreeView &view, qint64 rows) : view_(view), rows_(rows) {}
+
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint || painted_ || !view_.model()
+            || view_.model()->rowCount() < rows_)
+            return false;
+        painted_ = true;
+        // Once this paint has finished and reached the screen.
+        QTimer::singleShot(0, this, [this] {
+            std::printf("filled %lld rows %d\n", wallNs(), view_.model()->rowCount());
+            std::fflush(stdout);
+            std::_Exit(0);
+        });
+        return false;
+    }
+
+private:
+    QTreeView &view_;
+    const qint64 rows_;
+    bool painted_ = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench ROWS\n");
+        return 2;
+    }
+    alarm(kGiveUpSeconds);
+    const qint64 rows = std::atoll(argv[1]);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Velmora"));
+    QApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    program().DataFolder = DataFolder::Prepare();
+    if (program().DataFolder.isEmpty()) {
+        std::fprintf(stderr, "the data folder cannot be created\n");
+        return 1;
+    }
+    Main window;
+    FilledViewWatch watch(*window.TrackView, rows);
+    window.TrackView->viewport()->installEventFilter(&watch);
+    if (!window.Startup()) {
+        std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");
+        return 1;
+    }
+    return app.exec();
+}
