@@ -5,7 +5,7 @@
 // fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 #include "app/DataFolder.h"
-#include "app/Main.h"
+#include "app/MainWindow.h"
 #include "app/ProgramState.h"
 
 #include <QApplication>
@@ -70,12 +70,12 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    program().DataFolder = DataFolder::Prepare();
-    if (program().DataFolder.isEmpty()) {
+    const QString dataFolder = DataFolder::Prepare();
+    if (dataFolder.isEmpty()) {
         std::fprintf(stderr, "the data folder cannot be created\n");
         return 1;
     }
-    Main window;
+    MainWindow window(dataFolder);
     FilledViewWatch watch(*window.TrackView, rows);
     window.TrackView->viewport()->installEventFilter(&watch);
     if (!window.Startup()) {

@@ -2,7 +2,7 @@
 # The library's speed and memory figures, each measured side by side with its reference in
 # one run, printed as a table: ours, reference, ratio, target. Run by hand as root (the sync
 # player is a tmpfs mount), never in CI. A Release build gives the honest figures:
-#   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF
+#   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON
 #   bench/run-all.sh build-rel
 # Sizes come from the environment (0 skips that figure); a quick run:
 #   STARTUP_SIZES=2000 GUI_ENTRIES=2000 RESCAN_FILES=2000 SCAN_FILES=300 SYNC_FILES=300 \
@@ -56,6 +56,7 @@ fail() { echo "run-all: $*" >&2; exit 1; }
 for tool in bc rsync Xvfb /usr/bin/time /usr/bin/python3; do
   command -v "$tool" > /dev/null || fail "$tool is missing (Debian packages: bc rsync xvfb time python3-xlib)"
 done
+cmake -B "$BUILD" -DVELMORA_BENCH=ON > "$WORK/configure.log" || { cat "$WORK/configure.log" >&2; fail "configure failed"; }
 cmake --build "$BUILD" -j2 --target velmora velmora-cli db_stat_reference scan_floor_reference \
   gui_startup_bench > "$WORK/build.log" || { cat "$WORK/build.log" >&2; fail "build failed"; }
 
