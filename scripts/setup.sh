@@ -11,6 +11,7 @@ packages=(
   libmount-dev libblkid-dev zlib1g-dev
   libgtest-dev libgmock-dev xvfb xauth x11-utils python3-xlib
   python3-mutagen lame libtag1-dev
+  libgstreamer1.0-dev gstreamer1.0-libav gstreamer1.0-tools
   clang libclang-rt-14-dev dosfstools fusefat
 )
 

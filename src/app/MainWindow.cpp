@@ -163,6 +163,8 @@ void MainWindow::buildMenus()
     mnuMediaProfile = mnuMedia->addAction(QStringLiteral("&Choose Media Profile"));
     mnuMediaFixNames = mnuMedia->addAction(QStringLiteral("&Automatically Fix Names"));
     mnuMediaFixNames->setCheckable(true);
+    convertForPlayerAction = mnuMedia->addAction(QStringLiteral("Convert for the &player"));
+    convertForPlayerAction->setCheckable(true);
     mnuMedia->addSeparator();
     mnuMediaFolders = mnuMedia->addAction(QStringLiteral("&Media Folders"));
     mnuMediaDirectories = mnuMedia->addAction(QStringLiteral("&Directories"));
@@ -181,6 +183,7 @@ void MainWindow::connectCommands()
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
     connect(mnuMediaFixNames, &QAction::triggered, this, &MainWindow::ToggleFixNames);
+    connect(convertForPlayerAction, &QAction::triggered, this, &MainWindow::ToggleConvertForPlayer);
     // File > Import and Media > Media Folders do what their buttons do.
     connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
     connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
@@ -198,6 +201,7 @@ bool MainWindow::Startup()
     session_.LoadProfiles();
     session_.ReadSettings();
     mnuMediaFixNames->setChecked(SettingsStore::FixNamesChecked(session_.settings));
+    convertForPlayerAction->setChecked(SettingsStore::ConvertForPlayerChecked(session_.settings));
     if (session_.settings.RemoteProfile.isEmpty() && !RunFirstRunChooser())
         return false;
     ApplyProfile();
@@ -496,4 +500,13 @@ void MainWindow::ShowAbout()
 void MainWindow::ToggleFixNames()
 {
     SettingsStore::SetFixNames(session_.settings, mnuMediaFixNames->isChecked());
+}
+
+void MainWindow::ToggleConvertForPlayer()
+{
+    const bool convert = convertForPlayerAction->isChecked();
+    SettingsStore::SetConvertForPlayer(session_.settings, convert);
+    session_.profile.SetConvertForPlayer(convert);
+    RebuildLibrary();
+    UpdateRmtStats();
 }

@@ -2,7 +2,7 @@
 
 #include "ProgramSession.h"
 #include "device/DeviceActions.h"
-#include "discovery/Id3TagSource.h"
+#include "discovery/FileTagSource.h"
 #include "library/LibraryProgress.h"
 #include "library/LibraryViews.h"
 
@@ -92,6 +92,7 @@ public:
     QAction *mnuMediaFullSync;
     QAction *mnuMediaProfile;
     QAction *mnuMediaFixNames;
+    QAction *convertForPlayerAction;
     QAction *mnuMediaFolders;
     QAction *mnuMediaDirectories;
     QMenu *mnuDb;
@@ -167,6 +168,9 @@ private:
 
     void ShowAbout();
     void ToggleFixNames();
+    // Media > Convert for the player: kept in the settings; the library is scanned again so
+    // the files it now takes (or leaves) show.
+    void ToggleConvertForPlayer();
 
     DeviceActions deviceActions();
     ProfileChooser *createChooser();
@@ -178,7 +182,7 @@ private:
     QPointer<ProfileChooser> chooser_;
     // Db.txt is written only from the start-up read on, so nothing replaces it unread.
     bool databaseRead_ = false;
-    Id3TagSource tagReader_;
+    FileTagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;
     QPointer<MediaFoldersWindow> mediaFoldersWindow_;

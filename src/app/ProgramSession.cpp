@@ -38,6 +38,7 @@ void ProgramSession::LoadProfiles()
 bool ProgramSession::ApplyProfile()
 {
     profile.SetRemoteDrive(settings.RemoteDrive);
+    profile.SetConvertForPlayer(SettingsStore::ConvertForPlayerChecked(settings));
     return SetProfile(settings.RemoteProfile);
 }
 

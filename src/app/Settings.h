@@ -9,6 +9,8 @@ struct Settings {
     // The player's mount point; "" until the user picks one.
     QString RemoteDrive;
     QString FixNames = QStringLiteral("0");
+    // "Convert for the player": "1" on, anything else off.
+    QString ConvertForPlayer = QStringLiteral("0");
 
     bool FirstRunPending = false;
 };

@@ -31,6 +31,7 @@ Settings SettingsStore::ReadSettings()
     // No player is chosen until the user picks one; a mount point has no useful default.
     state.RemoteDrive = GetSetting(QStringLiteral("RemoteDrive"), QString());
     state.FixNames = GetSetting(QStringLiteral("FixNames"), QStringLiteral("0"));
+    state.ConvertForPlayer = GetSetting(QStringLiteral("ConvertForPlayer"), QStringLiteral("0"));
     return state;
 }
 
@@ -44,6 +45,17 @@ void SettingsStore::WriteSettings(const Settings &state)
 bool SettingsStore::FixNamesChecked(const Settings &state)
 {
     return state.FixNames == QLatin1String("1");
+}
+
+bool SettingsStore::ConvertForPlayerChecked(const Settings &state)
+{
+    return state.ConvertForPlayer == QLatin1String("1");
+}
+
+void SettingsStore::SetConvertForPlayer(Settings &state, bool checked)
+{
+    state.ConvertForPlayer = checked ? QStringLiteral("1") : QStringLiteral("0");
+    SetSetting(QStringLiteral("ConvertForPlayer"), state.ConvertForPlayer);
 }
 
 void SettingsStore::SetFixNames(Settings &state, bool checked)

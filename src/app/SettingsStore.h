@@ -20,4 +20,8 @@ public:
     static bool FixNamesChecked(const Settings &settings);
     // The toggle: the new check state, stored as "1" or "0", and all three values written.
     static void SetFixNames(Settings &settings, bool checked);
+
+    // "Convert for the player", kept under its own key ("1" on, off by default).
+    static bool ConvertForPlayerChecked(const Settings &settings);
+    static void SetConvertForPlayer(Settings &settings, bool checked);
 };

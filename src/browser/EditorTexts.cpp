@@ -67,6 +67,18 @@ QString EditorTexts::MpegText(double length, int version, int layer, double bitR
            + QString::number(samplingRate) + QStringLiteral("Hz ") + ChannelModeName(channelMode);
 }
 
+QString EditorTexts::CodecText(double length, const QString &extension, int bitRateKbps,
+                               int samplingRate, int channels)
+{
+    const qint64 seconds = std::isfinite(length) && length > 0 ? static_cast<qint64>(std::floor(length)) : 0;
+    const QString channelText = channels == 1   ? QStringLiteral("Mono")
+                                : channels == 2 ? QStringLiteral("Stereo")
+                                                : QStringLiteral("%1 channels").arg(channels);
+    return QStringLiteral("Length: ") + QString::number(seconds) + QStringLiteral(" seconds") + kNewLine
+           + extension.toUpper() + kNewLine + QString::number(bitRateKbps) + QStringLiteral("kbit")
+           + kNewLine + QString::number(samplingRate) + QStringLiteral("Hz ") + channelText;
+}
+
 QString EditorTexts::WritingOf(qint64 counter, qint64 selCount, const QString &fileName)
 {
     return QStringLiteral("Writing ID3... ") + QString::number(counter) + QStringLiteral(" of ")

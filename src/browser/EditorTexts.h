@@ -21,6 +21,10 @@ public:
     // Four lines: length, version and layer, bit rate, sampling rate and channel mode.
     static QString MpegText(double length, int version, int layer, double bitRate,
                             int samplingRate, int channelMode);
+    // The same four lines for another format: length, codec (by extension), bit rate,
+    // sampling rate and channels.
+    static QString CodecText(double length, const QString &extension, int bitRateKbps,
+                             int samplingRate, int channels);
 
     static QString WritingOne() { return QStringLiteral("Writing ID3..."); }
     static QString WritingOf(qint64 counter, qint64 selCount, const QString &fileName);

@@ -197,10 +197,7 @@ void EntryEditor::EditEntry(TrackInfo &dbEntry)
         entryTags_.SetFileName(dbEntry.FileName());
         if (entryTags_.Length() > 0) {
             measured = true;
-            mpegInfoLabel->setText(EditorTexts::MpegText(entryTags_.Length(), entryTags_.MPEGVersion(),
-                                                  entryTags_.Layer(), entryTags_.BitRate(),
-                                                  entryTags_.SamplingRateFrequency(),
-                                                  entryTags_.ChannelMode()));
+            mpegInfoLabel->setText(entryTags_.InfoText());
             showMpegSection();
         }
     }

@@ -7,7 +7,8 @@ QString CliContext::parseGlobalOptions(QStringList &args)
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
         const QString opt = args.first();
         if (opt != QLatin1String("--home") && opt != QLatin1String("--profile")
-            && opt != QLatin1String("--drive") && opt != QLatin1String("--card-library"))
+            && opt != QLatin1String("--drive") && opt != QLatin1String("--card-library")
+            && opt != QLatin1String("--convert"))
             return QString();  // a command's own option, or a bad one the command reports
         if (args.size() < 2)
             return QStringLiteral("option %1 needs a value").arg(opt);
@@ -21,8 +22,11 @@ QString CliContext::parseGlobalOptions(QStringList &args)
             drive = value;
         } else {
             if (value != QLatin1String("yes") && value != QLatin1String("no"))
-                return QStringLiteral("--card-library takes yes or no");
-            cardLibrary = value == QLatin1String("yes");
+                return QStringLiteral("%1 takes yes or no").arg(opt);
+            if (opt == QLatin1String("--convert"))
+                convert = value == QLatin1String("yes");
+            else
+                cardLibrary = value == QLatin1String("yes");
         }
     }
     return QString();

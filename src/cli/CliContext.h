@@ -10,6 +10,7 @@ struct CliContext {
     std::optional<QString> profile;     // --profile KEY
     std::optional<QString> drive;       // --drive MOUNTPOINT
     bool cardLibrary = false;           // --card-library yes|no
+    std::optional<bool> convert;        // --convert yes|no
 
     // Parses the global options at the front of args and removes them. Returns an error text
     // on bad usage, "" on success.

@@ -24,6 +24,8 @@ QString CliSession::Load()
         session.settings.RemoteProfile = *context_.profile;
     if (context_.drive)
         session.settings.RemoteDrive = *context_.drive;
+    if (context_.convert)
+        session.settings.ConvertForPlayer = *context_.convert ? QStringLiteral("1") : QStringLiteral("0");
 
     session.LoadProfiles();
     // No profile chosen yet: the commands that need one say so.

@@ -1,7 +1,7 @@
 #include "ScanCommand.h"
 
 #include "CliSession.h"
-#include "discovery/Id3TagSource.h"
+#include "discovery/FileTagSource.h"
 #include "discovery/MediaScanner.h"
 #include "library/LibraryProgress.h"
 
@@ -26,7 +26,7 @@ int runScanCommand(CliContext &context, const QStringList &args)
     if (!session.HasProfile())
         return cliFail(QStringLiteral("scan: no device profile chosen (use --profile KEY)"));
 
-    Id3TagSource tags;
+    FileTagSource tags;
     NullLibraryProgress progress;
     MediaScanner scanner(session.db(), session.database(), session.views(), progress, tags,
                          session.profile(), session.core().settings.FixNames,

@@ -1,5 +1,9 @@
 #include "TagsCommand.h"
 
+#include "formats/AudioFormat.h"
+#include "formats/FormatTagFile.h"
+#include "library/FileExtension.h"
+#include "tags/GenreTable.h"
 #include "tags/Id3Tag.h"
 
 #include <QFileInfo>
@@ -83,30 +87,89 @@ private:
     std::string line_ = "{";
 };
 
-std::string tagsJson(const Id3Tag &tag)
+// What a file holds besides its text properties: the tag flags and the audio figures. For the
+// formats read through TagLib the flags are false and the fields only MPEG has are 0.
+struct FileFacts {
+    bool id3v1 = false, id3v2 = false, lyrics3v1 = false, lyrics3v2 = false;
+    double mpegVersion = 0, layer = 0, channelMode = 0, padding = 0, encoding = 0;
+    double samplingRate = 0, bitRate = 0, frameSize = 0, frameSamples = 0, length = 0;
+};
+
+std::string tagsJson(const std::string &fileName, const Id3Fields &fields, const FileFacts &facts)
 {
     JsonLine json;
-    json.text("FileName", tag.FileName());
+    json.text("FileName", fileName);
     for (const Id3Fields::TextProperty &property : Id3Fields::textProperties()) {
-        json.text(std::string(property.name).c_str(), tag.*property.member);
+        json.text(std::string(property.name).c_str(), fields.*property.member);
         if (property.name == "Composer")
-            json.number("GenreID", tag.GenreID);  // in its place in the class's order
+            json.number("GenreID", fields.GenreID);  // in its place in the class's order
     }
-    json.flag("ID3v1Exists", tag.ID3v1Exists());
-    json.flag("ID3v2Exists", tag.ID3v2Exists());
-    json.flag("Lyrics3v1Exists", tag.Lyrics3v1Exists());
-    json.flag("Lyrics3v2Exists", tag.Lyrics3v2Exists());
-    json.number("MPEGVersion", tag.MPEGVersion());
-    json.number("Layer", tag.Layer());
-    json.number("ChannelMode", tag.ChannelMode());
-    json.number("Padding", tag.Padding());
-    json.number("Encoding", tag.Encoding());
-    json.number("SamplingRateFrequency", tag.SamplingRateFrequency());
-    json.number("BitRate", tag.BitRate());
-    json.number("FrameSize", tag.FrameSize());
-    json.number("FrameSamples", tag.FrameSamples());
-    json.number("Length", tag.Length());
+    json.flag("ID3v1Exists", facts.id3v1);
+    json.flag("ID3v2Exists", facts.id3v2);
+    json.flag("Lyrics3v1Exists", facts.lyrics3v1);
+    json.flag("Lyrics3v2Exists", facts.lyrics3v2);
+    json.number("MPEGVersion", facts.mpegVersion);
+    json.number("Layer", facts.layer);
+    json.number("ChannelMode", facts.channelMode);
+    json.number("Padding", facts.padding);
+    json.number("Encoding", facts.encoding);
+    json.number("SamplingRateFrequency", facts.samplingRate);
+    json.number("BitRate", facts.bitRate);
+    json.number("FrameSize", facts.frameSize);
+    json.number("FrameSamples", facts.frameSamples);
+    json.number("Length", facts.length);
     return json.finish();
+}
+
+std::string tagsJson(const Id3Tag &tag)
+{
+    FileFacts facts;
+    facts.id3v1 = tag.ID3v1Exists();
+    facts.id3v2 = tag.ID3v2Exists();
+    facts.lyrics3v1 = tag.Lyrics3v1Exists();
+    facts.lyrics3v2 = tag.Lyrics3v2Exists();
+    facts.mpegVersion = tag.MPEGVersion();
+    facts.layer = tag.Layer();
+    facts.channelMode = tag.ChannelMode();
+    facts.padding = tag.Padding();
+    facts.encoding = tag.Encoding();
+    facts.samplingRate = tag.SamplingRateFrequency();
+    facts.bitRate = tag.BitRate();
+    facts.frameSize = tag.FrameSize();
+    facts.frameSamples = tag.FrameSamples();
+    facts.length = tag.Length();
+    return tagsJson(tag.FileName(), tag, facts);
+}
+
+bool readThroughTagLib(const QString &file)
+{
+    return IsTagLibFormat(AudioFormatOfExtension(ExtensionOfPath(file)));
+}
+
+// The library's fields of a TagLib file as the MP3 engine names them.
+Id3Fields fieldsOf(const FormatTags &tags)
+{
+    Id3Fields fields;
+    const auto utf8 = [](const QString &text) { return text.toStdString(); };
+    fields.Title = utf8(tags.Title);
+    fields.Artist = utf8(tags.Artist);
+    fields.Band = utf8(tags.AlbumArtist);
+    fields.Album = utf8(tags.Album);
+    fields.Year = utf8(tags.Year);
+    fields.TrackNumber = utf8(tags.TrackNumber);
+    fields.DiscNumber = utf8(tags.DiscNumber);
+    fields.Genre = utf8(tags.Genre);
+    fields.GenreID = tags.Genre.isEmpty() ? GenreTable::kNone : GenreTable::idOf(fields.Genre);
+    return fields;
+}
+
+std::string formatTagsJson(const QString &file, const FormatTags &tags)
+{
+    FileFacts facts;
+    facts.samplingRate = tags.SampleRate;
+    facts.bitRate = tags.BitRate;
+    facts.length = tags.Length;
+    return tagsJson(file.toStdString(), fieldsOf(tags), facts);
 }
 
 // A file the engine would read as empty only because it can't be read at all.
@@ -131,6 +194,11 @@ int printTags(const QStringList &files)
             status = cliFail(QStringLiteral("cannot read %1: %2").arg(file, reason));
             continue;
         }
+        if (readThroughTagLib(file)) {
+            const std::optional<FormatTags> tags = FormatTagFile::Read(file);
+            cliOut(QString::fromStdString(formatTagsJson(file, tags.value_or(FormatTags()))));
+            continue;
+        }
         const Id3Tag tag(file.toStdString());
         cliOut(QString::fromStdString(tagsJson(tag)));
     }
@@ -138,7 +206,7 @@ int printTags(const QStringList &files)
 }
 
 // Assigns one NAME=VALUE; returns an error text for a bad name or value.
-QString assign(Id3Tag &tag, const QString &assignment)
+QString assign(Id3Fields &tag, const QString &assignment)
 {
     const qsizetype equals = assignment.indexOf(QLatin1Char('='));
     if (equals <= 0)
@@ -192,12 +260,54 @@ QString parseRequest(const QStringList &args, TagsRequest &request)
     return QString();
 }
 
+// The fields a TagLib file keeps: the library's eight (GenreID sets the genre by number).
+QString changeFormatTags(const QString &file, const TagsRequest &request)
+{
+    if (request.remove)
+        return QStringLiteral("tags --delete removes MP3 tags only");
+    std::optional<FormatTags> tags = FormatTagFile::Read(file);
+    if (!tags || !tags->readable)
+        return QStringLiteral("cannot read the tags of %1").arg(file);
+    Id3Fields fields = fieldsOf(*tags);
+    const Id3Fields before = fields;
+    for (const QString &assignment : request.assignments) {
+        const QString error = assign(fields, assignment);
+        if (!error.isEmpty())
+            return error;
+    }
+    if (fields.GenreID != before.GenreID && fields.Genre == before.Genre)
+        fields.Genre = GenreTable::contains(fields.GenreID) ? GenreTable::name(fields.GenreID) : std::string();
+    for (const Id3Fields::TextProperty &property : Id3Fields::textProperties()) {
+        const bool kept = property.name == "Title" || property.name == "Artist" || property.name == "Band"
+                          || property.name == "Album" || property.name == "Year"
+                          || property.name == "TrackNumber" || property.name == "DiscNumber"
+                          || property.name == "Genre";
+        if (!kept && fields.*property.member != before.*property.member)
+            return QStringLiteral("%1 is not kept in this file's format").arg(QString::fromUtf8(property.name));
+    }
+    const auto text = [](const std::string &utf8) { return QString::fromStdString(utf8); };
+    tags->Title = text(fields.Title);
+    tags->Artist = text(fields.Artist);
+    tags->AlbumArtist = text(fields.Band);
+    tags->Album = text(fields.Album);
+    tags->Year = text(fields.Year);
+    tags->TrackNumber = text(fields.TrackNumber);
+    tags->DiscNumber = text(fields.DiscNumber);
+    tags->Genre = text(fields.Genre);
+    const QString error = FormatTagFile::Write(file, *tags);
+    return error.isEmpty() ? QString() : QStringLiteral("writing the tags failed: %1").arg(error);
+}
+
 int changeTags(const TagsRequest &request)
 {
     const QString file = request.files.first();
     const QString reason = unreadableReason(file);
     if (!reason.isEmpty())
         return cliFail(QStringLiteral("cannot change the tags of %1: %2").arg(file, reason));
+    if (readThroughTagLib(file)) {
+        const QString error = changeFormatTags(file, request);
+        return error.isEmpty() ? ExitOk : cliFail(error);
+    }
     Id3Tag tag(file.toStdString());
     TagWriteResult result;
     if (request.remove) {

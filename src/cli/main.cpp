@@ -10,7 +10,7 @@ namespace {
 void printHelp()
 {
     std::puts("Usage: velmora-cli [--home DIR] [--profile KEY] [--drive MOUNTPOINT]\n"
-              "                   [--card-library yes|no] COMMAND [ARGS...]\n"
+              "                   [--card-library yes|no] [--convert yes|no] COMMAND [ARGS...]\n"
               "\nCommands:");
     for (const CliCommand &command : cliCommands())
         std::printf("  %s\n", command.usage);
@@ -22,6 +22,9 @@ void printHelp()
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The same names as the desktop program: one settings file, one cache.
+    QCoreApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
+    QCoreApplication::setApplicationName(QStringLiteral("Velmora"));
     QStringList args = app.arguments().mid(1);
 
     if (args.isEmpty())

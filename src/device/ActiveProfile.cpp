@@ -1,6 +1,7 @@
 #include "ActiveProfile.h"
 
 #include "ProfileList.h"
+#include "formats/AudioFormat.h"
 #include "library/TrackInfo.h"
 
 void ActiveProfile::SetProfile(const DeviceProfile &profile)
@@ -35,7 +36,33 @@ MediaType ActiveProfile::TypeOfExtension(const QString &ext) const
     if (!profile_)
         return MediaType::Unsupported;
     bool supported = false;
-    return profile_->ExtType(ext, supported);
+    const MediaType type = profile_->ExtType(ext, supported);
+    if (type == MediaType::Unsupported && ConversionOfExtension(ext))
+        return MediaType::Audio;
+    return type;
+}
+
+std::optional<ConversionTarget> ActiveProfile::Target() const
+{
+    if (!profile_)
+        return std::nullopt;
+    for (const QString &ext : profile_->audioExtensions()) {
+        if (!ext.isEmpty())
+            return ConversionTargetOfExtension(ext.toLower());
+    }
+    return std::nullopt;
+}
+
+std::optional<ConversionTarget> ActiveProfile::ConversionOfExtension(const QString &ext) const
+{
+    if (!convert_ || !profile_ || profile_->IsExtSupported(ext) || !IsTagLibFormat(AudioFormatOfExtension(ext)))
+        return std::nullopt;
+    return Target();
+}
+
+std::optional<ConversionTarget> ActiveProfile::ConversionOf(const TrackInfo &track) const
+{
+    return ConversionOfExtension(track.FileExt());
 }
 
 MediaType ActiveProfile::TypeOf(const TrackInfo &track) const

@@ -2,6 +2,7 @@
 
 #include "DeviceProfile.h"
 #include "MediaType.h"
+#include "formats/ConversionTarget.h"
 
 #include <QString>
 
@@ -19,6 +20,11 @@ public:
     void SetProfile(const DeviceProfile &profile);
     // The player's mount point ("" = no player chosen); the target folders follow it.
     void SetRemoteDrive(const QString &mountPoint);
+    // "Convert for the player": audio files of the formats we can convert count as audio even
+    // when the profile does not list them; the sync converts them to the profile's first
+    // audio type.
+    void SetConvertForPlayer(bool convert) { convert_ = convert; }
+    bool ConvertForPlayer() const { return convert_; }
 
     const std::optional<DeviceProfile> &CurrentProfile() const { return profile_; }
     // The current profile, or null when none is current.
@@ -37,8 +43,14 @@ public:
     // no profile is current.
     MediaType TypeOfExtension(const QString &ext) const;
     MediaType TypeOf(const TrackInfo &track) const;
-    // The profile plays files of this extension (audio or video).
+    // The profile plays files of this extension (audio or video), as they are.
     bool Plays(const QString &ext) const;
+    // What a track is converted to for the player: set only while converting is on, the
+    // profile does not play the track's format, and the format can be converted.
+    std::optional<ConversionTarget> ConversionOf(const TrackInfo &track) const;
+    std::optional<ConversionTarget> ConversionOfExtension(const QString &ext) const;
+    // The profile's first audio type as a conversion target (none when it is not one we encode).
+    std::optional<ConversionTarget> Target() const;
     // "*.mp3;*.wma;*.avi": every extension of the current profile, audio first.
     QString SupportedTypes() const;
 
@@ -51,4 +63,5 @@ private:
     QString videoTargetPath_;
     QString audioFilter_;
     QString videoFilter_;
+    bool convert_ = false;
 };

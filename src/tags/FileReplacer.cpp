@@ -71,6 +71,7 @@ public:
 
     int fd() const { return fd_.get(); }
     int error() const { return error_; }
+    const std::string &path() const { return path_; }
     bool close() { return fd_.close(); }
     // After a successful rename there is nothing left to remove.
     bool renameTo(const std::string &target)
@@ -127,7 +128,15 @@ FileReplacer::FileReplacer(const std::string &path)
         error_ = path + " was replaced while it was being opened";
 }
 
-TagWriteResult FileReplacer::replace(const TagWritePlan &plan)
+TagWriteResult FileReplacer::replaceEdited(const TempEdit &edit)
+{
+    TagWritePlan whole;
+    whole.audioStart = 0;
+    whole.audioEnd = static_cast<std::uint64_t>(original_.st_size);
+    return replace(whole, edit);
+}
+
+TagWriteResult FileReplacer::replace(const TagWritePlan &plan, const TempEdit &edit)
 {
     if (!error_.empty())
         return TagWriteResult::failure(error_);
@@ -164,6 +173,11 @@ TagWriteResult FileReplacer::replace(const TagWritePlan &plan)
     }
     if (!writeAll(temp.fd(), plan.tail.data(), plan.tail.size()))
         return failWrite(errno);
+    if (edit) {
+        const std::string editError = edit(temp.path());
+        if (!editError.empty())
+            return TagWriteResult::failure(editError);
+    }
 
     const struct timespec times[2] = {original.st_atim, original.st_mtim};
     if (::fsync(temp.fd()) != 0)

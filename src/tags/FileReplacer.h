@@ -4,6 +4,7 @@
 #include "TagWritePlan.h"
 #include "TagWriteResult.h"
 
+#include <functional>
 #include <memory>
 #include <sys/stat.h>
 #include <string>
@@ -24,9 +25,16 @@ public:
     // The original's bytes, for planning the new content.
     ByteSource &source() { return *source_; }
 
-    // Writes plan.head, the original's bytes [audioStart, audioEnd) and plan.tail, and puts
-    // the result in the original's place.
-    TagWriteResult replace(const TagWritePlan &plan);
+    // Changes the finished temporary file in place, by its path; returns why it failed, or ""
+    // when the change was made.
+    using TempEdit = std::function<std::string(const std::string &tempPath)>;
+
+    // Writes plan.head, the original's bytes [audioStart, audioEnd) and plan.tail, lets edit
+    // (when given) change the result, and puts it in the original's place.
+    TagWriteResult replace(const TagWritePlan &plan, const TempEdit &edit = {});
+    // The whole original copied, then changed by edit (another library's tag writer), then
+    // put in the original's place.
+    TagWriteResult replaceEdited(const TempEdit &edit);
 
 private:
     std::string path_;

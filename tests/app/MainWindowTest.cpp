@@ -50,7 +50,7 @@ void MainWindowTest::menuTree()
     QCOMPARE(actionTexts(window.mnuFile), (QStringList{"&Import", "-", "&Exit"}));
     QCOMPARE(actionTexts(window.mnuMedia),
              (QStringList{"&Sync Media", "&Full Sync Media", "-", "&Choose Media Profile",
-                          "&Automatically Fix Names", "-", "&Media Folders", "&Directories"}));
+                          "&Automatically Fix Names", "Convert for the &player", "-", "&Media Folders", "&Directories"}));
     QVERIFY(window.mnuMediaFixNames->isCheckable());
     QVERIFY(!window.mnuMediaDirectories->isVisible());
     QCOMPARE(actionTexts(window.mnuDb), (QStringList{"&Edit Db", "&Re-read ID3 Data"}));

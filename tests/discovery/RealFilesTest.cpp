@@ -1,7 +1,7 @@
 // Intake over real MP3 files: audio frames made by lame, tags written by mutagen (and an
 // ID3v1-only tag written byte by byte), read with the program's tag engine.
 #include "DiscoveryTestSupport.h"
-#include "discovery/Id3TagSource.h"
+#include "discovery/FileTagSource.h"
 #include "discovery/MediaScanner.h"
 #include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
@@ -110,7 +110,7 @@ protected:
     LibraryDatabase database{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingViews views;
     RecordingLibraryProgress progress;
-    Id3TagSource tags;
+    FileTagSource tags;
 };
 
 TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)

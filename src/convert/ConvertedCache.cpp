@@ -1,0 +1,100 @@
+#include "ConvertedCache.h"
+
+#include "formats/FormatTagFile.h"
+#include "platform/FileSystem.h"
+#include "tags/Id3Tag.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+const QLatin1String kPartial(".partial.");
+
+QString writeTags(const QString &file, ConversionTarget target, const FormatTags &tags)
+{
+    if (target != ConversionTarget::Mp3)
+        return FormatTagFile::Write(file, tags);
+    Id3Tag tag(QFile::encodeName(file).toStdString());
+    const auto utf8 = [](const QString &text) { return text.toStdString(); };
+    tag.Title = utf8(tags.Title);
+    tag.Artist = utf8(tags.Artist);
+    tag.Band = utf8(tags.AlbumArtist);
+    tag.Album = utf8(tags.Album);
+    tag.TrackNumber = utf8(tags.TrackNumber);
+    tag.DiscNumber = utf8(tags.DiscNumber);
+    tag.Year = utf8(tags.Year);
+    tag.Genre = utf8(tags.Genre);
+    const TagWriteResult result = tag.UpdateID3Tags();
+    return result.ok ? QString() : QString::fromStdString(result.error);
+}
+
+} // namespace
+
+ConvertedCache::ConvertedCache(QString folder) : folder_(std::move(folder))
+{
+    QDir().mkpath(folder_);
+    // Partial files left by a run that was killed are never taken for conversions; those an
+    // hour old belong to no running conversion.
+    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-3600);
+    for (const QFileInfo &entry : QDir(folder_).entryInfoList({QStringLiteral("*.partial.*")}, QDir::Files)) {
+        if (entry.lastModified() < stale)
+            QFile::remove(entry.filePath());
+    }
+}
+
+QString ConvertedCache::DefaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/converted");
+}
+
+QString ConvertedCache::PathFor(const QString &source, ConversionTarget target) const
+{
+    const QFileInfo info(source);
+    if (!info.isFile())
+        return QString();
+    QCryptographicHash key(QCryptographicHash::Sha1);
+    key.addData(QFile::encodeName(info.absoluteFilePath()));
+    key.addData(QByteArrayView("\0", 1));
+    key.addData(QByteArray::number(info.size()));
+    key.addData(QByteArrayView("\0", 1));
+    key.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    return QDir(folder_).filePath(QString::fromLatin1(key.result().toHex()) + QLatin1Char('.')
+                                  + ExtensionOf(target));
+}
+
+std::optional<QString> ConvertedCache::Find(const QString &source, ConversionTarget target) const
+{
+    const QString path = PathFor(source, target);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return std::nullopt;
+    return path;
+}
+
+QString ConvertedCache::PartialPathOf(const QString &cached)
+{
+    // The extension stays last, so the tag writers know the format.
+    const QFileInfo info(cached);
+    return info.path() + QLatin1Char('/') + info.completeBaseName() + kPartial + info.suffix();
+}
+
+QString ConvertedCache::Store(const QString &partial, const QString &cached, const QString &source,
+                              ConversionTarget target, const FormatTags &tags)
+{
+    QString error = writeTags(partial, target, tags);
+    if (error.isEmpty()) {
+        QFile file(partial);
+        const QDateTime sourceTime = QFileInfo(source).lastModified();
+        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(sourceTime, QFileDevice::FileModificationTime))
+            error = cached + QStringLiteral(": cannot set the time of the converted file");
+    }
+    if (error.isEmpty() && !FileSystem::RenameFile(partial, cached))
+        error = cached + QStringLiteral(": cannot put the converted file in place");
+    if (!error.isEmpty())
+        QFile::remove(partial);
+    return error;
+}

@@ -1,0 +1,57 @@
+#include "FileTagSource.h"
+
+#include "formats/AudioFormat.h"
+#include "formats/FormatTagFile.h"
+#include "library/FileExtension.h"
+#include "tags/Id3Tag.h"
+
+#include <QFile>
+
+namespace {
+
+std::optional<TagFields> readWithTagLib(const QString &path)
+{
+    const std::optional<FormatTags> tags = FormatTagFile::Read(path);
+    if (!tags)
+        return std::nullopt;
+    // A file TagLib cannot make sense of enters the library as an untagged one.
+    TagFields fields;
+    fields.tagged = tags->tagged;
+    fields.Title = tags->Title;
+    fields.TrackNumber = tags->TrackNumber;
+    fields.Band = tags->AlbumArtist;
+    fields.Artist = tags->Artist;
+    fields.Album = tags->Album;
+    fields.Genre = tags->Genre;
+    fields.DiscNumber = tags->DiscNumber;
+    fields.Year = tags->Year;
+    return fields;
+}
+
+} // namespace
+
+std::optional<TagFields> FileTagSource::Read(const QString &path)
+{
+    if (IsTagLibFormat(AudioFormatOfExtension(ExtensionOfPath(path))))
+        return readWithTagLib(path);
+
+    // The engine reads a file it cannot open as untagged; intake must add nothing for it.
+    QFile probe(path);
+    if (!probe.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    probe.close();
+
+    const Id3Tag tag(QFile::encodeName(path).toStdString());
+    const auto text = [](const std::string &utf8) { return QString::fromStdString(utf8); };
+    TagFields fields;
+    fields.tagged = tag.ID3v1Exists() || tag.ID3v2Exists();
+    fields.Title = text(tag.Title);
+    fields.TrackNumber = text(tag.TrackNumber);
+    fields.Band = text(tag.Band);
+    fields.Artist = text(tag.Artist);
+    fields.Album = text(tag.Album);
+    fields.Genre = text(tag.Genre);
+    fields.DiscNumber = text(tag.DiscNumber);
+    fields.Year = text(tag.Year);
+    return fields;
+}
