@@ -291,6 +291,44 @@ TEST_F(CurrentProfileTest, MediaTypeFollowsTheCurrentProfile)
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaType::Audio);
 }
 
+struct ConversionCase {
+    const char *name;
+    const char *audio;  // the profile's audio types
+    bool convert;
+    const char *ext;
+    MediaType type;
+    std::optional<ConversionTarget> target;
+};
+
+class ConversionRuleTest : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionRuleTest, ConvertibleFormatsCountAsAudioOnlyWhileConverting)
+{
+    const ConversionCase &c = GetParam();
+    ProfileList list;
+    list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\M"), QString::fromLatin1(c.audio),
+                       QString(), QStringLiteral("\\V"), QStringLiteral("avi"), QString(), QStringLiteral("0"));
+    ActiveProfile active;
+    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("K")));
+    active.SetConvertForPlayer(c.convert);
+    const QString ext = QString::fromLatin1(c.ext);
+    EXPECT_EQ(active.TypeOfExtension(ext), c.type);
+    EXPECT_EQ(active.ConversionOfExtension(ext), c.target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ConversionRuleTest,
+    ::testing::Values(
+        ConversionCase{"OffLeavesFlacOut", "mp3", false, "flac", MediaType::Unsupported, std::nullopt},
+        ConversionCase{"OnTakesFlacAsMp3", "mp3", true, "flac", MediaType::Audio, ConversionTarget::Mp3},
+        ConversionCase{"FirstAudioTypeIsTheTarget", "ogg,mp3", true, "m4a", MediaType::Audio,
+                       ConversionTarget::OggVorbis},
+        ConversionCase{"ListedFormatsAreCopiedAsTheyAre", "mp3,flac", true, "flac", MediaType::Audio, std::nullopt},
+        ConversionCase{"NoEncoderForTheFirstType", "wma,mp3", true, "flac", MediaType::Unsupported, std::nullopt},
+        ConversionCase{"OnlyAudioFormatsConvert", "mp3", true, "txt", MediaType::Unsupported, std::nullopt},
+        ConversionCase{"VideoStaysVideo", "mp3", true, "avi", MediaType::Video, std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 struct FolderCase {
     const char *drive;
     const char *folder;
