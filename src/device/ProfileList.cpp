@@ -1,6 +1,7 @@
 #include "ProfileList.h"
 
 #include "ActiveProfile.h"
+#include "library/TextLineCodec.h"
 
 #include <QFile>
 
@@ -25,7 +26,7 @@ void ProfileList::LoadProfilesFromText(QByteArrayView text)
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.size() <= kMaxLineLength)
-            addLine(QString::fromUtf8(line));
+            addLine(TextLineCodec::Decode(line));
         start = end + 1;
     }
 }

@@ -1,5 +1,6 @@
 #include "TextLineReader.h"
 
+#include "TextLineCodec.h"
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
     : file_(path), device_(&file_), limit_(limit)
@@ -59,6 +60,6 @@ bool TextLineReader::next(QString &line)
     QByteArray bytes;
     if (!nextBytes(bytes))
         return false;
-    line = QString::fromUtf8(bytes);
+    line = TextLineCodec::Decode(bytes);
     return true;
 }

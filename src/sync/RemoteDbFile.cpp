@@ -1,5 +1,7 @@
 #include "RemoteDbFile.h"
 
+#include "library/TextLineCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,7 +20,7 @@ QStringList RemoteDbFile::Parse(const QByteArray &bytes)
         qsizetype length = end - start;
         if (length > 0 && bytes.at(start + length - 1) == '\r')
             --length;
-        const QString line = QString::fromUtf8(bytes.constData() + start, length);
+        const QString line = TextLineCodec::DecodePath(QByteArrayView(bytes).sliced(start, length));
         // The version line is never an entry, wherever it stands.
         if (line != VersionLine)
             entries.append(line);
@@ -31,7 +33,7 @@ QByteArray RemoteDbFile::Format(const QStringList &entries)
 {
     QByteArray bytes = VersionLine.toUtf8() + "\r\n";
     for (const QString &entry : entries)
-        bytes += entry.toUtf8() + "\r\n";
+        bytes += TextLineCodec::EncodePath(entry) + "\r\n";
     return bytes;
 }
 

@@ -170,6 +170,17 @@ TEST(ProfileFile, ReadsFromDisk)
     EXPECT_EQ(keysOf(list), (QStringList{QStringLiteral("GEN"), QStringLiteral("SAN")}));
 }
 
+// A Profiles.txt saved on Windows (Windows-1252) beside a line in UTF-8.
+TEST(ProfileFile, Windows1252LinesKeepTheirLetters)
+{
+    ProfileList list;
+    list.LoadProfiles(QStringLiteral(VELMORA_FIXTURES_DIR "/device/profiles_windows1252.txt"));
+    ASSERT_EQ(keysOf(list), (QStringList{QStringLiteral("CAF"), QStringLiteral("UTF")}));
+    EXPECT_EQ(list.Find(QStringLiteral("CAF"))->Title, QString::fromUtf8("Caf\u00e9 Player \u2013 \u20ac Edition"));
+    EXPECT_EQ(list.Find(QStringLiteral("CAF"))->VideoPath, QString::fromUtf8("\\VID\u00c9O"));
+    EXPECT_EQ(list.Find(QStringLiteral("UTF"))->Title, QString::fromUtf8("R\u00e9sum\u00e9"));
+}
+
 struct ExtCase {
     const char *name;
     const char *audio;
