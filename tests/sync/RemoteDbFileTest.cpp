@@ -63,6 +63,19 @@ TEST(RemoteDbFile, WriteThenReadGivesTheSameEntries)
     EXPECT_TRUE(file.readAll().endsWith("\r\n/m/bad\xffname.mp3\r\n"));
 }
 
+TEST(RemoteDbFile, ReadsUtf8Windows1252AndNameBytesInOneFile)
+{
+    QStringList read;
+    ASSERT_EQ(RemoteDbFile::Read(QStringLiteral(VELMORA_FIXTURES_DIR "/sync/remote_db_windows1252_and_byte_names.txt"), read),
+              RemoteDbFile::ReadStatus::Read);
+    EXPECT_EQ(read, (QStringList{QString::fromUtf8("/home/ann/Music/caf\u00e9.mp3"),
+                                 FileSystemName::Decode("/home/ann/Music/bad\xffname.mp3"),
+                                 QString::fromUtf8("C:\\Music\\Beyonc\u00e9 - D\u00e9j\u00e0 Vu.mp3")}));
+    EXPECT_EQ(RemoteDbFile::Format(read),
+              QByteArray("#V.0.2\r\n/home/ann/Music/caf\xc3\xa9.mp3\r\n/home/ann/Music/bad\xffname.mp3\r\n"
+                         "C:\\Music\\Beyonc\xc3\xa9 - D\xc3\xa9j\xc3\xa0 Vu.mp3\r\n"));
+}
+
 TEST(RemoteDbFile, MissingAndUnreadableFilesAreToldApart)
 {
     QTemporaryDir dir;
