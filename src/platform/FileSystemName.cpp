@@ -51,11 +51,24 @@ qsizetype validSequenceAt(QByteArrayView bytes, qsizetype at)
     return length;
 }
 
+// The code point of a valid sequence.
+char32_t codePointOf(QByteArrayView sequence)
+{
+    const auto lead = static_cast<unsigned char>(sequence[0]);
+    if (sequence.size() == 1)
+        return lead;
+    char32_t point = lead & (0x7F >> sequence.size());
+    for (qsizetype i = 1; i < sequence.size(); ++i)
+        point = (point << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
+    return point;
+}
+
 } // namespace
 
 QString Decode(QByteArrayView bytes)
 {
-    if (bytes.isValidUtf8())
+    // QString::fromUtf8 drops a byte order mark at the start, which is part of a name here.
+    if (bytes.isValidUtf8() && !bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes);
     QString name;
     name.reserve(bytes.size());
@@ -67,7 +80,8 @@ QString Decode(QByteArrayView bytes)
             ++at;
             continue;
         }
-        name += QString::fromUtf8(bytes.sliced(at, length));
+        const char32_t point = codePointOf(bytes.sliced(at, length));
+        name += QStringView(QChar::fromUcs4(point));
         at += length;
     }
     return name;

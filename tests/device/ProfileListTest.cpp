@@ -103,7 +103,8 @@ TEST(ProfileFile, BadLinesAreSkippedAndGoodLinesKept)
                                          QStringLiteral("LST")}));
     EXPECT_EQ(list.Find(QStringLiteral("DUP"))->Title, QStringLiteral("first"));
     EXPECT_EQ(list.Find(QStringLiteral("E11"))->audioExtensions()[10], QStringLiteral("k"));
-    EXPECT_TRUE(list.Find(QStringLiteral("UTF"))->Title.startsWith(QStringLiteral("caf\u00e9 ")));
+    // Not valid UTF-8 as a whole, so the line is read as Windows-1252, every byte a letter.
+    EXPECT_EQ(list.Find(QStringLiteral("UTF"))->Title, QString::fromUtf8("caf\u00c3\u00a9 \u00ff\u00fe broken"));
 }
 
 TEST(ProfileFile, OverLongLineIsSkippedWhole)

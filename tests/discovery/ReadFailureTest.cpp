@@ -40,7 +40,8 @@ protected:
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("not really audio");
+        // Past 4 KiB: the sync passes over a selection of smaller files.
+        file.write(QByteArray(5000, 'x'));
     }
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString dbPath() const { return QDir(home()).filePath(QStringLiteral("Db.txt")); }

@@ -53,10 +53,12 @@ bool refuseNext(DIR *dir)
 template <typename Entry>
 Entry *forward(const char *name, DIR *dir)
 {
-    if (refuseNext(dir)) {
-        errno = EIO;
+    // The checks must not leave an errno behind: readdir's caller reads it at the end.
+    const int saved = errno;
+    const bool refuse = refuseNext(dir);
+    errno = refuse ? EIO : saved;
+    if (refuse)
         return nullptr;
-    }
     using Real = Entry *(*)(DIR *);
     const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, name));
     return real ? real(dir) : nullptr;

@@ -12,8 +12,9 @@ user_checks() {
   local home="$work/home" music="$work/music"
   mkdir -p "$home" "$work/config" "$music"
   printf 'GEN|Generic MP3 Player|\\MUSIC|mp3|%%ARTIST%% - %%TRACK%%|\\VIDEO|avi||1\r\n' >"$home/Profiles.txt"
-  printf 'not really audio' >"$music/ok.mp3"
-  printf 'twelve bytes' >"$music/bad"$'\xff'"name.mp3"
+  # Past 4 KiB: the sync passes over a selection of smaller files.
+  head -c 6000 /dev/zero >"$music/ok.mp3"
+  head -c 5000 /dev/zero >"$music/bad"$'\xff'"name.mp3"
   run() { XDG_CONFIG_HOME="$work/config" "$cli" --home "$home" --profile GEN "$@"; }
 
   local out
@@ -72,5 +73,5 @@ out=$(XDG_CONFIG_HOME="$work/config" "$work/velmora-cli" --home "$work/home" --p
 echo "$out" | grep -q "Sync Complete!" || fail "sync did not complete: $out"
 copies=$(find "$player/MUSIC" -type f | wc -l)
 [ "$copies" -eq 2 ] || fail "$copies files on the player"
-find "$player/MUSIC" -type f -size 12c | grep -q . || fail "the file whose name is not UTF-8 was not copied"
+find "$player/MUSIC" -type f -size 5000c | grep -q . || fail "the file whose name is not UTF-8 was not copied"
 echo "synced the file whose name is not UTF-8"

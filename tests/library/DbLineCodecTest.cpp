@@ -165,8 +165,9 @@ TEST_P(TextLineCodecTest, ReadsUtf8OrElseWindows1252)
     EXPECT_EQ(TextLineCodec::Decode(c.bytes), c.text);
     EXPECT_EQ(TextLineCodec::DecodePath(c.bytes), c.path);
     // A path list keeps the line's bytes exactly.
-    if (c.bytes.startsWith('/'))
+    if (c.bytes.startsWith('/')) {
         EXPECT_EQ(TextLineCodec::EncodePath(c.path), c.bytes);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <sys/resource.h>
 
 namespace {
@@ -82,6 +83,9 @@ protected:
             out << track.WriteString();
         return out;
     }
+
+    // By bytes: QTemporaryDir cannot remove a file whose name is not UTF-8.
+    void TearDown() override { std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString()); }
 
     QTemporaryDir dir;
     RecordingViews views;
@@ -287,6 +291,7 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
     TrackInfo &t = db.Add();
     t.setFileName(name);
     t.Title = QStringLiteral("t");
+    t.setDiscNo(QStringLiteral("1"));
     t.setFilenum(1);
     LibraryDatabase database = openDatabase();
     ASSERT_TRUE(database.WriteDatabase(db));

@@ -7,7 +7,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <filesystem>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,8 +30,9 @@ TEST_P(FileSystemNameTest, DecodesAndEncodesBackToTheSameBytes)
     const QString decoded = FileSystemName::Decode(c.bytes);
     EXPECT_EQ(FileSystemName::Encode(decoded), c.bytes);
     EXPECT_EQ(FileSystemName::HasEscapedBytes(decoded), c.escaped > 0);
-    if (c.valid)
+    if (c.valid) {
         EXPECT_EQ(decoded, QString::fromUtf8(c.bytes));
+    }
     const QString shown = FileSystemName::Displayable(decoded);
     EXPECT_EQ(shown.count(QChar(0xFFFD)) - decoded.count(QChar(0xFFFD)), c.escaped);
     EXPECT_FALSE(FileSystemName::HasEscapedBytes(shown));
@@ -40,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NameCase{"ascii", "/music/a b.mp3", true, 0},
         NameCase{"utf8", "/m/Beyonc\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5.mp3", true, 0},
-        NameCase{"byte_order_mark", "\xef\xbb\xbfname", true, 0},
+        // Kept as part of the name, where QString::fromUtf8 drops it.
+        NameCase{"byte_order_mark", "\xef\xbb\xbfname", false, 0},
         NameCase{"real_replacement_character", "a\xef\xbf\xbd" "b", true, 0},
         NameCase{"windows_1252_byte", "/m/bad\xffname.mp3", false, 1},
         NameCase{"latin1_name", "Beyonc\xe9 - D\xe9j\xe0 vu.mp3", false, 3},
@@ -58,13 +63,15 @@ TEST(FileSystemName, UrlLeadsToTheSameBytes)
     const QString name = FileSystemName::Decode("/m/bad\xffname one.mp3");
     const QUrl url = FileSystemName::LocalFileUrl(name);
     EXPECT_EQ(url.toEncoded(), QByteArray("file:///m/bad%FFname%20one.mp3"));
-    EXPECT_EQ(QByteArray::fromPercentEncoding(url.toEncoded(QUrl::RemoveScheme)), "/m/bad\xffname one.mp3");
+    EXPECT_EQ(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()), "/m/bad\xffname one.mp3");
     EXPECT_EQ(FileSystemName::LocalFileUrl(QStringLiteral("/m/ok.mp3")), QUrl::fromLocalFile(QStringLiteral("/m/ok.mp3")));
 }
 
 class FileSystemOnDisk : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    // By bytes: QTemporaryDir cannot remove a file whose name is not UTF-8.
+    void TearDown() override { std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString()); }
     QByteArray raw(const QByteArray &relative) const { return QFile::encodeName(dir.path()) + '/' + relative; }
     QString path(const QByteArray &relative) const { return FileSystemName::Decode(raw(relative)); }
     void make(const QByteArray &relative, const QByteArray &content = "data")
@@ -85,7 +92,7 @@ TEST_F(FileSystemOnDisk, NameThatIsNotUtf8IsListedSizedAndOpened)
     const QString name = listing.files.first();
     EXPECT_EQ(FileSystemName::Encode(name), QByteArray("bad\xffname.mp3"));
 
-    const QString full = path("") + QLatin1Char('/') + name;
+    const QString full = dir.path() + QLatin1Char('/') + name;
     EXPECT_EQ(FileSystem::RegularFileSize(full), 12);
     EXPECT_EQ(FileSystem::RealPath(full), full);
     QFile file;

@@ -69,6 +69,12 @@ private slots:
                                    (QFile::encodeName(dir_.path()) + "/bad\xffname.mp3").toStdString());
     }
 
+    // By bytes: QTemporaryDir cannot remove a file whose name is not UTF-8.
+    void cleanupTestCase()
+    {
+        std::filesystem::remove((QFile::encodeName(dir_.path()) + "/bad\xffname.mp3").toStdString());
+    }
+
     void reportsTheDurationOfALameFile_data()
     {
         QTest::addColumn<double>("seconds");
