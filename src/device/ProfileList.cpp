@@ -17,6 +17,7 @@ void ProfileList::LoadProfiles(const QString &fileName)
 void ProfileList::LoadProfilesFromText(QByteArrayView text)
 {
     profiles_.clear();
+    text = TextLineCodec::WithoutByteOrderMark(text);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);

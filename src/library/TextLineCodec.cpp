@@ -2,7 +2,11 @@
 
 #include "platform/FileSystemName.h"
 
+#include <QStringDecoder>
+
 namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
 
 // Windows-1252 is Latin-1 except for 0x80..0x9F. The five bytes it leaves undefined map to
 // the control characters of the same number, as Windows itself maps them.
@@ -28,7 +32,18 @@ QString TextLineCodec::FromWindows1252(QByteArrayView line)
 
 QString TextLineCodec::Decode(QByteArrayView line)
 {
-    return line.isValidUtf8() ? QString::fromUtf8(line) : FromWindows1252(line);
+    if (!line.isValidUtf8())
+        return FromWindows1252(line);
+    // QString::fromUtf8 would drop a U+FEFF at the start of each line.
+    if (!line.startsWith(kByteOrderMark))
+        return QString::fromUtf8(line);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8(line);
+}
+
+QByteArrayView TextLineCodec::WithoutByteOrderMark(QByteArrayView fileStart)
+{
+    return fileStart.startsWith(kByteOrderMark) ? fileStart.sliced(3) : fileStart;
 }
 
 QString TextLineCodec::DecodePath(QByteArrayView line)

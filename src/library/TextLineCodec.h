@@ -10,7 +10,10 @@
 // Each line is judged on its own: a file the two programs both wrote reads right throughout.
 class TextLineCodec {
 public:
+    // Every character of the line is kept, a U+FEFF included.
     static QString Decode(QByteArrayView line);
+    // A file's bytes without the UTF-8 byte order mark an editor may have put in front.
+    static QByteArrayView WithoutByteOrderMark(QByteArrayView fileStart);
     static QString FromWindows1252(QByteArrayView line);
 
     // Lists of paths (MediaFolders.txt, the mobile library files) keep each path as the file

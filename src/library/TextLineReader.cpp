@@ -46,6 +46,10 @@ bool TextLineReader::nextBytes(QByteArray &line)
         }
         if (!complete && line.isEmpty())
             return false;  // end of file, no last line
+        if (first_) {
+            first_ = false;
+            line.remove(0, line.size() - TextLineCodec::WithoutByteOrderMark(line).size());
+        }
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Reads one of our text files line by line: lines ended by CR LF or LF, each UTF-8 or, when
-// it is not valid UTF-8, Windows-1252 (TextLineCodec). A line longer
+// it is not valid UTF-8, Windows-1252 (TextLineCodec); a byte order mark in front of the first
+// line is dropped. A line longer
 // than the limit is skipped whole, so a damaged file costs no more memory than the limit.
 class TextLineReader {
 public:
@@ -33,4 +34,5 @@ private:
     qint64 limit_;
     qint64 skipped_ = 0;
     bool ended_ = false;
+    bool first_ = true;
 };

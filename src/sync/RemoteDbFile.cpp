@@ -8,8 +8,9 @@
 
 const QString RemoteDbFile::VersionLine = QStringLiteral("#V.0.2");
 
-QStringList RemoteDbFile::Parse(const QByteArray &bytes)
+QStringList RemoteDbFile::Parse(const QByteArray &file)
 {
+    const QByteArrayView bytes = TextLineCodec::WithoutByteOrderMark(file);
     QStringList entries;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -20,7 +21,7 @@ QStringList RemoteDbFile::Parse(const QByteArray &bytes)
         qsizetype length = end - start;
         if (length > 0 && bytes.at(start + length - 1) == '\r')
             --length;
-        const QString line = TextLineCodec::DecodePath(QByteArrayView(bytes).sliced(start, length));
+        const QString line = TextLineCodec::DecodePath(bytes.sliced(start, length));
         // The version line is never an entry, wherever it stands.
         if (line != VersionLine)
             entries.append(line);

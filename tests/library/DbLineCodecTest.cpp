@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineReaderCase{"overlong_line_skipped", "ok\r\n0123456789abcdef\r\nfine\r\n", {"ok", "fine"}, 1},
         LineReaderCase{"overlong_last_line", "ok\n0123456789abcdefgh", {"ok"}, 1},
         LineReaderCase{"exactly_at_limit", "0123456789\r\n", {"0123456789"}, 0},
+        // An editor's byte order mark before the first line goes; anywhere else it is text.
+        LineReaderCase{"byte_order_mark", "\xef\xbb\xbf" "a\r\n\xef\xbb\xbf" "b\r\n", {"a", QStringLiteral("\uFEFFb")}, 0},
         LineReaderCase{"windows_1252_line", QByteArray("a\xff\xfe" "b\n", 5), {QString::fromUtf8("a\u00ff\u00fe" "b")}, 0}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -183,6 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                      QString::fromUtf8("C:\\Music\\Beyonc\u00e9.mp3")},
         TextLineCase{"linux_path_not_utf8", "/m/Beyonc\xe9.mp3", QString::fromUtf8("/m/Beyonc\u00e9.mp3"),
                      FileSystemName::Decode("/m/Beyonc\xe9.mp3")},
+        TextLineCase{"byte_order_marks_kept", "\xef\xbb\xbf\xef\xbb\xbf" "x", QStringLiteral("\uFEFF\uFEFFx"),
+                     QStringLiteral("\uFEFF\uFEFFx")},
         TextLineCase{"utf8_path", "/m/Beyonc\xc3\xa9.mp3", QString::fromUtf8("/m/Beyonc\u00e9.mp3"),
                      QString::fromUtf8("/m/Beyonc\u00e9.mp3")}),
     [](const auto &info) { return std::string(info.param.name); });

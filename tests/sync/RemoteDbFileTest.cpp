@@ -37,6 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {QString::fromUtf8("/m/B\xc3\xa9la.mp3")}},
         ParseCase{"a path with a bar", "#V.0.2\r\n/m/a|b.mp3\r\n", {"/m/a|b.mp3"}},
         // The Windows program's code page, and a name that is not UTF-8 kept as its bytes.
+        ParseCase{"byte order mark before the version line", "\xef\xbb\xbf#V.0.2\r\n/m/a.mp3\r\n", {"/m/a.mp3"}},
         ParseCase{"Windows-1252 path", "C:\\Music\\B\xe9la.mp3\r\n", {QString::fromUtf8("C:\\Music\\B\u00e9la.mp3")}},
         ParseCase{"path bytes that are not UTF-8", "#V.0.2\r\n/m/B\xe9la.mp3\r\n",
                   {FileSystemName::Decode("/m/B\xe9la.mp3")}}));
