@@ -37,17 +37,27 @@ bool Failed(const QMediaPlayer &player)
 
 } // namespace
 
+bool QtMediaPlayer::failOpen(const QString &reason)
+{
+    openError_ = reason;
+    return false;
+}
+
 bool QtMediaPlayer::OpenMedia(const QString &path)
 {
+    openError_.clear();
     if (!IsPlayableFileName(path))
-        return false;
+        return failOpen(OpenFailure::NotMp3());
     // Only regular files go to the back end: a missing file fails at once, and a pipe or
     // device named *.mp3 cannot block the pipeline.
-    if (!QFileInfo(path).isFile())
-        return false;
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failOpen(OpenFailure::Missing());
+    if (!info.isFile())
+        return failOpen(OpenFailure::Unsupported());
     // With no sound device there is nothing to play to; say so instead of playing silently.
     if (!hasAudioOutput_ || !hasAudioOutput_())
-        return false;
+        return failOpen(OpenFailure::NoAudioDevice());
 
     ReleaseMedia();
     player_ = std::make_unique<QMediaPlayer>();
@@ -64,7 +74,7 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
     auto *file = new QFile(path, &player);
     if (!file->open(QIODevice::ReadOnly)) {
         ReleaseMedia();
-        return false;
+        return failOpen(OpenFailure::Unreadable());
     }
     player.setSourceDevice(file, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     bool ok = Await(generation, deadline, [&player] {
@@ -83,10 +93,15 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
             player.stop();
     }
     if (!ok)
-        return false;   // `player` is gone
+        return failOpen(OpenFailure::Stopped());   // `player` is gone
     if (Failed(player) || player.duration() <= 0) {
+        QString reason = OpenFailure::Unsupported();
+        if (player.error() != QMediaPlayer::NoError && !player.errorString().isEmpty())
+            reason += QStringLiteral(" (") + player.errorString() + QLatin1Char(')');
+        else if (player.mediaStatus() == QMediaPlayer::LoadingMedia)
+            reason = OpenFailure::TooSlow();
         ReleaseMedia();
-        return false;
+        return failOpen(reason);
     }
     audio->setVolume(VolumeGain(100));
     player.setPlaybackRate(1.0);
