@@ -180,6 +180,10 @@ void MainWindow::buildControls()
     libraryButtons->addWidget(Add, 0, Qt::AlignTop);
     auto *library = new QVBoxLayout(libraryFrame);
     library->setSpacing(4);
+    // The progress bar sits close under the frame's top line, above the lists, as designed.
+    QMargins margins = library->contentsMargins();
+    margins.setTop(2);
+    library->setContentsMargins(margins);
     library->addLayout(barRow);
     library->addLayout(lists, 17);
     library->addWidget(TrackView, 19);

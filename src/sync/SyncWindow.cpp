@@ -71,6 +71,11 @@ void SyncWindow::LockSync(bool bEnabled)
 void SyncWindow::ShowWindow()
 {
     Cancel->setEnabled(true);
+    // The first time over the middle of the window that starts the sync, as a dialog opens.
+    if (!placed_ && parentWidget()) {
+        move(parentWidget()->window()->geometry().center() - rect().center());
+        placed_ = true;
+    }
     show();
     raise();
 }

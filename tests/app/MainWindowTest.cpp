@@ -70,6 +70,7 @@ private slots:
     void buttonCaptions();
     void aboutHasTwoLinesWithBuildVersion();
     void fixNamesToggleStoresOneThenZero();
+    void tabOrderFollowsTheDesign();
     void firstStartScansAndListsEveryTrack();
     void resizedWindowAndColumnsComeBackAtTheNextStart();
 
@@ -162,6 +163,23 @@ void MainWindowTest::fixNamesToggleStoresOneThenZero()
     window.mnuMediaFixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));
+}
+
+void MainWindowTest::tabOrderFollowsTheDesign()
+{
+    MainWindow window(dir_.path());
+    const QList<QWidget *> designed{window.Artist, window.Album, window.TrackView, window.MediaFolders,
+                                    window.Import, window.Edit, window.Play, window.PosSlider,
+                                    window.StopPlay, window.AddAll, window.Add, window.RemoteLib,
+                                    window.Remove, window.RemoveAll, window.SyncBtn};
+    QList<QWidget *> chain;
+    for (QWidget *widget = window.Artist->nextInFocusChain(); widget != window.Artist;
+         widget = widget->nextInFocusChain()) {
+        if (designed.contains(widget))
+            chain << widget;
+    }
+    chain.prepend(window.Artist);
+    QCOMPARE(chain, designed);
 }
 
 void MainWindowTest::firstStartScansAndListsEveryTrack()

@@ -58,18 +58,9 @@ private:
     std::unique_ptr<StartedLibrary> library_;
     MainWindow *window_ = nullptr;
 
-    int rowOf(const QString &title) const
-    {
-        const QAbstractItemModel *model = window_->TrackView->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TrackRow::Title).data().toString() == title)
-                return row;
-        return -1;
-    }
-
     EntryEditor *editorOn(const QString &title)
     {
-        clickRow(window_->TrackView, rowOf(title));
+        clickRow(window_->TrackView, rowWithTitle(window_->TrackView, title));
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
         return window_->findChild<EntryEditor *>();
     }

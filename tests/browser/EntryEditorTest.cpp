@@ -216,6 +216,24 @@ private slots:
         QTRY_COMPARE(edit->Genre->lineEdit()->selectedText(), QStringLiteral("Pop"));
     }
 
+    void tabGoesThroughTheBoxesInTheDesignedOrder()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        EntryEditor *edit = editor();
+        QVERIFY(edit);
+        const QList<QWidget *> designed{edit->AlbumArtist, edit->Artist, edit->Album, edit->DiscNo,
+                                        edit->Year, edit->Genre, edit->TrackNo, edit->Title,
+                                        edit->Save, edit->UpdateID3};
+        QList<QWidget *> chain{edit->AlbumArtist};
+        for (QWidget *widget = edit->AlbumArtist->nextInFocusChain(); widget != edit->AlbumArtist;
+             widget = widget->nextInFocusChain()) {
+            if (designed.contains(widget))
+                chain << widget;
+        }
+        QCOMPARE(chain, designed);
+    }
+
     void closingWithoutSaveDiscardsTheEdits()
     {
         clickRow(window_->TrackView, rowOf("Dancing Queen"));
@@ -350,14 +368,7 @@ private:
         return nullptr;
     }
 
-    int rowOf(const QString &title) const
-    {
-        const QAbstractItemModel *model = window_->TrackView->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TrackRow::Title).data().toString() == title)
-                return row;
-        return -1;
-    }
+    int rowOf(const QString &title) const { return rowWithTitle(window_->TrackView, title); }
 
     std::unique_ptr<StartedLibrary> library_;
     MainWindow *window_ = nullptr;
