@@ -6,12 +6,15 @@
 # image mounted with fusefat (slow enough to watch a sync), so this runs as root. Nothing of
 # the user's own settings or data is touched.
 #
-# Usage: scripts/screenshots.sh [BUILD_DIR]     (default build/; velmora and velmora-cli)
+# Usage: scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]   (default build/ and docs/)
+# QT_SCALE_FACTOR and LANG pass through to the program, to look at it scaled or localised.
 # Needs: xvfb, lame, python3-mutagen, python3-xlib, dosfstools, fusefat (Debian packages).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 build=$(cd "${1:-build}" && pwd)
+out=${2:-docs}
+mkdir -p "$out"
 [ "$(id -u)" -eq 0 ] || { echo "screenshots.sh: run as root (the player is a FUSE mount)" >&2; exit 2; }
 export PATH="$PATH:/usr/sbin:/sbin"
 for tool in Xvfb lame mkfs.vfat fusefat "$build/velmora" "$build/velmora-cli"; do
@@ -53,7 +56,7 @@ cli scan > /dev/null
 cli mobile all > /dev/null
 
 display=:$(( 200 + RANDOM % 200 ))
-Xvfb "$display" -screen 0 1280x960x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.1; done
 
@@ -72,19 +75,19 @@ say "main window"
 # From the artist list to the track list, the first row chosen.
 drive keys "Velmora Library" Tab Tab Down Down
 sleep 0.5
-drive shot docs/screenshot-main.png "Velmora Library"
+drive shot "$out/screenshot-main.png" "Velmora Library"
 
 say "entry editor"
 drive keys "Velmora Library" alt+e
 drive wait "Edit DB Entry" 20
 sleep 1
-drive shot docs/screenshot-editor.png "Velmora Library" "Edit DB Entry"
+drive shot "$out/screenshot-editor.png" "Velmora Library" "Edit DB Entry"
 drive keys "Edit DB Entry" Escape
 
 say "sync in progress"
 drive keys "Velmora Library" alt+s
 drive wait "Sync Media" 20
 sleep 2
-drive shot docs/screenshot-sync.png "Velmora Library" "Sync Media"
+drive shot "$out/screenshot-sync.png" "Velmora Library" "Sync Media"
 
-say "written: docs/screenshot-main.png docs/screenshot-editor.png docs/screenshot-sync.png"
+say "written: $out/screenshot-main.png $out/screenshot-editor.png $out/screenshot-sync.png"

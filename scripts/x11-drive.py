@@ -103,10 +103,12 @@ def shot(disp, path, titles):
             print("no window called %r" % title, file=sys.stderr)
             return 1
         boxes.append(place(disp, window))
-    left = min(b[0] for b in boxes)
-    top = min(b[1] for b in boxes)
-    right = max(b[0] + b[2] for b in boxes)
-    bottom = max(b[1] + b[3] for b in boxes)
+    # Within the screen: X refuses to read outside it.
+    screen = disp.screen()
+    left = max(0, min(b[0] for b in boxes))
+    top = max(0, min(b[1] for b in boxes))
+    right = min(screen.width_in_pixels, max(b[0] + b[2] for b in boxes))
+    bottom = min(screen.height_in_pixels, max(b[1] + b[3] for b in boxes))
     width, height = right - left, bottom - top
     image = disp.screen().root.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
     data = image.data if isinstance(image.data, bytes) else image.data.encode("latin-1")
