@@ -131,6 +131,11 @@ public:
     // Media > Choose Media Profile: opens the chooser (or raises the open one).
     void ChooseMediaProfile();
 
+    // The window's place and size and the track list's column widths, kept in the settings:
+    // restored at start-up, saved when the window closes.
+    void RestoreWindowLayout();
+    void SaveWindowLayout();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

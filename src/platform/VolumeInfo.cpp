@@ -89,13 +89,25 @@ VolumeFigures PlayerVolume::Figures(const QString &remoteDrive) const
 QStringList PlayerVolume::RemovableMountPoints() const
 {
     QStringList points;
+    for (const RemovableVolume &volume : RemovableVolumes())
+        points.append(volume.mountPoint);
+    return points;
+}
+
+QList<RemovableVolume> PlayerVolume::RemovableVolumes() const
+{
+    QList<RemovableVolume> found;
+    QStringList points;
     for (const MountEntry &mount : mounts_.Mounts()) {
         if (volumes_.DriveTypeOf(mount) != DriveType::Removable || points.contains(mount.mountPoint))
             continue;
-        if (MediaPresent(mount.mountPoint))
-            points.append(mount.mountPoint);
+        if (!MediaPresent(mount.mountPoint))
+            continue;
+        const auto stats = volumes_.Stat(mount.mountPoint);
+        points.append(mount.mountPoint);
+        found.append({mount.mountPoint, volumes_.LabelOf(mount), stats ? stats->totalBytes : 0});
     }
-    return points;
+    return found;
 }
 
 QString PlayerVolume::DriveTypeNameOf(const QString &mountPoint) const

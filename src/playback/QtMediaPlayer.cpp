@@ -39,17 +39,26 @@ bool Failed(const QMediaPlayer &player)
 
 } // namespace
 
+bool QtMediaPlayer::failOpen(const QString &reason)
+{
+    openError_ = reason;
+    return false;
+}
+
 bool QtMediaPlayer::OpenMedia(const QString &path)
 {
+    openError_.clear();
     if (!IsPlayableFileName(path))
-        return false;
+        return failOpen(OpenFailure::NotMp3());
     // Only regular files go to the back end: a missing file fails at once, and a pipe or
     // device named *.mp3 cannot block the pipeline.
-    if (!FileSystem::FileIsPresent(path))
-        return false;
+    if (!FileSystem::FileIsPresent(path)) {
+        const bool somethingThere = FileSystem::IdentityOf(path).has_value();
+        return failOpen(somethingThere ? OpenFailure::Unsupported() : OpenFailure::Missing());
+    }
     // With no sound device there is nothing to play to; say so instead of playing silently.
     if (!hasAudioOutput_ || !hasAudioOutput_())
-        return false;
+        return failOpen(OpenFailure::NoAudioDevice());
 
     ReleaseMedia();
     player_ = std::make_unique<QMediaPlayer>();
@@ -67,7 +76,7 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
     auto *file = new QFile(&player);
     if (!FileSystem::OpenForReading(path, *file)) {
         ReleaseMedia();
-        return false;
+        return failOpen(OpenFailure::Unreadable());
     }
     player.setSourceDevice(file, FileSystemName::LocalFileUrl(QFileInfo(path).absoluteFilePath()));
     bool ok = Await(generation, deadline, [&player] {
@@ -86,10 +95,15 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
             player.stop();
     }
     if (!ok)
-        return false;   // `player` is gone
+        return failOpen(OpenFailure::Stopped());   // `player` is gone
     if (Failed(player) || player.duration() <= 0) {
+        QString reason = OpenFailure::Unsupported();
+        if (player.error() != QMediaPlayer::NoError && !player.errorString().isEmpty())
+            reason += QStringLiteral(" (") + player.errorString() + QLatin1Char(')');
+        else if (player.mediaStatus() == QMediaPlayer::LoadingMedia)
+            reason = OpenFailure::TooSlow();
         ReleaseMedia();
-        return false;
+        return failOpen(reason);
     }
     audio->setVolume(VolumeGain(100));
     player.setPlaybackRate(1.0);

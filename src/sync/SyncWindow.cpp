@@ -1,5 +1,9 @@
 #include "SyncWindow.h"
 
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,18 +20,16 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// Our texts end lines with CR LF; a widget wants LF alone.
-QString shownText(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
+// The step label wraps a long file name within the window's default width.
+constexpr int kStepWidth = 356;
+constexpr QSize kDesignedSize(380, 170);
 
 } // namespace
 
 SyncWindow::SyncWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Sync Media"));
     headingLabel = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
@@ -36,6 +38,9 @@ SyncWindow::SyncWindow(QWidget *parent)
     SyncProgress->setRange(0, 1000);
     SyncProgress->setTextVisible(false);
     Perc = new QLabel(QStringLiteral("0%"), this);
+    // The bar keeps its length from 0% to 100%.
+    Perc->setMinimumWidth(Perc->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    Perc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stepLabel = centredLabel(QString(), this);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
@@ -48,7 +53,7 @@ SyncWindow::SyncWindow(QWidget *parent)
     layout->addLayout(bar);
     layout->addWidget(stepLabel);
     layout->addWidget(Cancel, 0, Qt::AlignHCenter);
-    setFixedSize(380, 170);
+    resizeToDesigned(this, kDesignedSize);
 
     connect(Cancel, &QPushButton::clicked, this, [this] {
         Cancel->setEnabled(false);
@@ -66,13 +71,18 @@ void SyncWindow::LockSync(bool bEnabled)
 void SyncWindow::ShowWindow()
 {
     Cancel->setEnabled(true);
+    // The first time over the middle of the window that starts the sync, as a dialog opens.
+    if (!placed_ && parentWidget()) {
+        move(parentWidget()->window()->geometry().center() - rect().center());
+        placed_ = true;
+    }
     show();
     raise();
 }
 
 void SyncWindow::SetStep(const QString &text)
 {
-    stepLabel->setText(text);
+    setWrappedText(stepLabel, text, kStepWidth);
 }
 
 void SyncWindow::SetRate(const QString &text)

@@ -51,4 +51,5 @@ protected:
 
 private:
     bool syncing_ = false;
+    bool placed_ = false;
 };

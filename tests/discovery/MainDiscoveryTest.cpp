@@ -254,7 +254,7 @@ private slots:
         window.mnuDbReinitialize->trigger();
         watch.stop();
         QVERIFY(captions.contains(QStringLiteral("ReScanning ID3... / File: 1 / 1")));
-        QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\r\nPlease Wait... / File: 1 / 1"));
+        QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\nPlease Wait... / File: 1 / 1"));
         QVERIFY(!window.scanWindow()->isVisible());
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
         QCOMPARE(names(window), (QStringList{"a.mp3", "later.mp3"}));

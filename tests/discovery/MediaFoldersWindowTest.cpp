@@ -50,7 +50,17 @@ private slots:
         QCOMPARE(window.Done->text(), QStringLiteral("&Done"));
         QCOMPARE(window.MediaFolders->headerItem()->text(0), QStringLiteral("Folder"));
         QVERIFY(listed(window).isEmpty());
-        QCOMPARE(window.Add->geometry(), QRect(8, 192, 57, 25));
+        // The designed row under the list: Add, Remove, then Done at the right edge.
+        window.show();
+        const QRect add = window.Add->geometry();
+        const QRect remove = window.Delete->geometry();
+        const QRect done = window.Done->geometry();
+        QVERIFY(add.top() > window.MediaFolders->geometry().bottom());
+        QCOMPARE(remove.top(), add.top());
+        QCOMPARE(done.top(), add.top());
+        QVERIFY(add.right() < remove.left());
+        QVERIFY(remove.right() < done.left());
+        QCOMPARE(done.right(), window.MediaFolders->geometry().right());
     }
 
     void opensWithTheListedFoldersOnce()

@@ -102,6 +102,12 @@ TEST_F(PlayerVolumeTest, FiguresWithoutMediumAreEmpty)
 TEST_F(PlayerVolumeTest, RemovableListLeavesOutFixedDrivesAndOurOwnStick)
 {
     EXPECT_EQ(player().RemovableMountPoints(), QStringList{QStringLiteral("/media/u/CARD")});
+    volumes.volumes[QStringLiteral("/media/u/CARD")].label = QStringLiteral("PLAYER");
+    const QList<RemovableVolume> found = player().RemovableVolumes();
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.front().mountPoint, QStringLiteral("/media/u/CARD"));
+    EXPECT_EQ(found.front().label, QStringLiteral("PLAYER"));
+    EXPECT_EQ(found.front().totalBytes, 2000000000);
 }
 
 TEST_F(PlayerVolumeTest, TopmostOfStackedMountsCounts)

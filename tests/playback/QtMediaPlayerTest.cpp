@@ -109,22 +109,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("reason");   // how the error message begins
 
-        QTest::newRow("upper-case ending") << "SHOUT.MP3" << true;
-        QTest::newRow("name not UTF-8") << FileSystemName::Decode("bad\xffname.mp3") << true;
-        QTest::newRow("same audio named .wav") << "tone.wav" << false;
-        QTest::newRow("missing file") << "missing.mp3" << false;
-        QTest::newRow("text named .mp3") << "text.mp3" << false;
-        QTest::newRow("folder named .mp3") << "folder.mp3" << false;
+        QTest::newRow("upper-case ending") << "SHOUT.MP3" << true << "";
+        QTest::newRow("name not UTF-8") << FileSystemName::Decode("bad\xffname.mp3") << true << "";
+        QTest::newRow("same audio named .wav") << "tone.wav" << false << "unsupported format (only MP3";
+        QTest::newRow("missing file") << "missing.mp3" << false << "the file is missing";
+        QTest::newRow("text named .mp3") << "text.mp3" << false << "unsupported format";
+        QTest::newRow("folder named .mp3") << "folder.mp3" << false << "unsupported format";
     }
 
     void opensOnlyPlayableFiles()
     {
         QFETCH(QString, name);
         QFETCH(bool, opens);
+        QFETCH(QString, reason);
 
         auto player = playerWithSound();
         QCOMPARE(player->OpenMedia(path(name)), opens);
+        const QString error = player->OpenError();
+        QVERIFY2(opens ? error.isEmpty() : error.startsWith(reason), qPrintable(error));
         QCOMPARE(player->Duration().has_value(), opens);
         QCOMPARE(player->RunMedia(), opens);
         player->StopMedia();
@@ -157,6 +161,7 @@ private slots:
     {
         QtMediaPlayer told([] { return false; });
         QVERIFY(!told.OpenMedia(tenSeconds_));
+        QCOMPARE(told.OpenError(), QStringLiteral("no audio output device"));
         QVERIFY(!told.RunMedia());
 
         if (QtMediaPlayer::SystemHasAudioOutput())
