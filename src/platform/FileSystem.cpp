@@ -8,6 +8,7 @@
 #include <memory>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace FileSystem {
@@ -56,6 +57,22 @@ Kind kindOf(const QByteArray &path, unsigned char type, bool followLinks)
     if (S_ISDIR(st.st_mode))
         return Kind::Folder;
     return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+}
+
+constexpr qint64 kNsPerSecond = 1000000000;
+
+qint64 mtimeOf(const struct stat &st)
+{
+    return static_cast<qint64>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+}
+
+FolderEntry::Kind entryKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FolderEntry::Kind::File;
+    if (S_ISDIR(mode))
+        return FolderEntry::Kind::Folder;
+    return S_ISLNK(mode) ? FolderEntry::Kind::Link : FolderEntry::Kind::Other;
 }
 
 } // namespace
@@ -131,6 +148,61 @@ FolderListing ListFolder(const QString &folder, bool followLinks)
 bool RenameFile(const QString &from, const QString &to)
 {
     return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+std::optional<FileStatus> StatusOf(const QString &path, Symlinks links)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<struct stat> st = statOf(native(path), links);
+    if (!st || !S_ISREG(st->st_mode))
+        return std::nullopt;
+    return FileStatus{static_cast<qint64>(st->st_size), mtimeOf(*st)};
+}
+
+std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString &folder)
+{
+    const DirHandle dir(::opendir(native(folder).constData()));
+    if (!dir)
+        return std::nullopt;
+    const int fd = ::dirfd(dir.get());
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                return std::nullopt;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone since the listing
+        FolderEntry item;
+        item.name = QFile::decodeName(name);
+        item.kind = entryKind(st.st_mode);
+        item.size = static_cast<qint64>(st.st_size);
+        item.mtimeNs = mtimeOf(st);
+        item.device = static_cast<quint64>(st.st_dev);
+        entries.push_back(std::move(item));
+    }
+    return entries;
+}
+
+bool SetModificationTime(const QString &path, qint64 mtimeNs)
+{
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(mtimeNs / kNsPerSecond);
+    times[1].tv_nsec = static_cast<long>(mtimeNs % kNsPerSecond);
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_nsec += kNsPerSecond;
+        times[1].tv_sec -= 1;
+    }
+    return ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace FileSystem

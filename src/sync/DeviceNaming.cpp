@@ -4,6 +4,8 @@
 #include "device/DeviceProfile.h"
 #include "library/TrackInfo.h"
 
+#include <utility>
+
 namespace {
 
 const QChar kPercent = QLatin1Char('%');
@@ -22,9 +24,65 @@ qsizetype lengthLimit(const QString &length)
     return ok && n > 0 ? static_cast<qsizetype>(qMin<qlonglong>(n, 1 << 20)) : 0;
 }
 
+// The first `limit` characters; a character outside the BMP is never cut in half, since half
+// of one has no file-system spelling and would never match the listing.
 QString limited(const QString &text, qsizetype limit)
 {
-    return limit > 0 ? text.left(limit) : text;
+    if (limit <= 0 || limit >= text.size())
+        return text;
+    if (text.at(limit - 1).isHighSurrogate())
+        --limit;
+    return text.left(limit);
+}
+
+// UTF-8 bytes of one UTF-16 unit: a surrogate is half of a four-byte character.
+qsizetype utf8Bytes(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return 1;
+    if (u < 0x800)
+        return 2;
+    return c.isSurrogate() ? 2 : 3;
+}
+
+qsizetype utf8Bytes(const QString &text)
+{
+    qsizetype bytes = 0;
+    for (const QChar c : text)
+        bytes += utf8Bytes(c);
+    return bytes;
+}
+
+// The longest start of text within the limits, never splitting a surrogate pair.
+QString cutToFit(const QString &text, qsizetype maxBytes, qsizetype maxUnits)
+{
+    // Three bytes per unit at most: short texts fit as they are.
+    if (text.size() * 3 <= maxBytes && text.size() <= maxUnits)
+        return text;
+    qsizetype bytes = 0;
+    qsizetype end = 0;
+    while (end < text.size()) {
+        const bool pair = text.at(end).isHighSurrogate() && end + 1 < text.size()
+                          && text.at(end + 1).isLowSurrogate();
+        const qsizetype width = pair ? 2 : 1;
+        const qsizetype more = pair ? 4 : utf8Bytes(text.at(end));
+        if (bytes + more > maxBytes || end + width > maxUnits)
+            break;
+        bytes += more;
+        end += width;
+    }
+    return text.left(end);
+}
+
+// The stem and extension of a name: the extension is what follows the last "." (not a
+// leading one); "" when there is none.
+std::pair<QString, QString> splitName(const QString &name)
+{
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot <= 0 || dot == name.size() - 1)
+        return {name, QString()};
+    return {name.left(dot), name.mid(dot + 1)};
 }
 
 } // namespace
@@ -53,6 +111,11 @@ void DeviceNaming::ParsePatternToken(const QString &token, QString &tag, QString
     length = close < 0 ? QStringLiteral("0") : token.mid(open + 1, close - open - 1);
 }
 
+QString DeviceNaming::FatFold(const QString &name)
+{
+    return name.toCaseFolded();
+}
+
 QString DeviceNaming::insertedText(const TrackInfo &track, const QString &tag,
                                    const QString &length, bool &known)
 {
@@ -61,10 +124,19 @@ QString DeviceNaming::insertedText(const TrackInfo &track, const QString &tag,
         return SafeText(limited(track.Artist, lengthLimit(length)));
     if (tag == QLatin1String("ALBUM"))
         return SafeText(limited(track.Album, lengthLimit(length)));
-    if (tag == QLatin1String("TRACK"))
-        return SafeText(limited(track.Title, lengthLimit(length)));
-    if (tag == QLatin1String("TRACKNO"))
-        return SafeText(track.StoredTrackNo());
+    if (tag == QLatin1String("TRACK")) {
+        // An untagged file is titled with its own name: its extension is added once, at the end.
+        QString title = track.Title;
+        const QString own = track.sFilename();
+        if (title.compare(own, Qt::CaseInsensitive) == 0)
+            title = splitName(own).first;
+        return SafeText(limited(title, lengthLimit(length)));
+    }
+    if (tag == QLatin1String("TRACKNO")) {
+        // The two-digit form the library file keeps, so a name is the same after a restart
+        // as right after a scan.
+        return SafeText(track.TrackNo());
+    }
     if (tag == QLatin1String("FNUM"))
         return QString::number(track.Filenum());
     known = false;
@@ -93,30 +165,58 @@ QString DeviceNaming::tokenName(const TrackInfo &track, const QString &pattern)
         // Two tokens need a character between them: the scan resumes past the next one.
         scan = end + 2;
     }
-    return working + QLatin1Char('.') + SafeText(track.FileExt());
+    return fitted(working, SafeText(track.FileExt()));
 }
 
 QString DeviceNaming::builtInAudioName(const TrackInfo &track)
 {
-    return SafeText(track.Artist.left(3)) + SafeText(track.Album.left(3)) + QLatin1Char(' ')
-           + SafeText(track.TrackNo()) + QLatin1Char('-') + QString::number(track.Filenum())
-           + QLatin1Char('.') + SafeText(track.FileExt());
+    return fitted(SafeText(limited(track.Artist, 3)) + SafeText(limited(track.Album, 3)) + QLatin1Char(' ')
+                      + SafeText(track.TrackNo()) + QLatin1Char('-')
+                      + QString::number(track.Filenum()),
+                  SafeText(track.FileExt()));
 }
 
 QString DeviceNaming::builtInVideoName(const TrackInfo &track)
 {
-    return SafeText(track.sFilename().left(10)) + QLatin1Char('-')
-           + QString::number(track.Filenum()) + QLatin1Char('.') + SafeText(track.FileExt());
+    return fitted(SafeText(limited(track.sFilename(), 10)) + QLatin1Char('-')
+                      + QString::number(track.Filenum()),
+                  SafeText(track.FileExt()));
 }
 
-// Whatever the profile's pattern holds, the result stays one plain name inside the folder.
-QString DeviceNaming::finished(QString name)
+// Whatever the profile's pattern and the tags hold, the result stays one plain name inside
+// the folder that FAT stores as given and the sync's walk sees: FAT drops trailing dots and
+// spaces, and the walk skips names starting with ".".
+QString DeviceNaming::fitted(QString stem, const QString &extension, const QString &suffix)
 {
-    name.replace(QLatin1Char('/'), QLatin1Char('_'));
-    name.replace(QChar(u'\0'), QLatin1Char('_'));
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        name.fill(QLatin1Char('_'), qMax<qsizetype>(1, name.size()));
+    stem.replace(QLatin1Char('/'), QLatin1Char('_'));
+    stem.replace(QChar(u'\0'), QLatin1Char('_'));
+    QString tail = extension.isEmpty() ? QString() : QLatin1Char('.') + extension;
+    tail.replace(QLatin1Char('/'), QLatin1Char('_'));
+    tail.replace(QChar(u'\0'), QLatin1Char('_'));
+    if (utf8Bytes(tail) >= kMaxNameBytes || tail.size() >= kMaxNameUnits) {
+        stem += tail;
+        tail.clear();
+    }
+    // The stem gives way, never the number or the extension.
+    stem = cutToFit(stem, kMaxNameBytes - utf8Bytes(tail) - utf8Bytes(suffix),
+                    kMaxNameUnits - tail.size() - suffix.size())
+           + suffix;
+
+    for (qsizetype i = 0; i < stem.size() && stem.at(i) == QLatin1Char('.'); ++i)
+        stem[i] = QLatin1Char('_');
+    if (stem.isEmpty())
+        stem = QStringLiteral("_");
+    QString name = stem + tail;
+    for (qsizetype i = name.size() - 1;
+         i >= 0 && (name.at(i) == QLatin1Char('.') || name.at(i) == QLatin1Char(' ')); --i)
+        name[i] = QLatin1Char('_');
     return name;
+}
+
+QString DeviceNaming::NumberedName(const QString &name, qsizetype number)
+{
+    const auto [stem, extension] = splitName(name);
+    return fitted(stem, extension, QStringLiteral(" (%1)").arg(number));
 }
 
 QString DeviceNaming::MobileName(const TrackInfo &track, const DeviceProfile *profile)
@@ -131,8 +231,11 @@ QString DeviceNaming::MobileName(const TrackInfo &track, const DeviceProfile *pr
     const bool audio = type == MediaType::Audio;
     const QString &pattern = audio ? profile->AudioNamePattern : profile->VideoNamePattern;
     if (pattern.isEmpty())
-        return finished(audio ? builtInAudioName(track) : builtInVideoName(track));
-    if (!pattern.contains(kPercent))
-        return finished(NumberPattern::Format(track.Filenum(), pattern));
-    return finished(tokenName(track, pattern));
+        return audio ? builtInAudioName(track) : builtInVideoName(track);
+    if (!pattern.contains(kPercent)) {
+        // A numeric pattern writes its own extension, if any.
+        const auto [stem, extension] = splitName(NumberPattern::Format(track.Filenum(), pattern));
+        return fitted(stem, extension);
+    }
+    return tokenName(track, pattern);
 }

@@ -13,17 +13,20 @@ namespace {
 
 const QString kDefaultFile = QStringLiteral("RemoteDb.txt");
 
-// Serials are decimal numbers; anything else never reaches a file name.
+// Serials are decimal numbers; anything else never reaches a file name. 0 is no identity
+// (and the "identify again" marker): it never names a card library either.
 bool serialIsSafe(const QString &serial)
 {
     if (serial.isEmpty() || serial.size() > 16)
         return false;
+    bool nonZero = false;
     for (qsizetype i = 0; i < serial.size(); ++i) {
         const QChar c = serial.at(i);
-        if (!c.isDigit() && !(i == 0 && c == QLatin1Char('-')))
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(i == 0 && c == QLatin1Char('-')))
             return false;
+        nonZero = nonZero || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
     }
-    return true;
+    return nonZero;
 }
 
 } // namespace
@@ -53,6 +56,12 @@ void MobileLibrary::SetSpace(double totalSize, double freeSpace)
 
 void MobileLibrary::ForgetCard()
 {
+    // While the card question is open, the answer decides first.
+    if (asking_) {
+        forgetPending_ = true;
+        refreshPending_ = true;
+        return;
+    }
     player_.RemoteSerial = QStringLiteral("0");
 }
 
@@ -108,12 +117,16 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
         ReadRemoteDB(name);
         return;
     }
-    if (askCardLibrary_()) {
+    asking_ = true;
+    const bool create = askCardLibrary_();
+    asking_ = false;
+    if (create) {
         state.CardLibraryActive = true;
         state.MobileLibraryFile = name;
         remoteLib_.Clear();
         emit entriesChanged();
-        RemoteDbFile::Write(dataFile(name), {});
+        if (!readOnly_)
+            RemoteDbFile::Write(dataFile(name), {});
         return;
     }
     state.MobileLibraryFile.clear();
@@ -121,6 +134,26 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
 }
 
 bool MobileLibrary::CheckRemoteSpace()
+{
+    // A mount-table change while the card question is open (the question runs the event
+    // loop) would ask again and again: it is applied once the question is answered.
+    if (asking_) {
+        refreshPending_ = true;
+        return player_.RemoteAvailable;
+    }
+    bool available = false;
+    do {
+        refreshPending_ = false;
+        available = checkRemoteSpaceOnce();
+        if (forgetPending_) {
+            forgetPending_ = false;
+            player_.RemoteSerial = QStringLiteral("0");
+        }
+    } while (refreshPending_);
+    return available;
+}
+
+bool MobileLibrary::checkRemoteSpaceOnce()
 {
     PlayerStatus &state = player_;
     const VolumeFigures figures = volume_.Figures(profile_.RemoteDrive());

@@ -25,8 +25,12 @@ public:
     MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
                   QString dataFolder, QObject *parent = nullptr);
 
-    // Asked when a card without a library of its own is seen: create one for it?
+    // Asked when a card without a library of its own is seen: create one for it? Only one
+    // question is ever open; refreshes asked for meanwhile run after the answer.
     void setCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
+    // Nothing is written to the data folder (a dry run): a card library the answer creates
+    // is used, empty, without its file.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
 
     const MobileSelection &RemoteLib() const { return remoteLib_; }
     const PlayerStatus &Player() const { return player_; }
@@ -77,6 +81,7 @@ signals:
 
 private:
     void afterChange(bool grew);
+    bool checkRemoteSpaceOnce();
     QString dataFile(const QString &name) const;
 
     Tracks &db_;
@@ -90,4 +95,8 @@ private:
     QString statsText_;
     // The file the last ReadRemoteDB read (start-up reads a file once).
     QString lastRead_;
+    bool readOnly_ = false;
+    bool asking_ = false;
+    bool refreshPending_ = false;
+    bool forgetPending_ = false;
 };

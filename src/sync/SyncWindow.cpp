@@ -37,6 +37,8 @@ SyncWindow::SyncWindow(QWidget *parent)
     SyncProgress->setTextVisible(false);
     Perc = new QLabel(QStringLiteral("0%"), this);
     stepLabel = centredLabel(QString(), this);
+    planLabel = centredLabel(QString(), this);
+    planLabel->setWordWrap(true);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
@@ -47,8 +49,9 @@ SyncWindow::SyncWindow(QWidget *parent)
     bar->addWidget(Perc);
     layout->addLayout(bar);
     layout->addWidget(stepLabel);
+    layout->addWidget(planLabel);
     layout->addWidget(Cancel, 0, Qt::AlignHCenter);
-    setFixedSize(380, 170);
+    setFixedSize(380, 210);
 
     connect(Cancel, &QPushButton::clicked, this, [this] {
         Cancel->setEnabled(false);
@@ -66,6 +69,7 @@ void SyncWindow::LockSync(bool bEnabled)
 void SyncWindow::ShowWindow()
 {
     Cancel->setEnabled(true);
+    planLabel->clear();
     show();
     raise();
 }
@@ -95,7 +99,7 @@ void SyncWindow::SelectItem(const QString &key, bool selected)
 
 void SyncWindow::ShowMessage(const SyncMessage &message)
 {
-    if (showMessage)
+    if (showMessage && !quiet_)
         showMessage(isVisible() ? this : parentWidget(), message);
 }
 
@@ -107,8 +111,27 @@ void SyncWindow::MessageBox(QWidget *parent, const SyncMessage &message)
         icon = QMessageBox::Information;
     else if (message.Kind == SyncMessage::Icon::Warning)
         icon = QMessageBox::Warning;
-    QMessageBox box(icon, title, shownText(message.Text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, shownText(message.ShownText(SyncMessage::kShownDetails)),
+                    QMessageBox::Ok, parent);
     box.exec();
+}
+
+void SyncWindow::ShowPlan(const SyncPlan &plan)
+{
+    planLabel->setText(plan.Summary());
+}
+
+bool SyncWindow::ConfirmDeletion(const SyncPlan &plan)
+{
+    return askQuestion && askQuestion(isVisible() ? this : parentWidget(), plan.ConfirmationText());
+}
+
+bool SyncWindow::Question(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), shownText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SyncWindow::Unload()
