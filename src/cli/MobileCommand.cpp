@@ -87,6 +87,8 @@ std::unique_ptr<MobileLibrary> openMobileLibrary(const CliContext &context, CliS
     auto mobile = std::make_unique<MobileLibrary>(session.db(), session.profile(), volume,
                                                   session.core().DataFolder());
     mobile->setReadOnly(readOnly);
+    // The session's start-up has just pruned the library of entries whose file is gone.
+    mobile->setLibraryJustChecked(true);
     const bool answer = context.cardLibrary;
     mobile->setCardQuestion([answer] { return answer; });
     mobile->LoadAtStartup();

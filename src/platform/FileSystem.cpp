@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileSystem {
 
@@ -19,6 +20,28 @@ struct DirCloser {
     void operator()(DIR *dir) const { ::closedir(dir); }
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
+
+// An open folder to ask about the files in it.
+class FolderFd {
+public:
+    ~FolderFd() { close(); }
+    bool open(const QByteArray &folder)
+    {
+        close();
+        fd_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd_ >= 0;
+    }
+    int get() const { return fd_; }
+
+private:
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
 
 QByteArray native(const QString &path)
 {
@@ -158,6 +181,49 @@ std::optional<FileStatus> StatusOf(const QString &path, Symlinks links)
     if (!st || !S_ISREG(st->st_mode))
         return std::nullopt;
     return FileStatus{static_cast<qint64>(st->st_size), mtimeOf(*st)};
+}
+
+std::vector<std::optional<FileStatus>> StatusOfFiles(const QStringList &paths, Symlinks links)
+{
+    struct Item {
+        QByteArray path;
+        qsizetype slash;
+        qsizetype index;
+        QByteArrayView folder() const { return QByteArrayView(path).first(slash > 0 ? slash : 1); }
+        const char *name() const { return path.constData() + slash + 1; }
+    };
+    std::vector<std::optional<FileStatus>> statuses(static_cast<size_t>(paths.size()));
+    std::vector<Item> items;
+    items.reserve(statuses.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QByteArray path = native(paths.at(i));
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash < 0 || slash == path.size() - 1) {
+            statuses[static_cast<size_t>(i)] = StatusOf(paths.at(i), links);
+            continue;
+        }
+        items.push_back({std::move(path), slash, i});
+    }
+    // Files of one folder together; a library's paths mostly come that way already.
+    const auto byFolder = [](const Item &a, const Item &b) { return a.folder() < b.folder(); };
+    if (!std::is_sorted(items.begin(), items.end(), byFolder))
+        std::stable_sort(items.begin(), items.end(), byFolder);
+
+    const int flags = links == Symlinks::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    FolderFd folder;
+    const Item *openFor = nullptr;
+    bool opened = false;
+    for (const Item &item : items) {
+        if (!openFor || openFor->folder() != item.folder()) {
+            openFor = &item;
+            opened = folder.open(item.folder().toByteArray());
+        }
+        struct stat st {};
+        if (!opened || ::fstatat(folder.get(), item.name(), &st, flags) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        statuses[static_cast<size_t>(item.index)] = FileStatus{static_cast<qint64>(st.st_size), mtimeOf(st)};
+    }
+    return statuses;
 }
 
 std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString &folder)

@@ -54,6 +54,12 @@ struct FileStatus {
 // The status of the regular file at path; none as for RegularFileSize.
 std::optional<FileStatus> StatusOf(const QString &path, Symlinks links = Symlinks::Follow);
 
+// The status of many regular files (none for those that are missing or not regular), in the
+// order given. Files are asked for folder by folder, relative to the open folder, so a path
+// is not walked again for every file in it.
+std::vector<std::optional<FileStatus>> StatusOfFiles(const QStringList &paths,
+                                                     Symlinks links = Symlinks::Follow);
+
 // One entry of a folder as lstat sees it: links are never followed.
 struct FolderEntry {
     enum class Kind { File, Folder, Link, Other };

@@ -4,6 +4,7 @@
 #include "device/DeviceProfile.h"
 #include "library/TrackInfo.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -89,10 +90,14 @@ std::pair<QString, QString> splitName(const QString &name)
 
 QString DeviceNaming::SafeText(const QString &text)
 {
+    // Most tag text is safe as it is: it is copied only to change it.
+    const auto unsafe = std::find_if(text.cbegin(), text.cend(), unsafeInName);
+    if (unsafe == text.cend())
+        return text;
     QString safe = text;
-    for (QChar &c : safe) {
-        if (unsafeInName(c))
-            c = QLatin1Char('_');
+    for (qsizetype i = unsafe - text.cbegin(); i < safe.size(); ++i) {
+        if (unsafeInName(safe.at(i)))
+            safe[i] = QLatin1Char('_');
     }
     return safe;
 }
@@ -111,60 +116,76 @@ void DeviceNaming::ParsePatternToken(const QString &token, QString &tag, QString
     length = close < 0 ? QStringLiteral("0") : token.mid(open + 1, close - open - 1);
 }
 
-QString DeviceNaming::FatFold(const QString &name)
+QString DeviceNaming::FatFold(QString name)
 {
-    return name.toCaseFolded();
+    return std::move(name).toCaseFolded();
 }
 
-QString DeviceNaming::insertedText(const TrackInfo &track, const QString &tag,
-                                   const QString &length, bool &known)
+DeviceNaming::Pattern DeviceNaming::parse(const QString &text)
 {
-    known = true;
-    if (tag == QLatin1String("ARTIST"))
-        return SafeText(limited(track.Artist, lengthLimit(length)));
-    if (tag == QLatin1String("ALBUM"))
-        return SafeText(limited(track.Album, lengthLimit(length)));
-    if (tag == QLatin1String("TRACK")) {
-        // An untagged file is titled with its own name: its extension is added once, at the end.
-        QString title = track.Title;
-        const QString own = track.sFilename();
-        if (title.compare(own, Qt::CaseInsensitive) == 0)
-            title = splitName(own).first;
-        return SafeText(limited(title, lengthLimit(length)));
-    }
-    if (tag == QLatin1String("TRACKNO")) {
-        // The two-digit form the library file keeps, so a name is the same after a restart
-        // as right after a scan.
-        return SafeText(track.TrackNo());
-    }
-    if (tag == QLatin1String("FNUM"))
-        return QString::number(track.Filenum());
-    known = false;
-    return QString();
-}
-
-QString DeviceNaming::tokenName(const TrackInfo &track, const QString &pattern)
-{
-    QString working = pattern;
-    qsizetype scan = pattern.indexOf(kPercent);
-    while (scan >= 0 && scan < pattern.size()) {
-        const qsizetype start = pattern.indexOf(kPercent, scan);
+    Pattern pattern;
+    pattern.text = text;
+    pattern.numeric = !text.isEmpty() && !text.contains(kPercent);
+    qsizetype scan = text.indexOf(kPercent);
+    while (scan >= 0 && scan < text.size()) {
+        const qsizetype start = text.indexOf(kPercent, scan);
         if (start < 0)
             break;
-        const qsizetype end = pattern.indexOf(kPercent, start + 1);
+        const qsizetype end = text.indexOf(kPercent, start + 1);
         if (end < 0)
             break;
-        const QString token = pattern.mid(start, end - start + 1);
+        const QString token = text.mid(start, end - start + 1);
         QString tag;
         QString length;
         ParsePatternToken(token, tag, length);
-        bool known = false;
-        const QString text = insertedText(track, tag, length, known);
-        if (known)
-            working.replace(token, text);
+        // A token with any other tag stays in the name as written.
+        static const std::pair<const char *, Tag> kTags[] = {{"ARTIST", Tag::Artist}, {"ALBUM", Tag::Album},
+                                                             {"TRACK", Tag::Track}, {"TRACKNO", Tag::TrackNo},
+                                                             {"FNUM", Tag::Fnum}};
+        for (const auto &[name, value] : kTags) {
+            if (tag == QLatin1String(name))
+                pattern.tokens.push_back({token, value, lengthLimit(length)});
+        }
         // Two tokens need a character between them: the scan resumes past the next one.
         scan = end + 2;
     }
+    return pattern;
+}
+
+QString DeviceNaming::insertedText(const TrackInfo &track, const Token &token)
+{
+    switch (token.tag) {
+    case Tag::Artist:
+        return SafeText(limited(track.Artist, token.limit));
+    case Tag::Album:
+        return SafeText(limited(track.Album, token.limit));
+    case Tag::Track: {
+        // An untagged file is titled with its own name (its letter case fixed, maybe): the
+        // name without extension goes in, as the file spells it, and the extension is added
+        // once, at the end.
+        const QString &path = track.FileName();
+        const QString &title = track.Title;
+        const bool ownName = !title.isEmpty() && path.endsWith(title, Qt::CaseInsensitive)
+                             && path.size() > title.size()
+                             && path.at(path.size() - title.size() - 1) == QLatin1Char('/');
+        return SafeText(limited(ownName ? splitName(path.right(title.size())).first : title, token.limit));
+    }
+    case Tag::TrackNo:
+        // The two-digit form the library file keeps, so a name is the same after a restart
+        // as right after a scan.
+        return SafeText(track.TrackNo());
+    case Tag::Fnum:
+        return QString::number(track.Filenum());
+    }
+    return QString();
+}
+
+QString DeviceNaming::tokenName(const TrackInfo &track, const Pattern &pattern)
+{
+    // Every occurrence of a token in the name so far is replaced, token by token.
+    QString working = pattern.text;
+    for (const Token &token : pattern.tokens)
+        working.replace(token.text, insertedText(track, token));
     return fitted(working, SafeText(track.FileExt()));
 }
 
@@ -219,23 +240,35 @@ QString DeviceNaming::NumberedName(const QString &name, qsizetype number)
     return fitted(stem, extension, QStringLiteral(" (%1)").arg(number));
 }
 
+DeviceNaming::DeviceNaming(const DeviceProfile *profile)
+    : hasProfile_(profile != nullptr)
+{
+    if (profile) {
+        audio_ = parse(profile->AudioNamePattern);
+        video_ = parse(profile->VideoNamePattern);
+    }
+}
+
+QString DeviceNaming::Name(const TrackInfo &track, MediaType type) const
+{
+    if (!hasProfile_ || type == MediaType::Unsupported)
+        return QString();
+    const bool audio = type == MediaType::Audio;
+    const Pattern &pattern = audio ? audio_ : video_;
+    if (pattern.text.isEmpty())
+        return audio ? builtInAudioName(track) : builtInVideoName(track);
+    if (pattern.numeric) {
+        // A numeric pattern writes its own extension, if any.
+        const auto [stem, extension] = splitName(NumberPattern::Format(track.Filenum(), pattern.text));
+        return fitted(stem, extension);
+    }
+    return tokenName(track, pattern);
+}
+
 QString DeviceNaming::MobileName(const TrackInfo &track, const DeviceProfile *profile)
 {
     if (!profile)
         return QString();
     bool supported = false;
-    const MediaType type = profile->ExtType(track.FileExt(), supported);
-    if (type == MediaType::Unsupported)
-        return QString();
-
-    const bool audio = type == MediaType::Audio;
-    const QString &pattern = audio ? profile->AudioNamePattern : profile->VideoNamePattern;
-    if (pattern.isEmpty())
-        return audio ? builtInAudioName(track) : builtInVideoName(track);
-    if (!pattern.contains(kPercent)) {
-        // A numeric pattern writes its own extension, if any.
-        const auto [stem, extension] = splitName(NumberPattern::Format(track.Filenum(), pattern));
-        return fitted(stem, extension);
-    }
-    return tokenName(track, pattern);
+    return DeviceNaming(profile).Name(track, profile->ExtType(track.FileExt(), supported));
 }

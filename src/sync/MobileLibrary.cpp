@@ -80,20 +80,38 @@ QString MobileLibrary::FileInUse() const
 
 void MobileLibrary::ReadRemoteDB(const QString &name)
 {
+    readRemoteDB(name);
+}
+
+bool MobileLibrary::readRemoteDB(const QString &name)
+{
     const QString path = dataFile(name.isEmpty() ? kDefaultFile : name);
     lastRead_ = path;
     QStringList lines;
     const RemoteDbFile::ReadStatus status = RemoteDbFile::Read(path, lines);
     if (status == RemoteDbFile::ReadStatus::Missing)
-        return;
+        return false;
     remoteLib_.Clear();
+    // Only lines naming a library track whose file is on disk are kept.
+    std::vector<const TrackInfo *> tracks;
+    tracks.reserve(static_cast<size_t>(lines.size()));
+    QStringList known;
+    known.reserve(lines.size());
     for (const QString &line : lines) {
-        const TrackInfo *track = db_.ByFile(line);
-        if (track && !remoteLib_.Contains(line) && FileSystem::FileIsPresent(line))
-            remoteLib_.Add(line, track->Desc());
+        tracks.push_back(db_.ByFile(line));
+        known.append(tracks.back() ? line : QString());
+    }
+    const std::vector<std::optional<FileSystem::FileStatus>> present =
+        libraryJustChecked_ ? std::vector<std::optional<FileSystem::FileStatus>>(tracks.size(), FileSystem::FileStatus{})
+                            : FileSystem::StatusOfFiles(known);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TrackInfo *track = tracks[static_cast<size_t>(i)];
+        if (track && present[static_cast<size_t>(i)] && !remoteLib_.Contains(lines.at(i)))
+            remoteLib_.Add(lines.at(i), track->Desc());
     }
     emit entriesChanged();
     UpdateRemoteSelection();
+    return true;
 }
 
 bool MobileLibrary::WriteRemoteDB()
@@ -257,7 +275,7 @@ void MobileLibrary::LoadAtStartup()
     PlayerStatus &state = player_;
     SetClusterSize(volume_.ClusterSizeOf(profile_.RemoteDrive()));
     lastRead_.clear();
-    UpdateRmtStats();
+    CheckRemoteSpace();
     QString name;
     const QString cardName = CardFileName(state.RemoteSerial);
     if (!cardName.isEmpty() && FileSystem::FileIsPresent(dataFile(cardName))) {
@@ -265,10 +283,10 @@ void MobileLibrary::LoadAtStartup()
         name = cardName;
     }
     state.MobileLibraryFile = name;
-    // Identifying the card may have just read this very file; nothing changed since.
-    if (lastRead_ != dataFile(name.isEmpty() ? kDefaultFile : name))
-        ReadRemoteDB(name);
-    UpdateRmtStats();
+    // Identifying the card may have just read this very file; nothing changed since. Reading
+    // shows the selection's total; so does the refresh otherwise.
+    if (lastRead_ == dataFile(name.isEmpty() ? kDefaultFile : name) || !readRemoteDB(name))
+        UpdateRemoteSelection();
 }
 
 void MobileLibrary::ReloadDefault()

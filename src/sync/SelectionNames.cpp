@@ -9,30 +9,23 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
-struct Claim {
-    QString folded;
-    qint64 filenum = 0;
-    QString fileName;
-    size_t index = 0;
-};
-
-bool before(const Claim &a, const Claim &b)
+// Of two tracks wanting one name, the one with the lower file number keeps it.
+bool keepsTheName(const TrackInfo &a, const TrackInfo &b)
 {
-    if (a.folded != b.folded)
-        return a.folded < b.folded;
-    if (a.filenum != b.filenum)
-        return a.filenum < b.filenum;
-    return a.fileName < b.fileName;
+    if (a.Filenum() != b.Filenum())
+        return a.Filenum() < b.Filenum();
+    return a.FileName() < b.FileName();
 }
 
 } // namespace
 
 QString SelectionNames::FoldedPath(const QString &folder, const QString &name)
 {
-    return DeviceNaming::FatFold(folder) + QLatin1Char('/') + DeviceNaming::FatFold(name);
+    return DeviceNaming::FatFold(folder + QLatin1Char('/') + name);
 }
 
 std::vector<SelectionNames::Destination>
@@ -40,49 +33,59 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
 {
     const QString audio = QDir::cleanPath(profile.AudioTargetPath());
     const QString video = QDir::cleanPath(profile.VideoTargetPath());
-    const QString foldedAudio = DeviceNaming::FatFold(audio) + QLatin1Char('/');
-    const QString foldedVideo = DeviceNaming::FatFold(video) + QLatin1Char('/');
 
+    const DeviceNaming naming(profile.Profile());
     std::vector<Destination> destinations(tracks.size());
-    std::vector<Claim> claims;
-    claims.reserve(tracks.size());
+    // The first track to want each name, and the tracks wanting a name already wanted.
+    QHash<QString, size_t> firstOf;
+    firstOf.reserve(static_cast<qsizetype>(tracks.size()));
+    QHash<size_t, std::vector<size_t>> others;
     for (size_t i = 0; i < tracks.size(); ++i) {
         const TrackInfo *track = tracks[i];
         if (!track)
             continue;
         const MediaType type = profile.TypeOf(*track);
-        if (type == MediaType::Unsupported)
-            continue;
-        const QString name = DeviceNaming::MobileName(*track, profile.Profile());
+        QString name = naming.Name(*track, type);
         if (name.isEmpty())
             continue;
         const bool isAudio = type == MediaType::Audio;
-        const QString folded = (isAudio ? foldedAudio : foldedVideo) + DeviceNaming::FatFold(name);
-        destinations[i] = {isAudio ? audio : video, name, folded};
-        claims.push_back({folded, track->Filenum(), track->FileName(), i});
+        QString folded = FoldedPath(isAudio ? audio : video, name);
+        const auto first = firstOf.constFind(folded);
+        if (first == firstOf.cend())
+            firstOf.insert(folded, i);
+        else
+            others[first.value()].push_back(i);
+        destinations[i] = {isAudio ? audio : video, std::move(name), std::move(folded)};
     }
 
     // Every name a track gets by itself stays reserved, so a numbered name never takes one.
-    std::sort(claims.begin(), claims.end(), before);
-    QSet<QString> taken;
-    taken.reserve(static_cast<qsizetype>(claims.size()));
-    for (const Claim &claim : claims)
-        taken.insert(claim.folded);
-
-    for (size_t i = 1; i < claims.size(); ++i) {
-        if (claims[i].folded != claims[i - 1].folded)
-            continue;
-        Destination &loser = destinations[claims[i].index];
-        const QString foldedFolder = DeviceNaming::FatFold(loser.folder) + QLatin1Char('/');
-        const QString base = loser.name;
-        for (qsizetype number = 2;; ++number) {
-            const QString candidate = DeviceNaming::NumberedName(base, number);
-            const QString folded = foldedFolder + DeviceNaming::FatFold(candidate);
-            if (!taken.contains(folded)) {
-                taken.insert(folded);
-                loser.name = candidate;
-                loser.folded = folded;
-                break;
+    // Shared names are settled in a fixed order, so the same selection gets the same names
+    // in every run.
+    std::vector<std::vector<size_t>> groups;
+    for (auto it = others.begin(); it != others.end(); ++it) {
+        std::vector<size_t> group{it.key()};
+        group.insert(group.end(), it->begin(), it->end());
+        std::sort(group.begin(), group.end(),
+                  [&tracks](size_t a, size_t b) { return keepsTheName(*tracks[a], *tracks[b]); });
+        groups.push_back(std::move(group));
+    }
+    std::sort(groups.begin(), groups.end(), [&destinations](const auto &a, const auto &b) {
+        return destinations[a.front()].folded < destinations[b.front()].folded;
+    });
+    QSet<QString> numbered;
+    for (const std::vector<size_t> &group : groups) {
+        for (size_t k = 1; k < group.size(); ++k) {
+            Destination &loser = destinations[group[k]];
+            const QString base = loser.name;
+            for (qsizetype number = 2;; ++number) {
+                const QString candidate = DeviceNaming::NumberedName(base, number);
+                const QString key = FoldedPath(loser.folder, candidate);
+                if (!firstOf.contains(key) && !numbered.contains(key)) {
+                    numbered.insert(key);
+                    loser.name = candidate;
+                    loser.folded = key;
+                    break;
+                }
             }
         }
     }

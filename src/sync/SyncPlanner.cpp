@@ -8,8 +8,10 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -57,11 +59,12 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
     SyncPlan plan;
     YieldClock clock(yield_);
 
-    // Player files by name as FAT compares names; a case-sensitive player may hold several.
-    QHash<QString, std::vector<size_t>> byName;
+    // Player files by name as FAT compares names; a case-sensitive player may hold several,
+    // chained through sameName.
+    QHash<QString, size_t> byName;
     byName.reserve(static_cast<qsizetype>(files.size()));
-    QString folder;
-    QString foldedFolder;
+    constexpr size_t kNone = std::numeric_limits<size_t>::max();
+    std::vector<size_t> sameName(files.size(), kNone);
     for (size_t i = 0; i < files.size(); ++i) {
         const PlayerFile &file = files[i];
         if (file.kind == PlayerFile::Kind::Leftover) {
@@ -70,12 +73,10 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
         }
         if (file.kind == PlayerFile::Kind::Media)
             ++plan.playerFiles;
-        // Files come folder by folder: each folder is folded once.
-        if (file.folder != folder) {
-            folder = file.folder;
-            foldedFolder = SelectionNames::FoldedPath(folder, QString());
-        }
-        byName[foldedFolder + DeviceNaming::FatFold(file.name)].push_back(i);
+        size_t &first = byName[SelectionNames::FoldedPath(file.folder, file.name)];
+        if (first != 0)
+            sameName[i] = first - 1;
+        first = i + 1;  // 0 is "none yet"
         clock.tick();
     }
 
@@ -85,22 +86,29 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
         if (mayDelete(files[i].Path()))
             plan.deletions.push_back({files[i].Path(), files[i].size, false});
     };
-    const std::vector<size_t> none;
 
-    for (const Selected &item : selection) {
+    // The sources' sizes and times for the quick check, asked folder by folder.
+    QStringList sources;
+    sources.reserve(static_cast<qsizetype>(selection.size()));
+    for (const Selected &item : selection)
+        sources.append(item.track && !item.destination.IsEmpty() ? item.track->FileName() : QString());
+    const std::vector<std::optional<FileSystem::FileStatus>> statuses = FileSystem::StatusOfFiles(sources);
+
+    for (size_t k = 0; k < selection.size(); ++k) {
         clock.tick();
+        const Selected &item = selection[k];
         const SelectionNames::Destination &destination = item.destination;
         if (!item.track || destination.IsEmpty())
             continue;
-        const auto found = byName.constFind(destination.folded);
-        const std::vector<size_t> &candidates = found == byName.cend() ? none : *found;
+        QVarLengthArray<size_t, 4> candidates;
+        for (size_t i = byName.value(destination.folded) - 1; i != kNone; i = sameName[i])
+            candidates.append(i);
         // Whatever happens to the track, no file under its name is stale.
         for (const size_t i : candidates)
             kept[i] = true;
 
-        const QString path = destination.Path();
         std::optional<size_t> exact;
-        std::vector<size_t> others;
+        QVarLengthArray<size_t, 4> others;
         for (const size_t i : candidates) {
             const PlayerFile &file = files[i];
             if (file.folder == destination.folder && file.name == destination.name)
@@ -109,24 +117,25 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
                 others.push_back(i);
         }
         if (exact && files[*exact].kind != PlayerFile::Kind::Media) {
-            plan.blocked.push_back({path, QStringLiteral("a link or special file is in the way")});
+            plan.blocked.push_back({destination.Path(), QStringLiteral("a link or special file is in the way")});
             continue;
         }
         if (!takenFolders_.contains(destination.folder)) {
-            plan.blocked.push_back({path, QStringLiteral("the folder is missing or not on the player")});
+            plan.blocked.push_back({destination.Path(), QStringLiteral("the folder is missing or not on the player")});
             continue;
         }
         // A vanished source keeps its copy, if any, and copies nothing.
-        const std::optional<FileSystem::FileStatus> source = FileSystem::StatusOf(item.track->FileName());
+        const std::optional<FileSystem::FileStatus> &source = statuses[k];
         if (!source)
             continue;
 
-        SyncPlan::Transfer transfer{item.key, item.track->FileName(), path, source->size,
-                                    source->mtimeNs};
         // The player's copy: under the exact name, or else under another spelling of it
-        // (the same file on FAT).
-        const std::optional<size_t> copy = exact ? exact : (others.empty() ? std::nullopt
-                                                                           : std::optional(others.front()));
+        // (the same file on FAT; on a case-sensitive player, the first by name).
+        std::optional<size_t> copy = exact;
+        for (const size_t i : others) {
+            if (!exact && (!copy || files[i].name < files[*copy].name))
+                copy = i;
+        }
         for (const size_t i : others) {
             if (i != copy)
                 removeOld(i);
@@ -141,9 +150,11 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
                 continue;
             }
         }
+        SyncPlan::Transfer transfer{item.key, item.track->FileName(), destination.Path(),
+                                    source->size, source->mtimeNs};
         if (copy) {
             if (!mayDelete(files[*copy].Path())) {
-                plan.blocked.push_back({path, QStringLiteral("the file there may not be replaced")});
+                plan.blocked.push_back({transfer.destination, QStringLiteral("the file there may not be replaced")});
                 continue;
             }
             transfer.replaces = true;

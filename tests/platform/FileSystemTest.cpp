@@ -49,4 +49,33 @@ TEST(ListFolderEntries, TellsKindSizeAndTimeWithoutFollowingLinks)
     EXPECT_EQ(FileSystem::StatusOf(dir.filePath(QStringLiteral("link.mp3")))->size, 1234);
 }
 
+// Asked folder by folder, answered in the order given.
+TEST(StatusOfFiles, AnswersEachPathInOrderAcrossFolders)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("b")));
+    ASSERT_TRUE(put(dir.filePath(QStringLiteral("a.mp3")), QByteArray(1, 'a')));
+    ASSERT_TRUE(put(dir.filePath(QStringLiteral("b/b.mp3")), QByteArray(2, 'b')));
+    ASSERT_TRUE(put(dir.filePath(QStringLiteral("c.mp3")), QByteArray(3, 'c')));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("c.mp3")), dir.filePath(QStringLiteral("b/link.mp3"))));
+    const QStringList paths{dir.filePath(QStringLiteral("c.mp3")), dir.filePath(QStringLiteral("b/b.mp3")),
+                            dir.filePath(QStringLiteral("gone.mp3")), dir.filePath(QStringLiteral("a.mp3")),
+                            dir.filePath(QStringLiteral("b/link.mp3")), dir.filePath(QStringLiteral("b")),
+                            dir.filePath(QStringLiteral("none/x.mp3")), QString(),
+                            QStringLiteral("relative.mp3")};
+    const std::vector<qint64> follow{3, 2, -1, 1, 3, -1, -1, -1, -1};
+    const std::vector<qint64> refuse{3, 2, -1, 1, -1, -1, -1, -1, -1};
+    for (const auto &[links, sizes] : {std::pair{FileSystem::Symlinks::Follow, follow},
+                                       std::pair{FileSystem::Symlinks::Refuse, refuse}}) {
+        const auto statuses = FileSystem::StatusOfFiles(paths, links);
+        ASSERT_EQ(statuses.size(), sizes.size());
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            EXPECT_EQ(statuses[i] ? statuses[i]->size : -1, sizes[i]) << paths[static_cast<qsizetype>(i)].toStdString();
+            if (statuses[i]) {
+                EXPECT_EQ(statuses[i]->mtimeNs, FileSystem::StatusOf(paths[static_cast<qsizetype>(i)])->mtimeNs);
+            }
+        }
+    }
+}
+
 } // namespace
