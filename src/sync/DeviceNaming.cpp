@@ -116,11 +116,6 @@ void DeviceNaming::ParsePatternToken(const QString &token, QString &tag, QString
     length = close < 0 ? QStringLiteral("0") : token.mid(open + 1, close - open - 1);
 }
 
-QString DeviceNaming::FatFold(QString name)
-{
-    return std::move(name).toCaseFolded();
-}
-
 DeviceNaming::Pattern DeviceNaming::parse(const QString &text)
 {
     Pattern pattern;

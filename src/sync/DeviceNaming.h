@@ -13,7 +13,7 @@ class DeviceProfile;
 // profile's naming pattern or the built-in names. Every name keeps to what a FAT player can
 // hold and the sync can see: at most 255 bytes and 255 UTF-16 units, no leading "." and no
 // trailing "." or space. SelectionNames turns these into the names of a whole selection,
-// numbering the ones that would collide. A namer reads the profile's patterns once and then
+// numbering the ones that would collide (compared as FatName compares). A namer reads the profile's patterns once and then
 // names any number of tracks.
 class DeviceNaming {
 public:
@@ -40,9 +40,6 @@ public:
     // Tag text made safe inside a file name: path separators, NUL, control characters and
     // the characters FAT rejects become "_".
     static QString SafeText(const QString &text);
-
-    // A name as a FAT player compares it: letter case ignored.
-    static QString FatFold(QString name);
 
 private:
     enum class Tag { Artist, Album, Track, TrackNo, Fnum };

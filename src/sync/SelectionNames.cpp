@@ -1,6 +1,7 @@
 #include "SelectionNames.h"
 
 #include "DeviceNaming.h"
+#include "FatName.h"
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
 
@@ -23,11 +24,6 @@ bool keepsTheName(const TrackInfo &a, const TrackInfo &b)
 
 } // namespace
 
-QString SelectionNames::FoldedPath(const QString &folder, const QString &name)
-{
-    return DeviceNaming::FatFold(folder + QLatin1Char('/') + name);
-}
-
 std::vector<SelectionNames::Destination>
 SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const ActiveProfile &profile)
 {
@@ -37,7 +33,7 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
     const DeviceNaming naming(profile.Profile());
     std::vector<Destination> destinations(tracks.size());
     // The first track to want each name, and the tracks wanting a name already wanted.
-    QHash<QString, size_t> firstOf;
+    QHash<FatName, size_t> firstOf;
     firstOf.reserve(static_cast<qsizetype>(tracks.size()));
     QHash<size_t, std::vector<size_t>> others;
     for (size_t i = 0; i < tracks.size(); ++i) {
@@ -49,13 +45,13 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
         if (name.isEmpty())
             continue;
         const bool isAudio = type == MediaType::Audio;
-        QString folded = FoldedPath(isAudio ? audio : video, name);
-        const auto first = firstOf.constFind(folded);
+        destinations[i] = {isAudio ? audio : video, std::move(name)};
+        const FatName key = destinations[i].Key();
+        const auto first = firstOf.constFind(key);
         if (first == firstOf.cend())
-            firstOf.insert(folded, i);
+            firstOf.insert(key, i);
         else
             others[first.value()].push_back(i);
-        destinations[i] = {isAudio ? audio : video, std::move(name), std::move(folded)};
     }
 
     // Every name a track gets by itself stays reserved, so a numbered name never takes one.
@@ -70,20 +66,19 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
         groups.push_back(std::move(group));
     }
     std::sort(groups.begin(), groups.end(), [&destinations](const auto &a, const auto &b) {
-        return destinations[a.front()].folded < destinations[b.front()].folded;
+        return destinations[a.front()].Key() < destinations[b.front()].Key();
     });
-    QSet<QString> numbered;
+    QSet<FatName> numbered;
     for (const std::vector<size_t> &group : groups) {
         for (size_t k = 1; k < group.size(); ++k) {
             Destination &loser = destinations[group[k]];
             const QString base = loser.name;
             for (qsizetype number = 2;; ++number) {
                 const QString candidate = DeviceNaming::NumberedName(base, number);
-                const QString key = FoldedPath(loser.folder, candidate);
+                const FatName key(loser.folder, candidate);
                 if (!firstOf.contains(key) && !numbered.contains(key)) {
                     numbered.insert(key);
                     loser.name = candidate;
-                    loser.folded = key;
                     break;
                 }
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FatName.h"
+
 #include <QString>
 
 #include <vector>
@@ -18,17 +20,14 @@ public:
     struct Destination {
         QString folder;  // the target folder (cleaned); "" when the track has no destination
         QString name;
-        QString folded;  // FoldedPath(folder, name)
 
         bool IsEmpty() const { return name.isEmpty(); }
         QString Path() const { return folder + QLatin1Char('/') + name; }
+        FatName Key() const { return FatName(folder, name); }
     };
 
     // One destination per track, in the order given; a null track (a key the library no
     // longer holds) and a track the profile does not play get an empty one.
     static std::vector<Destination> Compute(const std::vector<const TrackInfo *> &tracks,
                                             const ActiveProfile &profile);
-
-    // What a FAT player compares: folder and name with letter case ignored.
-    static QString FoldedPath(const QString &folder, const QString &name);
 };

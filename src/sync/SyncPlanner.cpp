@@ -1,6 +1,6 @@
 #include "SyncPlanner.h"
 
-#include "DeviceNaming.h"
+#include "FatName.h"
 #include "device/ActiveProfile.h"
 #include "library/FileExtension.h"
 #include "library/TrackInfo.h"
@@ -61,7 +61,7 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
 
     // Player files by name as FAT compares names; a case-sensitive player may hold several,
     // chained through sameName.
-    QHash<QString, size_t> byName;
+    QHash<FatName, size_t> byName;
     byName.reserve(static_cast<qsizetype>(files.size()));
     constexpr size_t kNone = std::numeric_limits<size_t>::max();
     std::vector<size_t> sameName(files.size(), kNone);
@@ -73,7 +73,7 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
         }
         if (file.kind == PlayerFile::Kind::Media)
             ++plan.playerFiles;
-        size_t &first = byName[SelectionNames::FoldedPath(file.folder, file.name)];
+        size_t &first = byName[FatName(file.folder, file.name)];
         if (first != 0)
             sameName[i] = first - 1;
         first = i + 1;  // 0 is "none yet"
@@ -101,7 +101,7 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
         if (!item.track || destination.IsEmpty())
             continue;
         QVarLengthArray<size_t, 4> candidates;
-        for (size_t i = byName.value(destination.folded) - 1; i != kNone; i = sameName[i])
+        for (size_t i = byName.value(destination.Key()) - 1; i != kNone; i = sameName[i])
             candidates.append(i);
         // Whatever happens to the track, no file under its name is stale.
         for (const size_t i : candidates)

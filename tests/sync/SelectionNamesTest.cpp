@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST_P(SelectionNamesTest, LowestFileNumberKeepsTheNameTheOthersAreNumbered)
     for (const SelectionNames::Destination &destination : destinations) {
         if (destination.IsEmpty())
             continue;
-        EXPECT_FALSE(seen.contains(SelectionNames::FoldedPath(destination.folder, destination.name)))
-            << destination.name.toStdString();
-        seen.insert(SelectionNames::FoldedPath(destination.folder, destination.name));
+        const QString folded = destination.Path().toCaseFolded();
+        EXPECT_FALSE(seen.contains(folded)) << destination.name.toStdString();
+        seen.insert(folded);
     }
 }
 
@@ -154,6 +155,30 @@ TEST(SelectionNames, OnlyTracksBoundForOneFolderCollide)
     const auto shared = destinationsOf(tracks, activeProfile(together, QStringLiteral("/media/p")));
     EXPECT_EQ(shared[0].Path(), QStringLiteral("/media/p/MUSIC/same (2)"));
     EXPECT_EQ(shared[1].Path(), QStringLiteral("/media/p/MUSIC/same"));
+}
+
+TEST(FatName, ComparesAsFatDoesIgnoringCase)
+{
+    const QString music = QStringLiteral("/p/MUSIC");
+    const QString deseret = QString::fromUcs4(U"\U00010400x", 2);  // a capital outside the BMP
+    const QString deseretSmall = QString::fromUcs4(U"\U00010428X", 2);
+    const std::tuple<FatName, FatName, bool> cases[] = {
+        {FatName(music, QStringLiteral("Case - Song.mp3")), FatName(music, QStringLiteral("CASE - SONG.MP3")), true},
+        {FatName(music, QStringLiteral("\u00C9t\u00E9.mp3")), FatName(music, QStringLiteral("\u00E9T\u00C9.mp3")), true},
+        {FatName(music, deseret), FatName(music, deseretSmall), true},
+        {FatName(music, QStringLiteral("a.mp3")), FatName(QStringLiteral("/p/music"), QStringLiteral("A.mp3")), true},
+        {FatName(music, QStringLiteral("a.mp3")), FatName(QStringLiteral("/p/VIDEO"), QStringLiteral("a.mp3")), false},
+        {FatName(music, QStringLiteral("a.mp3")), FatName(music, QStringLiteral("a.mp4")), false},
+    };
+    for (const auto &[a, b, same] : cases) {
+        EXPECT_EQ(a == b, same) << a.Name().toStdString() << " / " << b.Name().toStdString();
+        if (same) {
+            EXPECT_EQ(qHash(a), qHash(b));
+            EXPECT_FALSE(a < b && b < a);
+        } else {
+            EXPECT_NE(a < b, b < a);
+        }
+    }
 }
 
 TEST(SelectionNames, ATrackNoLongerInTheLibraryHasNoDestination)
