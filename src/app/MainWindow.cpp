@@ -526,6 +526,13 @@ void MainWindow::SaveWindowLayout()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting mid-sync stops the sync as Cancel does (its partial file removed, the player
+    // flushed); the program ends once the sync has unwound.
+    if (mobile_->SyncRunning()) {
+        event->ignore();
+        mobile_->StopSyncAndThen([this] { close(); });
+        return;
+    }
     SaveWindowLayout();
     CancelWalker();
     ReleaseMedia();

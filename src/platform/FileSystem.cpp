@@ -24,6 +24,28 @@ struct DirCloser {
 };
 using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
+// An open folder to ask about the files in it.
+class FolderFd {
+public:
+    ~FolderFd() { close(); }
+    bool open(const QByteArray &folder)
+    {
+        close();
+        fd_ = ::open(folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        return fd_ >= 0;
+    }
+    int get() const { return fd_; }
+
+private:
+    void close()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+    int fd_ = -1;
+};
+
 QByteArray native(const QString &path)
 {
     return FileSystemName::Encode(path);
@@ -69,6 +91,22 @@ Kind kindOf(const QByteArray &path, unsigned char type, bool listLinks)
 struct MallocFree {
     void operator()(char *p) const { std::free(p); }
 };
+
+constexpr qint64 kNsPerSecond = 1000000000;
+
+qint64 mtimeOf(const struct stat &st)
+{
+    return static_cast<qint64>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+}
+
+FolderEntry::Kind entryKind(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FolderEntry::Kind::File;
+    if (S_ISDIR(mode))
+        return FolderEntry::Kind::Folder;
+    return S_ISLNK(mode) ? FolderEntry::Kind::Link : FolderEntry::Kind::Other;
+}
 
 } // namespace
 
@@ -175,6 +213,104 @@ bool OpenForReading(const QString &path, QFile &file)
 bool RenameFile(const QString &from, const QString &to)
 {
     return std::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+std::optional<FileStatus> StatusOf(const QString &path, Symlinks links)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::optional<struct stat> st = statOf(native(path), links);
+    if (!st || !S_ISREG(st->st_mode))
+        return std::nullopt;
+    return FileStatus{static_cast<qint64>(st->st_size), mtimeOf(*st)};
+}
+
+std::vector<std::optional<FileStatus>> StatusOfFiles(const QStringList &paths, Symlinks links)
+{
+    struct Item {
+        QByteArray path;
+        qsizetype slash;
+        qsizetype index;
+        QByteArrayView folder() const { return QByteArrayView(path).first(slash > 0 ? slash : 1); }
+        const char *name() const { return path.constData() + slash + 1; }
+    };
+    std::vector<std::optional<FileStatus>> statuses(static_cast<size_t>(paths.size()));
+    std::vector<Item> items;
+    items.reserve(statuses.size());
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        QByteArray path = native(paths.at(i));
+        const qsizetype slash = path.lastIndexOf('/');
+        if (slash < 0 || slash == path.size() - 1) {
+            statuses[static_cast<size_t>(i)] = StatusOf(paths.at(i), links);
+            continue;
+        }
+        items.push_back({std::move(path), slash, i});
+    }
+    // Files of one folder together; a library's paths mostly come that way already.
+    const auto byFolder = [](const Item &a, const Item &b) { return a.folder() < b.folder(); };
+    if (!std::is_sorted(items.begin(), items.end(), byFolder))
+        std::stable_sort(items.begin(), items.end(), byFolder);
+
+    const int flags = links == Symlinks::Follow ? 0 : AT_SYMLINK_NOFOLLOW;
+    FolderFd folder;
+    const Item *openFor = nullptr;
+    bool opened = false;
+    for (const Item &item : items) {
+        if (!openFor || openFor->folder() != item.folder()) {
+            openFor = &item;
+            opened = folder.open(item.folder().toByteArray());
+        }
+        struct stat st {};
+        if (!opened || ::fstatat(folder.get(), item.name(), &st, flags) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        statuses[static_cast<size_t>(item.index)] = FileStatus{static_cast<qint64>(st.st_size), mtimeOf(st)};
+    }
+    return statuses;
+}
+
+std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString &folder)
+{
+    const DirHandle dir(::opendir(native(folder).constData()));
+    if (!dir)
+        return std::nullopt;
+    const int fd = ::dirfd(dir.get());
+    std::vector<FolderEntry> entries;
+    for (;;) {
+        errno = 0;
+        const dirent *entry = ::readdir(dir.get());
+        if (!entry) {
+            if (errno != 0)
+                return std::nullopt;
+            break;
+        }
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        struct stat st {};
+        if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;  // gone since the listing
+        FolderEntry item;
+        item.name = FileSystemName::Decode(name);
+        item.kind = entryKind(st.st_mode);
+        item.size = static_cast<qint64>(st.st_size);
+        item.mtimeNs = mtimeOf(st);
+        item.device = static_cast<quint64>(st.st_dev);
+        entries.push_back(std::move(item));
+    }
+    return entries;
+}
+
+bool SetModificationTime(const QString &path, qint64 mtimeNs)
+{
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(mtimeNs / kNsPerSecond);
+    times[1].tv_nsec = static_cast<long>(mtimeNs % kNsPerSecond);
+    if (times[1].tv_nsec < 0) {
+        times[1].tv_nsec += kNsPerSecond;
+        times[1].tv_sec -= 1;
+    }
+    return ::utimensat(AT_FDCWD, native(path).constData(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 } // namespace FileSystem

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <utility>
+#include <vector>
 
 class QFile;
 
@@ -55,5 +56,40 @@ bool OpenForReading(const QString &path, QFile &file);
 
 // Renames a file over another on the same file system, atomically; false on failure.
 bool RenameFile(const QString &from, const QString &to);
+
+// A regular file's size and modification time (nanoseconds since the epoch).
+struct FileStatus {
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+};
+
+// The status of the regular file at path; none as for RegularFileSize.
+std::optional<FileStatus> StatusOf(const QString &path, Symlinks links = Symlinks::Follow);
+
+// The status of many regular files (none for those that are missing or not regular), in the
+// order given. Files are asked for folder by folder, relative to the open folder, so a path
+// is not walked again for every file in it.
+std::vector<std::optional<FileStatus>> StatusOfFiles(const QStringList &paths,
+                                                     Symlinks links = Symlinks::Follow);
+
+// One entry of a folder as lstat sees it: links are never followed.
+struct FolderEntry {
+    enum class Kind { File, Folder, Link, Other };
+
+    QString name;
+    Kind kind = Kind::Other;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+    quint64 device = 0;
+};
+
+// Every entry of a folder, hidden ones included, in no particular order, from one listing
+// with one lstat per entry. Nothing when the folder cannot be listed or its listing fails
+// part way (a failing disk, a card pulled out).
+std::optional<std::vector<FolderEntry>> ListFolderEntries(const QString &folder);
+
+// Sets a file's modification time, leaving its access time; never follows a link.
+// False with errno set on failure.
+bool SetModificationTime(const QString &path, qint64 mtimeNs);
 
 } // namespace FileSystem

@@ -151,10 +151,14 @@ QString LinuxVolumeInfo::LabelOf(const MountEntry &mount) const
 
 QString LinuxVolumeInfo::SerialOf(const MountEntry &mount) const
 {
+    // The volume ID from the mount's source when it is a readable device or image (so a FAT
+    // card mounted through FUSE is known by its own ID), else the file-system ID.
     if (const auto serial = VolumeSerial::FromUuid(UuidOf(mount.source)))
         return *serial;
-    if (const auto stats = Stat(mount.mountPoint))
-        return VolumeSerial::FromFsid(stats->fsid);
+    if (const auto stats = Stat(mount.mountPoint)) {
+        if (const auto serial = VolumeSerial::FromFsid(stats->fsid))
+            return *serial;
+    }
     return QString();
 }
 

@@ -13,6 +13,19 @@ bool isSameOrBelow(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+// The kernel's and the system's own mounts come and go all the time and are never a player.
+// udisks mounts removable media under /run/media/USER on some distributions: those stay.
+bool isSystemMount(const QString &drive)
+{
+    if (isSameOrBelow(drive, QStringLiteral("/run/media")) && drive != QLatin1String("/run/media"))
+        return false;
+    for (const char *system : {"/proc", "/sys", "/dev", "/run"}) {
+        if (isSameOrBelow(drive, QLatin1String(system)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PlayerVolume::PlayerVolume(const QString &dataFolder)
@@ -52,7 +65,7 @@ bool PlayerVolume::MediaPresent(const QString &remoteDrive) const
     if (remoteDrive.isEmpty() || QDir::isRelativePath(remoteDrive))
         return false;
     const QString drive = QDir::cleanPath(remoteDrive);
-    if (drive == QLatin1String("/") || !mounts_.Find(drive))
+    if (drive == QLatin1String("/") || isSystemMount(drive) || !mounts_.Find(drive))
         return false;
     if (holdsProtectedFolder(drive))
         return false;

@@ -36,7 +36,8 @@ public:
                  QStringList protectedFolders);
 
     // True only when `remoteDrive` is an absolute path that is a current mount point other
-    // than "/", not the volume holding a protected folder, and statvfs on it succeeds.
+    // than "/" and not under /proc, /sys, /dev or /run (/run/media excepted), not the volume
+    // holding a protected folder, and statvfs on it succeeds.
     // Anything else counts as "no medium present".
     bool MediaPresent(const QString &remoteDrive) const;
 

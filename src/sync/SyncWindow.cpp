@@ -42,6 +42,8 @@ SyncWindow::SyncWindow(QWidget *parent)
     Perc->setMinimumWidth(Perc->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
     Perc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stepLabel = centredLabel(QString(), this);
+    planLabel = centredLabel(QString(), this);
+    planLabel->setWordWrap(true);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
@@ -52,6 +54,7 @@ SyncWindow::SyncWindow(QWidget *parent)
     bar->addWidget(Perc);
     layout->addLayout(bar);
     layout->addWidget(stepLabel);
+    layout->addWidget(planLabel);
     layout->addWidget(Cancel, 0, Qt::AlignHCenter);
     resizeToDesigned(this, kDesignedSize);
 
@@ -76,6 +79,7 @@ void SyncWindow::ShowWindow()
         move(parentWidget()->window()->geometry().center() - rect().center());
         placed_ = true;
     }
+    planLabel->clear();
     show();
     raise();
 }
@@ -105,7 +109,7 @@ void SyncWindow::SelectItem(const QString &key, bool selected)
 
 void SyncWindow::ShowMessage(const SyncMessage &message)
 {
-    if (showMessage)
+    if (showMessage && !quiet_)
         showMessage(isVisible() ? this : parentWidget(), message);
 }
 
@@ -117,8 +121,27 @@ void SyncWindow::MessageBox(QWidget *parent, const SyncMessage &message)
         icon = QMessageBox::Information;
     else if (message.Kind == SyncMessage::Icon::Warning)
         icon = QMessageBox::Warning;
-    QMessageBox box(icon, title, shownText(message.Text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, shownText(message.ShownText(SyncMessage::kShownDetails)),
+                    QMessageBox::Ok, parent);
     box.exec();
+}
+
+void SyncWindow::ShowPlan(const SyncPlan &plan)
+{
+    planLabel->setText(plan.Summary());
+}
+
+bool SyncWindow::ConfirmDeletion(const SyncPlan &plan)
+{
+    return askQuestion && askQuestion(isVisible() ? this : parentWidget(), plan.ConfirmationText());
+}
+
+bool SyncWindow::Question(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), shownText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SyncWindow::Unload()
