@@ -210,6 +210,9 @@ bool MainWindow::Startup()
     FillViews();
     scanWindow_->ScanStop();
     show();
+    if (databaseUnreadable_)
+        QMessageBox::warning(this, QStringLiteral("Velmora"),
+                             LibraryDatabase::UnreadableMessage(session_.database.path()));
     WatchMediaChange();
 
     LoadMobileLibrary();
@@ -251,7 +254,8 @@ void MainWindow::CreateWalker()
 
 void MainWindow::ReadDatabase()
 {
-    session_.ReadDatabase(libraryViews(), yieldToEvents);
+    databaseUnreadable_ = session_.ReadDatabase(libraryViews(), yieldToEvents)
+                          == LibraryDatabase::ReadResult::Unreadable;
     databaseRead_ = true;
 }
 

@@ -178,6 +178,7 @@ private:
     QPointer<ProfileChooser> chooser_;
     // Db.txt is written only from the start-up read on, so nothing replaces it unread.
     bool databaseRead_ = false;
+    bool databaseUnreadable_ = false;
     Id3TagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;

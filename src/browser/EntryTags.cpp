@@ -1,6 +1,7 @@
 #include "EntryTags.h"
 
 #include "library/TrackInfo.h"
+#include "platform/FileSystemName.h"
 #include "tags/GenreTable.h"
 #include "tags/Id3Tag.h"
 
@@ -19,12 +20,13 @@ EntryTags::~EntryTags() = default;
 
 void EntryTags::SetFileName(const QString &fileName)
 {
-    tag_->SetFileName(utf8(fileName));
+    // The file system's own bytes: a name that is not UTF-8 names the file all the same.
+    tag_->SetFileName(FileSystemName::Encode(fileName).toStdString());
 }
 
 QString EntryTags::FileName() const
 {
-    return QString::fromStdString(tag_->FileName());
+    return FileSystemName::Decode(tag_->FileName());
 }
 
 double EntryTags::Length() const { return tag_->Length(); }

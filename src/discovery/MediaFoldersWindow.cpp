@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -63,6 +64,10 @@ void MediaFoldersWindow::addClicked()
     const QString folder = picker_ ? picker_(this) : QString();
     if (folder.isEmpty())
         return;
+    if (!MediaFoldersFile::CanBeListed(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), MediaFoldersFile::LineBreakMessage());
+        return;
+    }
     if (MediaFoldersFile::AddFolder(folders_, folder))
         fillList();
     // A folder already listed is queued again; intake skips the files it already holds.

@@ -77,14 +77,23 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
     if (!QFile::exists(path_))
         return ReadResult::Missing;
     QFile file(path_);
-    bool recognised = file.open(QIODevice::ReadOnly);
-    if (recognised) {
-        reading_ = true;
-        ReadFrom(file, db, recognised, fixNames, yield);
-        reading_ = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Its copy cannot be made either, so it is not replaced until it can be read.
+        backupPending_ = true;
+        return ReadResult::Unreadable;
+    }
+    bool recognised = false;
+    reading_ = true;
+    ReadFrom(file, db, recognised, fixNames, yield);
+    reading_ = false;
+    if (file.error() != QFileDevice::NoError) {
+        // A read that failed part way (a failing disk): what was read stays loaded, but the
+        // file, most of it maybe unread, is not replaced.
+        backupPending_ = true;
+        return ReadResult::Unreadable;
     }
     if (!recognised) {
-        // Not one of ours (or unreadable): kept aside before the first write replaces it.
+        // Not one of ours: kept aside before the first write replaces it.
         backupPending_ = true;
         return ReadResult::Unrecognised;
     }
@@ -115,6 +124,15 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
         if (yield)
             yield();
     }
+}
+
+QString LibraryDatabase::UnreadableMessage(const QString &path)
+{
+    return QStringLiteral("The library file %1 cannot be read.\n\n"
+                          "Velmora does not replace a library file it could not read, so changes "
+                          "to the library are not saved in this session. Check the file's "
+                          "permissions and start Velmora again.")
+        .arg(path);
 }
 
 bool LibraryDatabase::keepBackup()

@@ -18,7 +18,9 @@ class Tracks;
 // that matters.
 class LibraryDatabase {
 public:
-    enum class ReadResult { Missing, Unrecognised, Loaded };
+    // Unreadable: the file is there but cannot be read (no permission, a folder, a failing
+    // disk). It is never replaced before a copy of it is safe, so every write then fails.
+    enum class ReadResult { Missing, Unrecognised, Unreadable, Loaded };
 
     // The size of a library file; none when the file is not there. The program passes the
     // file system's answer, a test or fuzz target its own.
@@ -29,9 +31,9 @@ public:
     const QString &path() const { return path_; }
 
     // Loads the file's entries into db, yielding after each, then refills the artist view.
-    // Names are fixed as the FixNames setting says. A missing file or one whose first line is
-    // not the version line loads nothing and leaves the views alone; the latter is kept as
-    // Db.txt.bak when it is first replaced.
+    // Names are fixed as the FixNames setting says. A missing file, one that cannot be read or
+    // one whose first line is not the version line loads nothing and leaves the views alone;
+    // the last two are kept as Db.txt.bak when first replaced.
     ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const QString &fixNames,
                             const std::function<void()> &yield);
 
@@ -59,6 +61,8 @@ public:
     static QString LineOf(const TrackInfo &track);
 
     static QString VersionLine() { return QStringLiteral("DBVersion=2"); }
+    // What the desktop program says, once, when the file could not be read.
+    static QString UnreadableMessage(const QString &path);
     static QString BackupPath(const QString &path) { return path + QStringLiteral(".bak"); }
 
 private:

@@ -1,5 +1,6 @@
 #include "TextLineReader.h"
 
+#include "TextLineCodec.h"
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
     : file_(path), device_(&file_), limit_(limit)
@@ -45,6 +46,10 @@ bool TextLineReader::nextBytes(QByteArray &line)
         }
         if (!complete && line.isEmpty())
             return false;  // end of file, no last line
+        if (first_) {
+            first_ = false;
+            line.remove(0, line.size() - TextLineCodec::WithoutByteOrderMark(line).size());
+        }
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
@@ -59,6 +64,6 @@ bool TextLineReader::next(QString &line)
     QByteArray bytes;
     if (!nextBytes(bytes))
         return false;
-    line = QString::fromUtf8(bytes);
+    line = TextLineCodec::Decode(bytes);
     return true;
 }

@@ -1,7 +1,8 @@
 #include "FileCopier.h"
 
+#include "FileSystemName.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
@@ -114,7 +115,7 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
                                     const Progress &progress)
 {
     lastError_.clear();
-    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    Fd in(::open(FileSystemName::Encode(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         return fail(source, errno);
     struct stat sourceStat {};
@@ -129,14 +130,14 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
     Fd out;
     for (int attempt = 0; attempt < 8 && !out.valid(); ++attempt) {
         temporary = temporaryName(destination);
-        out = Fd(::open(QFile::encodeName(temporary).constData(),
+        out = Fd(::open(FileSystemName::Encode(temporary).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!out.valid() && errno != EEXIST)
             break;
     }
     if (!out.valid())
         return fail(destination, errno);
-    TemporaryFile guard(QFile::encodeName(temporary));
+    TemporaryFile guard(FileSystemName::Encode(temporary));
 
     // Bytes move through a small buffer that stays in the CPU cache; progress is reported
     // once per chunk of kChunkSize.
@@ -169,11 +170,11 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
         return fail(destination, errno);
     if (!out.close())
         return fail(destination, errno);
-    if (::rename(guard.path(), QFile::encodeName(destination).constData()) != 0)
+    if (::rename(guard.path(), FileSystemName::Encode(destination).constData()) != 0)
         return fail(destination, errno);
     guard.keep();
 
-    Fd folder(::open(QFile::encodeName(QFileInfo(destination).path()).constData(),
+    Fd folder(::open(FileSystemName::Encode(QFileInfo(destination).path()).constData(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());  // some file systems cannot sync a folder; the data is safe
@@ -182,11 +183,11 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
 
 bool FileCopier::FlushVolume(const QString &path)
 {
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(FileSystemName::Encode(path).constData(), O_RDONLY | O_CLOEXEC));
     return fd.valid() && ::syncfs(fd.get()) == 0;
 }
 
 bool FileCopier::Remove(const QString &path)
 {
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    return ::unlink(FileSystemName::Encode(path).constData()) == 0;
 }

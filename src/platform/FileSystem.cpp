@@ -1,14 +1,19 @@
 #include "FileSystem.h"
 
+#include "FileSystemName.h"
+
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileSystem {
 
@@ -21,7 +26,7 @@ using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 QByteArray native(const QString &path)
 {
-    return QFile::encodeName(path);
+    return FileSystemName::Encode(path);
 }
 
 std::optional<struct stat> statOf(const QByteArray &path, Symlinks links)
@@ -35,28 +40,35 @@ std::optional<struct stat> statOf(const QByteArray &path, Symlinks links)
 }
 
 // The kind of a directory entry, asking the file system only when readdir does not tell.
-enum class Kind { Folder, File, Other };
+enum class Kind { Folder, File, LinkedFolder, LinkedFile, Other };
 
-Kind kindOf(const QByteArray &path, unsigned char type, bool followLinks)
+Kind kindOf(const QByteArray &path, unsigned char type, bool listLinks)
 {
     if (type == DT_DIR)
         return Kind::Folder;
     if (type == DT_REG)
         return Kind::File;
-    if (type == DT_LNK && !followLinks)
+    if (type == DT_LNK && !listLinks)
         return Kind::Other;
     if (type != DT_LNK && type != DT_UNKNOWN)
         return Kind::Other;
     struct stat own {};
     if (::lstat(path.constData(), &own) != 0)
         return Kind::Other;
+    const bool link = S_ISLNK(own.st_mode);
     struct stat st = own;
-    if (S_ISLNK(own.st_mode) && (!followLinks || ::stat(path.constData(), &st) != 0))
+    if (link && (!listLinks || ::stat(path.constData(), &st) != 0))
         return Kind::Other;
     if (S_ISDIR(st.st_mode))
-        return Kind::Folder;
-    return S_ISREG(st.st_mode) ? Kind::File : Kind::Other;
+        return link ? Kind::LinkedFolder : Kind::Folder;
+    if (S_ISREG(st.st_mode))
+        return link ? Kind::LinkedFile : Kind::File;
+    return Kind::Other;
 }
+
+struct MallocFree {
+    void operator()(char *p) const { std::free(p); }
+};
 
 } // namespace
 
@@ -92,7 +104,7 @@ int FolderListError(const QString &folder)
     return dir ? 0 : errno;
 }
 
-FolderListing ListFolder(const QString &folder, bool followLinks)
+FolderListing ListFolder(const QString &folder, bool listLinks)
 {
     FolderListing listing;
     const QByteArray base = native(folder);
@@ -112,20 +124,52 @@ FolderListing ListFolder(const QString &folder, bool followLinks)
         const QByteArray name(entry->d_name);
         if (name.startsWith('.'))
             continue;
-        switch (kindOf(prefix + name, entry->d_type, followLinks)) {
+        const QString decoded = FileSystemName::Decode(name);
+        switch (kindOf(prefix + name, entry->d_type, listLinks)) {
         case Kind::Folder:
-            listing.folders << QFile::decodeName(name);
+            listing.folders << decoded;
             break;
         case Kind::File:
-            listing.files << QFile::decodeName(name);
+            listing.files << decoded;
+            break;
+        case Kind::LinkedFolder:
+            listing.linkedFolders << decoded;
+            break;
+        case Kind::LinkedFile:
+            listing.linkedFiles << decoded;
             break;
         case Kind::Other:
             break;
         }
     }
-    std::sort(listing.folders.begin(), listing.folders.end());
-    std::sort(listing.files.begin(), listing.files.end());
+    for (QStringList *names : {&listing.folders, &listing.files, &listing.linkedFolders,
+                               &listing.linkedFiles})
+        std::sort(names->begin(), names->end());
     return listing;
+}
+
+std::optional<QString> RealPath(const QString &path)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const std::unique_ptr<char, MallocFree> real(::realpath(native(path).constData(), nullptr));
+    if (!real)
+        return std::nullopt;
+    return FileSystemName::Decode(real.get());
+}
+
+bool OpenForReading(const QString &path, QFile &file)
+{
+    if (path.isEmpty())
+        return false;
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
 }
 
 bool RenameFile(const QString &from, const QString &to)

@@ -1,6 +1,8 @@
 #include "QtMediaPlayer.h"
 
 #include "PlaybackRules.h"
+#include "platform/FileSystem.h"
+#include "platform/FileSystemName.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -43,7 +45,7 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
         return false;
     // Only regular files go to the back end: a missing file fails at once, and a pipe or
     // device named *.mp3 cannot block the pipeline.
-    if (!QFileInfo(path).isFile())
+    if (!FileSystem::FileIsPresent(path))
         return false;
     // With no sound device there is nothing to play to; say so instead of playing silently.
     if (!hasAudioOutput_ || !hasAudioOutput_())
@@ -61,12 +63,13 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
     // The file goes in as a device, not as a URL: Qt 6.4's GStreamer back end can deadlock
     // when its streaming threads start while setSource is still seeking, and a device is only
     // read from this thread's event loop, after setSource has returned.
-    auto *file = new QFile(path, &player);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // Opened through the file system's own bytes: a name that is not UTF-8 still plays.
+    auto *file = new QFile(&player);
+    if (!FileSystem::OpenForReading(path, *file)) {
         ReleaseMedia();
         return false;
     }
-    player.setSourceDevice(file, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    player.setSourceDevice(file, FileSystemName::LocalFileUrl(QFileInfo(path).absoluteFilePath()));
     bool ok = Await(generation, deadline, [&player] {
         return Failed(player) || player.mediaStatus() != QMediaPlayer::LoadingMedia;
     });

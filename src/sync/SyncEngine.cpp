@@ -280,7 +280,7 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
     const QString destination = destinationOf(track);
     const QFileInfo target(destination);
     const bool present = !target.isSymLink() && target.isFile()
-                         && target.size() == QFileInfo(source).size();
+                         && target.size() == FileSystem::RegularFileSize(source).value_or(-1);
     if (present)
         return std::nullopt;
 
@@ -320,8 +320,10 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
 
 FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QString &destination)
 {
-    const QFileInfo info(source);
-    if (!info.exists())
+    // Sized through the file system's own bytes, as the copier opens it: a name that is not
+    // UTF-8 is no missing file.
+    const std::optional<qint64> size = FileSystem::RegularFileSize(source);
+    if (!size)
         return FileCopier::Result::Failed;
     const FileCopier::Result result = target_.Copier.Copy(
         source, destination, [this](qint64 transferred, qint64) {
@@ -336,7 +338,7 @@ FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QSt
         return FileCopier::Result::Canceled;
     }
     if (result == FileCopier::Result::Copied)
-        counters_.Completed(info.size());
+        counters_.Completed(*size);
     else
         counters_.Transferred(0);
     return result;
