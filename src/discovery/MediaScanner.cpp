@@ -56,8 +56,11 @@ void MediaScanner::ProcessFolderQueue()
     progress_.SetCount(0, 100);
     while (std::optional<QString> folder = queue_.TakeNext()) {
         queue_.CurrentWorkingFolder = *folder;
+        const qint64 added = entriesAdded_;
         AddMedia(*folder);
-        database_.WriteDatabase(db_);
+        // A folder that brought nothing new leaves the file as it is.
+        if (entriesAdded_ != added || database_.NeedsWrite())
+            database_.WriteDatabase(db_);
         if (yield_)
             yield_();
     }

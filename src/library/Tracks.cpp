@@ -23,27 +23,31 @@ TrackInfo &Tracks::Add()
 
 TrackInfo &Tracks::AddObj(std::unique_ptr<TrackInfo> nTrack)
 {
-    nTrack->Key = GetKey();
-    return store(std::move(nTrack));
+    ++KeyCounter;
+    nTrack->Key = TrackKey(KeyCounter);
+    return store(std::move(nTrack), false);
+}
+
+TrackInfo &Tracks::AddShared(std::unique_ptr<TrackInfo> nTrack)
+{
+    ++KeyCounter;
+    nTrack->Key = TrackKey(KeyCounter);
+    return store(std::move(nTrack), true);
 }
 
 void Tracks::shareTexts(TrackInfo &track)
 {
     for (QString *text : {&track.Artist, &track.AlbumArtist, &track.Album, &track.Genre, &track.Year,
-                          &track.trackNo_, &track.discNo_}) {
-        const auto it = texts_.constFind(*text);
-        if (it != texts_.constEnd())
-            *text = *it;
-        else
-            texts_.insert(*text);
-    }
+                          &track.trackNo_, &track.discNo_})
+        texts_.Share(*text);
 }
 
-TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track)
+TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track, bool shared)
 {
     const qint64 number = KeyCounter;
     track->owner_ = this;
-    shareTexts(*track);
+    if (!shared)
+        shareTexts(*track);
     indexName(track->fileName_, number);
     numberAdded(track->filenum_);
     TrackInfo &stored = *track;
@@ -117,6 +121,14 @@ TrackInfo *Tracks::ByFile(const QString &fName) const
     return slotOf(byName_.value(fName, -1));
 }
 
+TrackInfo *Tracks::FirstWithFile(const QString &fName) const
+{
+    const auto shared = sharedNames_.constFind(fName);
+    if (shared != sharedNames_.constEnd())
+        return slotOf(shared->front());
+    return ByFile(fName);
+}
+
 qint64 Tracks::FreeFileNo() const
 {
     if (maxStale_) {
@@ -132,7 +144,7 @@ qint64 Tracks::FreeFileNo() const
 
 void Tracks::fileNameChanging(const TrackInfo &track, const QString &newName)
 {
-    const qint64 number = keyNumber(track.Key);
+    const qint64 number = track.Key.Number();
     unindexName(track.fileName_, number);
     indexName(newName, number);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "TextPool.h"
 #include "TrackInfo.h"
 
 #include <QHash>
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -26,6 +26,10 @@ public:
     TrackInfo &Add();
     // Stores a record built beforehand under a new key.
     TrackInfo &AddObj(std::unique_ptr<TrackInfo> nTrack);
+    // The same for a record whose shared texts were taken from Texts() already.
+    TrackInfo &AddShared(std::unique_ptr<TrackInfo> nTrack);
+    // The texts many records share, for readers that fill records themselves.
+    TextPool &Texts() { return texts_; }
 
     // By key (letter case ignored); nullptr when the key is not stored.
     TrackInfo *Item(const QString &key) const;
@@ -37,6 +41,8 @@ public:
     bool FileExists(const QString &fName) const;
     // The last record in iteration order with exactly this file name, or nullptr.
     TrackInfo *ByFile(const QString &fName) const;
+    // The first one, or nullptr.
+    TrackInfo *FirstWithFile(const QString &fName) const;
     // One more than the largest file number; 1 when there is none above 0.
     qint64 FreeFileNo() const;
 
@@ -73,7 +79,7 @@ private:
     void filenumChanging(const TrackInfo &track, qint64 newNumber);
     static qint64 keyNumber(const QString &key);
     TrackInfo *slotOf(qint64 number) const;
-    TrackInfo &store(std::unique_ptr<TrackInfo> track);
+    TrackInfo &store(std::unique_ptr<TrackInfo> track, bool shared);
     void shareTexts(TrackInfo &track);
     void indexName(const QString &name, qint64 number);
     void unindexName(const QString &name, qint64 number);
@@ -92,6 +98,5 @@ private:
     // The largest file number, worked out again only when it may have gone.
     mutable qint64 maxFilenum_ = 0;
     mutable bool maxStale_ = false;
-    // One copy of each text that many records share.
-    QSet<QString> texts_;
+    TextPool texts_;
 };
