@@ -2,6 +2,7 @@
 
 #include "platform/FileSystem.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <optional>
@@ -44,6 +45,9 @@ struct SearchDir::Walk {
     QSet<QString> folders;
     // Files already reported through a link.
     QSet<QString> linkedFiles;
+    // Each folder's listing, taken once while the folder list is made and used again for its
+    // files: a folder is read once per search.
+    QHash<QString, FileSystem::FolderListing> listings;
 };
 
 SearchDir::SearchDir(QObject *parent) : QObject(parent) {}
@@ -60,7 +64,8 @@ void SearchDir::Cancel()
 
 QStringList SearchDir::subfolders(const QString &path, Walk &walk) const
 {
-    const FileSystem::FolderListing listing = FileSystem::ListFolder(path, followSymlinks_);
+    const FileSystem::FolderListing &listing =
+        *walk.listings.insert(path, FileSystem::ListFolder(path, followSymlinks_));
     // Marked before any of them is entered, so a link from deeper down to a folder met here
     // is not followed again.
     QStringList taken;
@@ -114,7 +119,11 @@ void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoc
 {
     if (cancelEpoch_ != epoch)
         return;
-    const FileSystem::FolderListing listing = FileSystem::ListFolder(dir, followSymlinks_);
+    const auto cached = walk.listings.constFind(dir);
+    const FileSystem::FolderListing listing = cached != walk.listings.constEnd()
+                                                  ? *cached
+                                                  : FileSystem::ListFolder(dir, followSymlinks_);
+    walk.listings.remove(dir);
     QStringList files;
     files.reserve(listing.files.size());
     for (const QString &name : listing.files)

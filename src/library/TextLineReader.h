@@ -27,10 +27,14 @@ public:
     qint64 skippedLines() const { return skipped_; }
 
 private:
+    // Reads the next block of the input; false at its end.
+    bool fill();
+
     QFile file_;
     QIODevice *device_;
-    // Filled piece by piece; allocated once per reader.
-    QByteArray chunk_;
+    // The input is read in large blocks; pos_ is where the next line starts.
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
     qint64 limit_;
     qint64 skipped_ = 0;
     bool ended_ = false;

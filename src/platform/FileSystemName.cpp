@@ -106,6 +106,14 @@ char EscapedByteAt(QStringView name, qsizetype i)
 
 bool HasEscapedBytes(QStringView name)
 {
+    // Names are checked on every write of the library: one plain pass finds the common case,
+    // a name without any escape-range character, before anything looks closer.
+    const char16_t *text = name.utf16();
+    bool candidate = false;
+    for (qsizetype i = 0; i < name.size(); ++i)
+        candidate |= text[i] >= kEscapeBase + 0x80 && text[i] <= kEscapeBase + 0xFF;
+    if (!candidate)
+        return false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         if (IsEscapedByteAt(name, i))
             return true;

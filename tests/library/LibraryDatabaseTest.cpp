@@ -411,7 +411,9 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(views.removedRows, (QStringList{"t2", "t4", "t6"}));
     EXPECT_EQ(progress.calls, QStringList{QStringLiteral("0/6")});
     EXPECT_EQ(progress.increments, 6);
-    EXPECT_EQ(yields, 9);
+    // Events run at the start and then by time, not once per entry.
+    EXPECT_GE(yields, 1);
+    EXPECT_LT(yields, 9);
     const QByteArray written = readAll(dbPath());
     EXPECT_TRUE(written.contains("first"));
     EXPECT_FALSE(written.contains("repeat"));
@@ -419,16 +421,24 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(written.count("\r\n"), 4);
 }
 
-TEST_F(DatabaseFolder, PruneRewritesTheFileEvenWhenNothingIsDropped)
+// The start-up does not rewrite a file the prune left as it was; a change to the library, or
+// a file that is not yet ours, is written.
+TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
 {
     const QString a = media(QStringLiteral("a.mp3"));
-    writeAll(dbPath(), ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8());
+    const QByteArray asFound = ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8();
+    writeAll(dbPath(), asFound);
     Tracks db;
     LibraryDatabase database = openDatabase();
     database.ReadDatabase(db, views, kNoFixing, {});
     RecordingProgress progress;
-    database.PruneLibrary(db, views, progress, {});
-    EXPECT_EQ(readAll(dbPath()), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|01|t|01|1\r\n").toUtf8());
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 0);
+    EXPECT_EQ(readAll(dbPath()), asFound);
+    EXPECT_FALSE(database.NeedsWrite());
+
+    QFile::remove(a);
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 1);
+    EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
 }
 
 TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)
