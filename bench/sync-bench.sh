@@ -5,10 +5,13 @@
 #   2. a sync with nothing to do over IDLE_FILES tracks (default 20,000) against rsync's
 #      dry check of the same tree.
 # Usage: bench/sync-bench.sh [BUILD_DIR]   (a Release build gives the honest figures)
+#   BASE_BUILD=DIR also times the no-op sync of another build (the code before a change) in
+#   the same run, on a player that build synced itself.
 set -euo pipefail
 
 BUILD=$(cd "${1:-build}" && pwd)
 CLI="$BUILD/velmora-cli"
+BASE_CLI=${BASE_BUILD:+$(cd "$BASE_BUILD" && pwd)/velmora-cli}
 FILES=${FILES:-2000}
 SIZE_KB=${SIZE_KB:-1024}
 IDLE_FILES=${IDLE_FILES:-20000}
@@ -69,6 +72,19 @@ echo "velmora-cli says: $(tail -1 "$WORK/out")"
 mkdir -p "$p/RSYNC"
 rsync -r "$WORK/idle/" "$p/RSYNC/"
 measure dry rsync -r --dry-run "$WORK/idle/" "$p/RSYNC/"
+if [ -n "$BASE_CLI" ]; then
+  # The other build syncs its own copy of the same tracks to a player of its own.
+  mkdir -p "$WORK/base-home"
+  base_player=$(player player-base "$(( IDLE_FILES * 16 / 1024 * 2 + 64 ))m")
+  cp "$WORK/idle-home/Db.txt" "$WORK/idle-home/RemoteDb.txt" "$WORK/base-home/"
+  CLI=$BASE_CLI cli "$WORK/base-home" "$base_player" sync > /dev/null
+  measure base env XDG_CONFIG_HOME="$WORK/config" "$BASE_CLI" --home "$WORK/base-home" --profile GEN --drive "$base_player" sync
+  echo "base velmora-cli says: $(tail -1 "$WORK/out")"
+  drop "$base_player"
+fi
 drop "$p"
 report "velmora-cli sync" velmora
 report "rsync -r -n" dry dry
+if [ -n "$BASE_CLI" ]; then
+  printf '%-18s %8.3f s wall %7.3f s cpu   (%s)\n' "base velmora-cli" "$base_real" "$base_cpu" "$BASE_CLI"
+fi

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Tracks db;
     bool recognised = false;
     // No file of the library exists here: every size reads as none.
-    const LibraryDatabase database(QString(), [](const QString &) { return std::optional<qint64>(); });
+    LibraryDatabase database(QString(), [](const QString &) { return std::optional<qint64>(); });
     database.ReadFrom(buffer, db, recognised, QStringLiteral("1"), {});
     for (const TrackInfo &track : db) {
         const QString line = track.WriteString();

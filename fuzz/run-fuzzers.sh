@@ -11,7 +11,8 @@ cmake --build build-fuzz -j"$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fuzzer profiles_fuzzer; do
+for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fuzzer profiles_fuzzer \
+    remote_db_fuzzer file_names_fuzzer; do
   corpus="build-fuzz/corpus/$target"
   log="build-fuzz/$target.log"
   mkdir -p "$corpus"
@@ -23,7 +24,9 @@ for target in tags_read_fuzzer tags_write_fuzzer db_read_fuzzer media_folders_fu
       for seed in tests/fixtures/tags/*.mp3 tests/fixtures/tags/*.ogg; do
         { printf '\010'; cat "$seed"; } >"$corpus/$(basename "$seed")"
       done ;;
-    profiles_fuzzer) cp data/Profiles.txt "$corpus/" ;;
+    profiles_fuzzer) cp data/Profiles.txt tests/fixtures/device/*.txt "$corpus/" ;;
+    remote_db_fuzzer) cp tests/fixtures/sync/*.txt "$corpus/" ;;
+    file_names_fuzzer) cp tests/fixtures/library/*.txt tests/fixtures/discovery/*.txt tests/fixtures/sync/*.txt "$corpus/" ;;
     *) cp tests/fixtures/tags/*.mp3 tests/fixtures/tags/*.ogg "$corpus/" ;;
   esac
   echo "fuzzing $target for ${seconds}s"

@@ -21,12 +21,13 @@
 #include "playback/QtMediaPlayer.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "widgets/Twips.h"
+#include "widgets/WindowSize.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -38,12 +39,19 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 namespace {
+
+// The designed size without the title bar (10035 x 7320 twips) and first place (3135, 3075
+// twips).
+constexpr QSize kDesignedSize(669, 465);
+constexpr QPoint kDesignedPlace(209, 205);
 
 QTreeWidget *makeListView(QWidget *parent, const QStringList &headers)
 {
@@ -55,19 +63,27 @@ QTreeWidget *makeListView(QWidget *parent, const QStringList &headers)
     return view;
 }
 
-QPushButton *makeButton(QWidget *parent, const QString &caption, int l, int t, int w, int h)
+QPushButton *makeButton(QWidget *parent, const QString &caption)
 {
     auto *button = new QPushButton(caption, parent);
-    placeTwips(button, l, t, w, h);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
+}
+
+// The widest button of the row sets the width of all, as the designed row of equal buttons.
+void sameWidth(std::initializer_list<QPushButton *> buttons)
+{
+    int width = 0;
+    for (QPushButton *button : buttons)
+        width = std::max(width, button->sizeHint().width());
+    for (QPushButton *button : buttons)
+        button->setMinimumWidth(width);
 }
 
 } // namespace
 
 MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint),
+    : QMainWindow(parent),
       session_(dataFolder), Db(session_.Db), tProfiles(session_.tProfiles),
       scanWindow_(new ScanWindow(yieldToEvents, this)),
       detector_(std::make_unique<DeviceDetector>(session_.profile, session_.tProfiles, deviceActions())),
@@ -92,58 +108,100 @@ MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
         MobileControls{TrackView, RemoteLib, spaceLabel, Add, AddAll, Remove, RemoveAll, SyncBtn,
                        MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
         yieldToEvents, this);
-    move(twips(3135), twips(3075));
+    resizeToDesigned(this, kDesignedSize);
+    move(kDesignedPlace);
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::buildControls()
 {
+    // Created in the designed tab order; the layouts keep the designed arrangement.
     auto *client = new QWidget(this);
-    client->setFixedSize(twips(9495), twips(7335));
     setCentralWidget(client);
 
     libraryFrame = new QGroupBox(QStringLiteral("Local Library"), client);
-    placeTwips(libraryFrame, 120, 120, 9255, 4695);
     Artist = makeListView(libraryFrame, {QStringLiteral("Artist")});
-    placeTwips(Artist, 120, 240, 4455, 1695);
     Album = makeListView(libraryFrame, {QStringLiteral("Album")});
-    placeTwips(Album, 4680, 240, 4455, 1695);
-
     TrackView = new QTreeView(libraryFrame);
     TrackView->setRootIsDecorated(false);
     TrackView->setUniformRowHeights(true);
     TrackView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     TrackView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    placeTwips(TrackView, 120, 2040, 9015, 1935);
-
     ProgBar = new QProgressBar(libraryFrame);
     ProgBar->setTextVisible(false);
-    placeTwips(ProgBar, 6360, 120, 2775, 135);
+    ProgBar->setFixedSize(185, 9);
+    // Showing and hiding the bar must not move the lists.
+    QSizePolicy barPolicy = ProgBar->sizePolicy();
+    barPolicy.setRetainSizeWhenHidden(true);
+    ProgBar->setSizePolicy(barPolicy);
     ProgBar->hide();
 
-    MediaFolders = makeButton(libraryFrame, QStringLiteral("&Media Folders"), 120, 4080, 1455, 375);
-    Import = makeButton(libraryFrame, QStringLiteral("&Import Media"), 1680, 4080, 1215, 375);
-    Edit = makeButton(libraryFrame, QStringLiteral("&Edit db"), 3000, 4080, 855, 375);
-    Play = makeButton(libraryFrame, QStringLiteral("Play"), 3960, 4080, 615, 375);
+    MediaFolders = makeButton(libraryFrame, QStringLiteral("&Media Folders"));
+    Import = makeButton(libraryFrame, QStringLiteral("&Import Media"));
+    Edit = makeButton(libraryFrame, QStringLiteral("&Edit db"));
+    Play = makeButton(libraryFrame, QStringLiteral("Play"));
     Position = new QLabel(QStringLiteral("(Position)"), libraryFrame);
-    placeTwips(Position, 4680, 4080, 1215, 255);
+    // Room for a long preview ("62:05 / 62:05") so the row does not shift while it plays.
+    Position->setMinimumWidth(Position->fontMetrics().horizontalAdvance(QStringLiteral("000:00 / 000:00")));
     PosSlider = new QSlider(Qt::Horizontal, libraryFrame);
-    placeTwips(PosSlider, 4680, 4320, 1335, 270);
-    StopPlay = makeButton(libraryFrame, QStringLiteral("Stop"), 6120, 4080, 615, 375);
-    AddAll = makeButton(libraryFrame, QStringLiteral("Add All >>"), 7080, 4080, 975, 375);
-    Add = makeButton(libraryFrame, QStringLiteral("&Add >>"), 8160, 4080, 975, 375);
+    StopPlay = makeButton(libraryFrame, QStringLiteral("Stop"));
+    AddAll = makeButton(libraryFrame, QStringLiteral("Add All >>"));
+    Add = makeButton(libraryFrame, QStringLiteral("&Add >>"));
+    sameWidth({Play, StopPlay});
+    sameWidth({AddAll, Add});
 
     mobileFrame = new QGroupBox(QStringLiteral("Mobile Library"), client);
-    placeTwips(mobileFrame, 120, 4920, 9255, 2295);
     RemoteLib = makeListView(mobileFrame, {QStringLiteral("Title")});
-    placeTwips(RemoteLib, 120, 240, 9015, 1455);
     spaceLabel = new QLabel(QStringLiteral("(spaceLabel)"), mobileFrame);
-    spaceLabel->setWordWrap(true);
-    placeTwips(spaceLabel, 120, 1680, 2535, 495);
-    Remove = makeButton(mobileFrame, QStringLiteral("<< &Remove"), 4080, 1800, 1095, 375);
-    RemoveAll = makeButton(mobileFrame, QStringLiteral("<< Remove All"), 5280, 1800, 1215, 375);
-    SyncBtn = makeButton(mobileFrame, QStringLiteral("&Sync It"), 6720, 1800, 2415, 375);
+    spaceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Remove = makeButton(mobileFrame, QStringLiteral("<< &Remove"));
+    RemoveAll = makeButton(mobileFrame, QStringLiteral("<< Remove All"));
+    SyncBtn = makeButton(mobileFrame, QStringLiteral("&Sync It"));
+    SyncBtn->setMinimumWidth(161);
+
+    auto *barRow = new QHBoxLayout;
+    barRow->addStretch(1);
+    barRow->addWidget(ProgBar);
+    auto *lists = new QHBoxLayout;
+    lists->addWidget(Artist, 1);
+    lists->addWidget(Album, 1);
+    auto *playbackColumn = new QVBoxLayout;
+    playbackColumn->setSpacing(2);
+    playbackColumn->addWidget(Position);
+    playbackColumn->addWidget(PosSlider);
+    auto *libraryButtons = new QHBoxLayout;
+    for (QPushButton *button : {MediaFolders, Import, Edit, Play})
+        libraryButtons->addWidget(button, 0, Qt::AlignTop);
+    libraryButtons->addLayout(playbackColumn);
+    libraryButtons->addWidget(StopPlay, 0, Qt::AlignTop);
+    libraryButtons->addStretch(1);
+    libraryButtons->addWidget(AddAll, 0, Qt::AlignTop);
+    libraryButtons->addWidget(Add, 0, Qt::AlignTop);
+    auto *library = new QVBoxLayout(libraryFrame);
+    library->setSpacing(4);
+    // The progress bar sits close under the frame's top line, above the lists, as designed.
+    QMargins margins = library->contentsMargins();
+    margins.setTop(2);
+    library->setContentsMargins(margins);
+    library->addLayout(barRow);
+    library->addLayout(lists, 17);
+    library->addWidget(TrackView, 19);
+    library->addLayout(libraryButtons);
+
+    auto *mobileButtons = new QHBoxLayout;
+    mobileButtons->addWidget(spaceLabel);
+    mobileButtons->addStretch(1);
+    for (QPushButton *button : {Remove, RemoveAll, SyncBtn})
+        mobileButtons->addWidget(button);
+    auto *mobile = new QVBoxLayout(mobileFrame);
+    mobile->setSpacing(4);
+    mobile->addWidget(RemoteLib, 1);
+    mobile->addLayout(mobileButtons);
+
+    auto *frames = new QVBoxLayout(client);
+    frames->addWidget(libraryFrame, 4695);
+    frames->addWidget(mobileFrame, 2295);
 
     MTimer = new QTimer(this);
     MTimer->setInterval(500);
@@ -213,7 +271,11 @@ bool MainWindow::Startup()
     scanWindow_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
     FillViews();
     scanWindow_->ScanStop();
+    RestoreWindowLayout();
     show();
+    if (databaseUnreadable_)
+        QMessageBox::warning(this, QStringLiteral("Velmora"),
+                             LibraryDatabase::UnreadableMessage(session_.database.path()));
     WatchMediaChange();
 
     LoadMobileLibrary();
@@ -255,7 +317,8 @@ void MainWindow::CreateWalker()
 
 void MainWindow::ReadDatabase()
 {
-    session_.ReadDatabase(libraryViews(), yieldToEvents);
+    databaseUnreadable_ = session_.ReadDatabase(libraryViews(), yieldToEvents)
+                          == LibraryDatabase::ReadResult::Unreadable;
     databaseRead_ = true;
 }
 
@@ -371,7 +434,7 @@ ProfileChooser *MainWindow::createChooser()
 {
     chooser_ = new ProfileChooser(session_.profile, session_.settings.RemoteProfile, tProfiles,
                                   deviceActions(),
-                                  PlayerVolume(session_.DataFolder()).RemovableMountPoints(), this);
+                                  PlayerVolume(session_.DataFolder()).RemovableVolumes(), this);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     return chooser_;
 }
@@ -452,8 +515,29 @@ void MainWindow::ReinitializeTags()
     RebuildLibrary();
 }
 
+void MainWindow::RestoreWindowLayout()
+{
+    const QByteArray geometry = SettingsStore::ReadWindowGeometry();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    Browser->RestoreColumnWidths(SettingsStore::ReadTrackColumnWidths());
+}
+
+void MainWindow::SaveWindowLayout()
+{
+    SettingsStore::WriteWindowLayout(saveGeometry(), Browser->ColumnWidths());
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Quitting mid-sync stops the sync as Cancel does (its partial file removed, the player
+    // flushed); the program ends once the sync has unwound.
+    if (mobile_->SyncRunning()) {
+        event->ignore();
+        mobile_->StopSyncAndThen([this] { close(); });
+        return;
+    }
+    SaveWindowLayout();
     CancelWalker();
     ReleaseMedia();
     UnwatchMediaChange();

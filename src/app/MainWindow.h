@@ -132,6 +132,11 @@ public:
     // Media > Choose Media Profile: opens the chooser (or raises the open one).
     void ChooseMediaProfile();
 
+    // The window's place and size and the track list's column widths, kept in the settings:
+    // restored at start-up, saved when the window closes.
+    void RestoreWindowLayout();
+    void SaveWindowLayout();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -182,6 +187,7 @@ private:
     QPointer<ProfileChooser> chooser_;
     // Db.txt is written only from the start-up read on, so nothing replaces it unread.
     bool databaseRead_ = false;
+    bool databaseUnreadable_ = false;
     FileTagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;

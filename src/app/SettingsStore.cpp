@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include <QSettings>
+#include <QStringList>
 
 namespace {
 QSettings openStore()
@@ -40,6 +41,44 @@ void SettingsStore::WriteSettings(const Settings &state)
     SetSetting(QStringLiteral("RemoteProfile"), state.RemoteProfile);
     SetSetting(QStringLiteral("RemoteDrive"), state.RemoteDrive);
     SetSetting(QStringLiteral("FixNames"), state.FixNames);
+}
+
+namespace {
+const QString kGeometryKey = QStringLiteral("MainWindowGeometry");
+const QString kColumnsKey = QStringLiteral("TrackColumnWidths");
+} // namespace
+
+QByteArray SettingsStore::ReadWindowGeometry()
+{
+    return QByteArray::fromBase64(GetSetting(kGeometryKey, QString()).toLatin1());
+}
+
+QList<int> SettingsStore::ReadTrackColumnWidths()
+{
+    QList<int> widths;
+    const QString text = GetSetting(kColumnsKey, QString());
+    if (text.isEmpty())
+        return widths;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        bool ok = false;
+        const int width = part.trimmed().toInt(&ok);
+        // A damaged list is ignored as a whole: every column fits itself again.
+        if (!ok || width < 0)
+            return {};
+        widths.append(width);
+    }
+    return widths;
+}
+
+void SettingsStore::WriteWindowLayout(const QByteArray &geometry, const QList<int> &columnWidths)
+{
+    QStringList widths;
+    for (int width : columnWidths)
+        widths.append(QString::number(width));
+    QSettings store = openStore();
+    store.setValue(kGeometryKey, QString::fromLatin1(geometry.toBase64()));
+    store.setValue(kColumnsKey, widths.join(QLatin1Char(',')));
+    store.sync();
 }
 
 bool SettingsStore::FixNamesChecked(const Settings &state)

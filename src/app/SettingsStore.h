@@ -2,6 +2,8 @@
 
 #include "Settings.h"
 
+#include <QByteArray>
+#include <QList>
 #include <QString>
 
 // The three user settings kept between runs ("RemoteProfile", "RemoteDrive", "FixNames"),
@@ -15,6 +17,13 @@ public:
 
     static Settings ReadSettings();
     static void WriteSettings(const Settings &settings);
+
+    // The main window's place and size (QWidget::saveGeometry, kept as base64 text) and the
+    // track list's column widths (decimal numbers joined by ","; 0 for a column that fits
+    // itself), kept beside the three settings; empty when never stored.
+    static QByteArray ReadWindowGeometry();
+    static QList<int> ReadTrackColumnWidths();
+    static void WriteWindowLayout(const QByteArray &geometry, const QList<int> &columnWidths);
 
     // The menu item shows a check mark only for exactly "1".
     static bool FixNamesChecked(const Settings &settings);

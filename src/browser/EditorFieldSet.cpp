@@ -5,7 +5,7 @@ EditorFieldSet EditorFieldSet::For(MediaType mediaType)
 {
     if (mediaType == MediaType::Video)
         return {QStringLiteral("Vid Type:"), QStringLiteral("Show:"), QStringLiteral("Episode:"),
-                QStringLiteral("Title:"), 3495, false};
+                QStringLiteral("Title:"), false};
     return {QStringLiteral("Artist:"), QStringLiteral("Album:"), QStringLiteral("Track No:"),
-            QStringLiteral("Title:"), 2055, true};
+            QStringLiteral("Title:"), true};
 }

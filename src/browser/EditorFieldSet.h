@@ -12,8 +12,6 @@ struct EditorFieldSet {
     QString AlbumLabel;
     QString TrackNoLabel;
     QString TitleLabel;
-    // Width of the Album box, in twips.
-    int AlbumWidth = 0;
     // Genre, disc and album artist with their labels.
     bool MusicFieldsVisible = true;
 

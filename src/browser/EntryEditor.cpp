@@ -4,51 +4,59 @@
 #include "EditorTexts.h"
 #include "LibraryBrowser.h"
 #include "MultiEditScan.h"
-#include "widgets/Twips.h"
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 #include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
 
-constexpr int kWidth = 4680;
-constexpr int kLoadedHeight = 3930;
-constexpr int kMpegHeight = 5655;
+// The designed width and heights without the title bar: 4680 twips wide, 3930 high as
+// loaded and 5655 with the MPEG section.
+constexpr int kDesignedWidth = 312;
+constexpr int kLoadedHeight = 239;
+constexpr int kMpegHeight = 354;
+// The designed widths of the file label (4335 twips) and the MPEG text (4095 twips).
+constexpr int kFileLabelWidth = 289;
+constexpr int kMpegTextWidth = 273;
 
-QLabel *makeLabel(QWidget *parent, const QString &caption, int l, int t, int w, int h,
-                  Qt::Alignment alignment = Qt::AlignRight | Qt::AlignTop)
+QLabel *makeLabel(QWidget *parent, const QString &caption)
 {
     auto *label = new QLabel(caption, parent);
-    label->setAlignment(alignment);
-    placeTwips(label, l, t, w, h);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return label;
 }
 
-QLineEdit *makeTextBox(QWidget *parent, int l, int t, int w, int h)
-{
-    auto *box = new QLineEdit(parent);
-    placeTwips(box, l, t, w, h);
-    return box;
-}
-
-QComboBox *makeCombo(QWidget *parent, const QStringList &items, int l, int t, int w, int h)
+QComboBox *makeCombo(QWidget *parent, const QStringList &items)
 {
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->addItems(items);
-    placeTwips(combo, l, t, w, h);
     return combo;
+}
+
+// A short box holds `sample` whole, and no less than its designed width.
+void fitShortBox(QLineEdit *box, const QString &sample, int designed)
+{
+    const int text = box->fontMetrics().horizontalAdvance(sample);
+    box->setFixedWidth(std::max(designed, text + box->fontMetrics().averageCharWidth() * 2 + 8));
 }
 
 QStringList discNumbers()
@@ -57,11 +65,6 @@ QStringList discNumbers()
     for (int disc = 1; disc <= 9; ++disc)
         numbers.append(QStringLiteral("0%1").arg(disc));
     return numbers;
-}
-
-void setHeight(QWidget *window, int heightTwips)
-{
-    window->setFixedSize(twips(kWidth) - 6, twips(heightTwips) - kTitleBarPx);
 }
 
 } // namespace
@@ -74,40 +77,84 @@ EntryEditor::EntryEditor(LibraryBrowser &browser, std::function<void()> writeDat
     setWindowTitle(QStringLiteral("Edit DB Entry"));
     setModal(false);
     buildControls();
-    setHeight(this, kLoadedHeight);
-    move(twips(4995), twips(4125));
+    resizeToDesigned(this, QSize(kDesignedWidth, kLoadedHeight));
+    move(333, 275);
 }
 
 void EntryEditor::buildControls()
 {
-    fileLabel = makeLabel(this, QStringLiteral("(File)"), 120, 120, 4335, 735, Qt::AlignCenter);
-    fileLabel->setWordWrap(true);
-    albumArtistLabel = makeLabel(this, QStringLiteral("Album Artist:"), 120, 960, 975, 255);
-    AlbumArtist = makeTextBox(this, 1200, 960, 3255, 285);
-    artistLabel = makeLabel(this, QStringLiteral("Artist:"), 360, 1320, 735, 255);
-    Artist = makeTextBox(this, 1200, 1320, 3255, 285);
-    albumLabel = makeLabel(this, QStringLiteral("Album:"), 240, 1680, 855, 255);
-    Album = makeTextBox(this, 1200, 1680, 1815, 285);
-    discLabel = makeLabel(this, QStringLiteral("Disc:"), 3120, 1680, 375, 255);
-    DiscNo = makeCombo(this, discNumbers(), 3600, 1680, 855, 315);
-    yearLabel = makeLabel(this, QStringLiteral("Year:"), 240, 2040, 855, 255);
-    Year = makeTextBox(this, 1200, 2040, 735, 285);
-    genreLabel = makeLabel(this, QStringLiteral("Genre:"), 1920, 2040, 615, 255);
-    Genre = makeCombo(this, EntryTags::GenreNames(), 2640, 2040, 1815, 315);
-    trackNoLabel = makeLabel(this, QStringLiteral("Track No:"), 240, 2400, 855, 255);
-    TrackNo = makeTextBox(this, 1200, 2400, 615, 285);
-    titleLabel = makeLabel(this, QStringLiteral("Title:"), 240, 2760, 855, 255);
-    Title = makeTextBox(this, 1200, 2760, 3255, 285);
+    // Created in the designed tab order; the grid keeps the designed arrangement.
+    fileLabel = new QLabel(this);
+    fileLabel->setAlignment(Qt::AlignCenter);
+    setFileText(QStringLiteral("(File)"));
+    albumArtistLabel = makeLabel(this, QStringLiteral("Album Artist:"));
+    AlbumArtist = new QLineEdit(this);
+    artistLabel = makeLabel(this, QStringLiteral("Artist:"));
+    Artist = new QLineEdit(this);
+    albumLabel = makeLabel(this, QStringLiteral("Album:"));
+    Album = new QLineEdit(this);
+    discLabel = makeLabel(this, QStringLiteral("Disc:"));
+    DiscNo = makeCombo(this, discNumbers());
+    yearLabel = makeLabel(this, QStringLiteral("Year:"));
+    Year = new QLineEdit(this);
+    fitShortBox(Year, QStringLiteral("0000"), 49);
+    genreLabel = makeLabel(this, QStringLiteral("Genre:"));
+    Genre = makeCombo(this, EntryTags::GenreNames());
+    trackNoLabel = makeLabel(this, QStringLiteral("Track No:"));
+    TrackNo = new QLineEdit(this);
+    fitShortBox(TrackNo, QStringLiteral("000"), 41);
+    titleLabel = makeLabel(this, QStringLiteral("Title:"));
+    Title = new QLineEdit(this);
     Save = new QPushButton(QStringLiteral("&Save"), this);
-    placeTwips(Save, 1440, 3120, 1815, 375);
+    Save->setMinimumWidth(121);
     UpdateID3 = new QCheckBox(QStringLiteral("Update ID3"), this);
-    placeTwips(UpdateID3, 120, 3600, 1455, 255);
     UpdateID3->hide();
     mpegFrame = new QGroupBox(QStringLiteral("MPEG Info"), this);
-    placeTwips(mpegFrame, 120, 3960, 4335, 1215);
     mpegFrame->hide();
-    mpegInfoLabel = makeLabel(mpegFrame, QString(), 120, 240, 4095, 855, Qt::AlignLeft | Qt::AlignTop);
-    mpegInfoLabel->setWordWrap(true);
+    mpegInfoLabel = new QLabel(mpegFrame);
+    mpegInfoLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setMpegText(QString());
+
+    // The album row ends with the disc, the year row with the genre; hiding the music-only
+    // boxes for video lets the album box take the whole row, as designed.
+    auto *albumRow = new QHBoxLayout;
+    albumRow->addWidget(Album, 1);
+    albumRow->addWidget(discLabel);
+    albumRow->addWidget(DiscNo);
+    auto *yearRow = new QHBoxLayout;
+    yearRow->addWidget(Year);
+    yearRow->addWidget(genreLabel);
+    yearRow->addWidget(Genre, 1);
+    auto *fields = new QGridLayout;
+    fields->setVerticalSpacing(4);
+    const std::initializer_list<std::pair<QLabel *, QWidget *>> textRows{
+        {albumArtistLabel, AlbumArtist}, {artistLabel, Artist}};
+    int row = 0;
+    for (const auto &[label, box] : textRows) {
+        fields->addWidget(label, row, 0);
+        fields->addWidget(box, row++, 1);
+    }
+    fields->addWidget(albumLabel, row, 0);
+    fields->addLayout(albumRow, row++, 1);
+    fields->addWidget(yearLabel, row, 0);
+    fields->addLayout(yearRow, row++, 1);
+    fields->addWidget(trackNoLabel, row, 0);
+    fields->addWidget(TrackNo, row++, 1, Qt::AlignLeft);
+    fields->addWidget(titleLabel, row, 0);
+    fields->addWidget(Title, row++, 1);
+    fields->setColumnStretch(1, 1);
+
+    auto *mpegLayout = new QVBoxLayout(mpegFrame);
+    mpegLayout->addWidget(mpegInfoLabel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    layout->addWidget(fileLabel);
+    layout->addLayout(fields);
+    layout->addWidget(Save, 0, Qt::AlignHCenter);
+    layout->addWidget(UpdateID3, 0, Qt::AlignLeft);
+    layout->addWidget(mpegFrame);
+    layout->addStretch(1);
 
     // Entering a box selects its whole text, so typing replaces it.
     for (QWidget *box : std::initializer_list<QWidget *>{AlbumArtist, Artist, Album, DiscNo, Year,
@@ -119,6 +166,16 @@ void EntryEditor::buildControls()
         Genre->lineEdit()->installEventFilter(this);
 
     connect(Save, &QPushButton::clicked, this, &EntryEditor::SaveClicked);
+}
+
+void EntryEditor::setFileText(const QString &text)
+{
+    setWrappedText(fileLabel, text, kFileLabelWidth);
+}
+
+void EntryEditor::setMpegText(const QString &text)
+{
+    setWrappedText(mpegInfoLabel, shownText(text), kMpegTextWidth);
 }
 
 bool EntryEditor::eventFilter(QObject *watched, QEvent *event)
@@ -156,7 +213,6 @@ void EntryEditor::applyFieldSet(const EditorFieldSet &set)
     albumLabel->setText(set.AlbumLabel);
     trackNoLabel->setText(set.TrackNoLabel);
     titleLabel->setText(set.TitleLabel);
-    Album->resize(twips(set.AlbumWidth), Album->height());
     for (QWidget *widget : std::initializer_list<QWidget *>{genreLabel, Genre, discLabel, DiscNo, albumArtistLabel,
                                                             AlbumArtist})
         widget->setVisible(set.MusicFieldsVisible);
@@ -164,9 +220,9 @@ void EntryEditor::applyFieldSet(const EditorFieldSet &set)
 
 void EntryEditor::showMpegSection()
 {
-    setHeight(this, kMpegHeight);
     mpegFrame->show();
     UpdateID3->show();
+    resizeToDesigned(this, QSize(std::max(width(), kDesignedWidth), kMpegHeight));
 }
 
 void EntryEditor::showFields(const EntryEdit &shown)
@@ -190,18 +246,18 @@ void EntryEditor::EditEntry(TrackInfo &dbEntry)
     selectedKeys_ = {dbEntry.Key};
     const MediaType type = browser_.Profile().TypeOf(dbEntry);
     applyFieldSet(EditorFieldSet::For(type));
-    mpegInfoLabel->clear();
+    setMpegText(QString());
 
     bool measured = false;
     if (type == MediaType::Audio) {
         entryTags_.SetFileName(dbEntry.FileName());
         if (entryTags_.Length() > 0) {
             measured = true;
-            mpegInfoLabel->setText(entryTags_.InfoText());
+            setMpegText(entryTags_.InfoText());
             showMpegSection();
         }
     }
-    fileLabel->setText(dbEntry.FileName());
+    setFileText(dbEntry.FileName());
     showFields(EntryEdit::ShownFor(dbEntry));
     UpdateID3->setChecked(measured);
     show();
@@ -216,8 +272,8 @@ bool EntryEditor::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
     selectedKeys_ = browser_.SelectedKeys();
     for (QWidget *widget : std::initializer_list<QWidget *>{TrackNo, Title, titleLabel, trackNoLabel})
         widget->setEnabled(false);
-    fileLabel->setText(EditorTexts::MultipleFiles());
-    mpegInfoLabel->clear();
+    setFileText(EditorTexts::MultipleFiles());
+    setMpegText(QString());
 
     QList<const TrackInfo *> selected;
     for (const QString &key : std::as_const(selectedKeys_))
@@ -334,12 +390,12 @@ void EntryEditor::saveMultiple(const EntryEdit &values)
 void EntryEditor::writeTags(TrackInfo &track, const QString &progress)
 {
     entryTags_.SetValues(track);
-    mpegInfoLabel->setText(progress);
+    setMpegText(progress);
     repaint();
     if (entryTags_.UpdateID3Tags()) {
-        mpegInfoLabel->setText(EditorTexts::Done());
+        setMpegText(EditorTexts::Done());
     } else {
-        mpegInfoLabel->setText(EditorTexts::WriteFailed(track.FileName()));
+        setMpegText(EditorTexts::WriteFailed(track.FileName()));
         const QString reason = entryTags_.LastError();
         failedWrites_.append(reason.isEmpty() ? track.FileName()
                                               : track.FileName() + QStringLiteral(" (") + reason

@@ -76,6 +76,9 @@ protected:
 private:
     void buildControls();
     void applyFieldSet(const EditorFieldSet &set);
+    // The file label and the MPEG text wrap, and keep the room their text needs.
+    void setFileText(const QString &text);
+    void setMpegText(const QString &text);
     void showMpegSection();
     void showFields(const EntryEdit &shown);
     EntryEdit boxValues() const;

@@ -5,6 +5,7 @@
 #include "formats/FormatTagFile.h"
 #include "library/FileExtension.h"
 #include "library/TrackInfo.h"
+#include "platform/FileSystemName.h"
 #include "tags/GenreTable.h"
 #include "tags/Id3Tag.h"
 
@@ -31,7 +32,7 @@ void EntryTags::SetFileName(const QString &fileName)
         return;
     }
     other_.reset();
-    tag_->SetFileName(QFile::encodeName(fileName).toStdString());
+    tag_->SetFileName(FileSystemName::Encode(fileName).toStdString());
 }
 
 QString EntryTags::FileName() const

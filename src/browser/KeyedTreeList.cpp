@@ -85,6 +85,12 @@ bool KeyedTreeList::RemoveItem(const QString &key)
     if (!item)
         return false;
     QScopedValueRollback guard(programChange_, true);
+    // Qt would move the selection of a one-item list to a neighbour, which the program never
+    // chose and whose fill never ran; the list is left without a selection instead.
+    if (item->isSelected() || tree_->currentItem() == item) {
+        tree_->clearSelection();
+        tree_->setCurrentItem(nullptr);
+    }
     const int index = tree_->indexOfTopLevelItem(item);
     if (index < fixedCount_)
         --fixedCount_;

@@ -4,13 +4,13 @@
 #include "PlayRule.h"
 #include "StaleEntryCheck.h"
 #include "TrackFilter.h"
-#include "widgets/Twips.h"
 #include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -28,6 +28,15 @@ LibraryBrowser::LibraryBrowser(Tracks &db, const ActiveProfile &profile, QTreeWi
     connect(&albums_, &KeyedTreeList::ItemChosen, this, &LibraryBrowser::AlbumClicked);
 }
 
+namespace {
+
+// A column fitted to its rows stays within this width; the user can still widen it.
+constexpr int kLargestFittedWidth = 320;
+// Rows measured when a column is fitted while the list is not on screen.
+constexpr int kFittedRows = 200;
+
+} // namespace
+
 void LibraryBrowser::setUpTrackView()
 {
     trackView_->setModel(&model_);
@@ -36,9 +45,18 @@ void LibraryBrowser::setUpTrackView()
     QHeaderView *header = trackView_->header();
     header->setSectionsClickable(false);
     header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setResizeContentsPrecision(kFittedRows);
     const auto &widths = TrackColumnSet::DesignedWidths();
     for (int column = 0; column < TrackRow::ColumnCount; ++column)
-        setColumnWidthTwips(column, widths[static_cast<size_t>(column)]);
+        setColumnWidth(column, widths[static_cast<size_t>(column)]);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (!settingWidths_ && size > 0 && column >= 0 && column < TrackRow::ColumnCount)
+            userWidth_[static_cast<size_t>(column)] = true;
+    });
+    fitTimer_.setSingleShot(true);
+    fitTimer_.setInterval(0);
+    connect(&fitTimer_, &QTimer::timeout, this, &LibraryBrowser::FitColumns);
     connect(trackView_, &QTreeView::clicked, this,
             [this](const QModelIndex &index) { TrackClicked(index.row()); });
     connect(trackView_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -48,19 +66,74 @@ void LibraryBrowser::setUpTrackView()
             });
 }
 
-int LibraryBrowser::columnWidthTwips(int column) const
+bool LibraryBrowser::isDataColumn(int column)
+{
+    return column != TrackRow::Key && column != TrackRow::TrkSort;
+}
+
+int LibraryBrowser::columnWidth(int column) const
 {
     if (trackView_->isColumnHidden(column))
         return 0;
-    return trackView_->header()->sectionSize(column) * 15;
+    return trackView_->header()->sectionSize(column);
 }
 
-void LibraryBrowser::setColumnWidthTwips(int column, int width)
+void LibraryBrowser::setColumnWidth(int column, int width)
 {
+    QScopedValueRollback guard(settingWidths_, true);
     // A width of 0 hides the column.
     trackView_->setColumnHidden(column, width <= 0);
     if (width > 0)
-        trackView_->setColumnWidth(column, twips(width));
+        trackView_->setColumnWidth(column, width);
+}
+
+int LibraryBrowser::fittedWidth(int column) const
+{
+    const int designed = TrackColumnSet::DesignedWidths()[static_cast<size_t>(column)];
+    const int heading = trackView_->header()->sectionSizeHint(column);
+    // QTreeView hides its measure of the rows in view; the base class offers it.
+    const QAbstractItemView *view = trackView_;
+    const int rows = std::min(view->sizeHintForColumn(column),
+                              std::max(designed, kLargestFittedWidth));
+    return std::max({designed, heading, rows});
+}
+
+void LibraryBrowser::FitColumns()
+{
+    for (int column = 0; column < TrackRow::ColumnCount; ++column) {
+        if (isDataColumn(column) && !userWidth_[static_cast<size_t>(column)]
+            && !trackView_->isColumnHidden(column))
+            setColumnWidth(column, fittedWidth(column));
+    }
+}
+
+QList<int> LibraryBrowser::ColumnWidths() const
+{
+    QList<int> widths;
+    for (int column = 0; column < TrackRow::ColumnCount; ++column) {
+        int width = 0;
+        if (userWidth_[static_cast<size_t>(column)]) {
+            width = columnWidth(column);
+            // Hidden by a video list: the width it comes back with.
+            if (width == 0 && column == TrackRow::Cd)
+                width = columns_.RememberedCdWidth();
+            if (width == 0 && column == TrackRow::Genre)
+                width = columns_.RememberedGenreWidth();
+        }
+        widths.append(width);
+    }
+    return widths;
+}
+
+void LibraryBrowser::RestoreColumnWidths(const QList<int> &widths)
+{
+    for (int column = 0; column < TrackRow::ColumnCount && column < widths.size(); ++column) {
+        const int width = widths.at(column);
+        if (!isDataColumn(column) || width <= 0 || trackView_->isColumnHidden(column))
+            continue;
+        setColumnWidth(column, width);
+        userWidth_[static_cast<size_t>(column)] = true;
+    }
 }
 
 void LibraryBrowser::PopulateArtists()
@@ -123,6 +196,7 @@ void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbu
 
     applyPlayRule();
     SetTrackColumns(TrackColumnSet::ModeFor(music, video));
+    FitColumns();
 }
 
 void LibraryBrowser::SortTracks()
@@ -132,11 +206,19 @@ void LibraryBrowser::SortTracks()
 
 void LibraryBrowser::SetTrackColumns(TrackColumnSet::Mode mode)
 {
+    // A music list after two video lists in a row gets the default widths back, and with
+    // them the fit to its rows.
+    if (mode != TrackColumnSet::Mode::Video) {
+        if (columns_.RememberedCdWidth() == 0)
+            userWidth_[TrackRow::Cd] = false;
+        if (columns_.RememberedGenreWidth() == 0)
+            userWidth_[TrackRow::Genre] = false;
+    }
     const TrackColumnSet::Layout layout =
-        columns_.Apply(mode, columnWidthTwips(TrackRow::Cd), columnWidthTwips(TrackRow::Genre));
+        columns_.Apply(mode, columnWidth(TrackRow::Cd), columnWidth(TrackRow::Genre));
     model_.SetHeadings(layout.Headings);
-    setColumnWidthTwips(TrackRow::Cd, layout.CdWidth);
-    setColumnWidthTwips(TrackRow::Genre, layout.GenreWidth);
+    setColumnWidth(TrackRow::Cd, layout.CdWidth);
+    setColumnWidth(TrackRow::Genre, layout.GenreWidth);
 }
 
 void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
@@ -165,7 +247,8 @@ void LibraryBrowser::ClearAlbumsAndTracks()
 
 void LibraryBrowser::RemoveTrackRow(const QString &key)
 {
-    model_.RemoveRow(key);
+    if (model_.RemoveRow(key))
+        fitTimer_.start();
 }
 
 void LibraryBrowser::TrackAdded(const TrackInfo &track)
@@ -181,7 +264,8 @@ void LibraryBrowser::TrackAdded(const TrackInfo &track)
     if (!album || !TrackFilter(artist->Key, album->Key).PassesAlbum(track))
         return;
     // While the list is sorted the row joins at its place.
-    model_.AddRow(TrackRow::FromTrack(track));
+    if (model_.AddRow(TrackRow::FromTrack(track)))
+        fitTimer_.start();
     if (!model_.IsSorted() && track.AlbumArtist == artist->Text)
         SortTracks();
 }

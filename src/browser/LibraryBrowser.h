@@ -5,8 +5,12 @@
 #include "TrackListModel.h"
 #include "library/LibraryViews.h"
 
+#include <QList>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
+
+#include <array>
 
 class ActiveProfile;
 class QPushButton;
@@ -55,6 +59,15 @@ public:
     QString FocusedSelectedKey() const;
     void SetTrackListEnabled(bool enabled);
 
+    // Column widths: a column fits its heading and the rows in view until the user sizes it.
+    // ColumnWidths gives, per column, the width the user set (a hidden "Cd" or "Genre"
+    // gives the width it comes back with), 0 for a column that fits itself;
+    // RestoreColumnWidths takes such a list back.
+    QList<int> ColumnWidths() const;
+    void RestoreColumnWidths(const QList<int> &widths);
+    // Fits every column the user has not sized to what it shows now.
+    void FitColumns();
+
     Tracks &Db() const { return db_; }
     const ActiveProfile &Profile() const { return profile_; }
     TrackListModel &Model() { return model_; }
@@ -65,8 +78,10 @@ public:
 private:
     void setUpTrackView();
     void applyPlayRule();
-    int columnWidthTwips(int column) const;
-    void setColumnWidthTwips(int column, int width);
+    int columnWidth(int column) const;
+    void setColumnWidth(int column, int width);
+    int fittedWidth(int column) const;
+    static bool isDataColumn(int column);
 
     Tracks &db_;
     const ActiveProfile &profile_;
@@ -76,4 +91,10 @@ private:
     QPushButton *play_;
     TrackListModel model_;
     TrackColumnSet columns_;
+    // Columns whose width the user set (or the settings brought back).
+    std::array<bool, TrackRow::ColumnCount> userWidth_{};
+    // Set while the program itself changes widths, which the user-width watch ignores.
+    bool settingWidths_ = false;
+    // Rows added or removed one by one are fitted once the event loop runs.
+    QTimer fitTimer_;
 };

@@ -1,6 +1,7 @@
 #include "StaleEntryCheck.h"
 
 #include "LibraryCounts.h"
+#include "TrackFilter.h"
 
 StaleEntryCheck StaleEntryCheck::For(const Tracks &db, qint64 shownRows, const QString &tArtist,
                                      const QString &tAlbum)
@@ -11,7 +12,7 @@ StaleEntryCheck StaleEntryCheck::For(const Tracks &db, qint64 shownRows, const Q
     qint64 arCount = 0;
     qint64 alCount = 0;
     LibraryCounts::ArtistAlbumCount(db, tArtist, arCount, tAlbum, alCount);
-    check.RemoveArtist = arCount == 0;
-    check.RemoveAlbum = alCount == 0;
+    check.RemoveArtist = arCount == 0 && tArtist != TrackFilter::AllMediaKey;
+    check.RemoveAlbum = alCount == 0 && tAlbum != TrackFilter::AllAlbumsKey;
     return check;
 }

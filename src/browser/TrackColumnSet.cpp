@@ -11,23 +11,25 @@ TrackColumnSet::Mode TrackColumnSet::ModeFor(qint64 musicCount, qint64 videoCoun
 
 const std::array<int, 9> &TrackColumnSet::DesignedWidths()
 {
-    static const std::array<int, 9> widths = {0, 1440, 1440, 0, 400, 600, 800, 2800, 1100};
+    static const std::array<int, 9> widths = {0, 96, 96, 0, kDesignedCdWidth, 40, kDesignedGenreWidth, 186, 73};
     return widths;
 }
 
-TrackColumnSet::TrackColumnSet()
+TrackColumnSet::TrackColumnSet(int defaultCdWidth, int defaultGenreWidth)
     : headings_{QStringLiteral("Key"),   QStringLiteral("Artist"), QStringLiteral("Album"),
                 QStringLiteral("TrkSort"), QStringLiteral("Cd"),   QStringLiteral("Trk"),
-                QStringLiteral("Genre"), QStringLiteral("Title"),  QStringLiteral("File Size")}
+                QStringLiteral("Genre"), QStringLiteral("Title"),  QStringLiteral("File Size")},
+      defaultCdWidth_(defaultCdWidth), defaultGenreWidth_(defaultGenreWidth),
+      cdWidth_(defaultCdWidth), genreWidth_(defaultGenreWidth)
 {
 }
 
 TrackColumnSet::Layout TrackColumnSet::Apply(Mode mode, int currentCdWidth, int currentGenreWidth)
 {
     if (genreWidth_ == 0)
-        genreWidth_ = kDefaultGenreWidth;
+        genreWidth_ = defaultGenreWidth_;
     if (cdWidth_ == 0)
-        cdWidth_ = kDefaultCdWidth;
+        cdWidth_ = defaultCdWidth_;
 
     Layout layout;
     if (mode == Mode::Video) {

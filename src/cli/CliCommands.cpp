@@ -14,7 +14,7 @@ const std::array<CliCommand, 4> kCommands{{
      runTagsCommand},
     {"scan", "scan [FOLDER...]", runScanCommand},
     {"mobile", "mobile add PATH... | all | remove PATH... | clear | list", runMobileCommand},
-    {"sync", "sync [--full]", runSyncCommand},
+    {"sync", "sync [--full] [--dry-run] [--yes]", runSyncCommand},
 }};
 }
 

@@ -82,10 +82,13 @@ void printLines(const QString &text)
 }
 
 std::unique_ptr<MobileLibrary> openMobileLibrary(const CliContext &context, CliSession &session,
-                                                 const PlayerVolume &volume)
+                                                 const PlayerVolume &volume, bool readOnly)
 {
     auto mobile = std::make_unique<MobileLibrary>(session.db(), session.profile(), volume,
                                                   session.core().DataFolder());
+    mobile->setReadOnly(readOnly);
+    // The session's start-up has just pruned the library of entries whose file is gone.
+    mobile->setLibraryJustChecked(true);
     const bool answer = context.cardLibrary;
     mobile->setCardQuestion([answer] { return answer; });
     mobile->LoadAtStartup();

@@ -38,7 +38,7 @@ int runScanCommand(CliContext &context, const QStringList &args)
             scanner.QueueFolder(folder);
         scanner.ProcessFolderQueue();
     }
-    if (!session.database().WriteDatabase(session.db()))
+    if (session.database().NeedsWrite() && !session.database().WriteDatabase(session.db()))
         return cliFail(QStringLiteral("scan: cannot write %1").arg(session.database().path()));
     cliOut(QStringLiteral("scanned %1 files, added %2 entries, library holds %3 entries")
                .arg(scanner.filesSeen())

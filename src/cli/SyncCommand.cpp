@@ -12,9 +12,11 @@
 
 namespace {
 
-// Prints the steps of a sync and the message it ends with.
+// Prints the steps of a sync and the message it ends with, every failed file included.
 class PrintingSyncView : public SyncView {
 public:
+    explicit PrintingSyncView(bool yes) : yes_(yes) {}
+
     void LockSync(bool) override {}
     void ShowWindow() override {}
     void SetStep(const QString &text) override
@@ -29,8 +31,14 @@ public:
     }
     void SetProgress(std::optional<int>, const QString &) override {}
     void SelectItem(const QString &, bool) override {}
-    void ShowMessage(const SyncMessage &message) override { printLines(message.Text); }
+    void ShowMessage(const SyncMessage &message) override { printLines(message.ShownText(-1)); }
     void Unload() override {}
+    void ShowPlan(const SyncPlan &plan) override { cliOut(plan.Summary()); }
+    // No one to ask: --yes answers.
+    bool ConfirmDeletion(const SyncPlan &) override { return yes_; }
+
+private:
+    bool yes_;
 };
 
 } // namespace
@@ -38,10 +46,17 @@ public:
 int runSyncCommand(CliContext &context, const QStringList &args)
 {
     bool full = false;
+    bool dryRun = false;
+    bool yes = false;
     for (const QString &arg : args) {
-        if (arg != QLatin1String("--full"))
+        if (arg == QLatin1String("--full"))
+            full = true;
+        else if (arg == QLatin1String("--dry-run"))
+            dryRun = true;
+        else if (arg == QLatin1String("--yes"))
+            yes = true;
+        else
             return cliUsage(QStringLiteral("sync: unknown argument '%1'").arg(arg));
-        full = true;
     }
 
     CliSession session(context);
@@ -53,12 +68,24 @@ int runSyncCommand(CliContext &context, const QStringList &args)
 
     const PlayerVolume volume(session.core().DataFolder());
     FileCopier copier;
-    PrintingSyncView view;
-    const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume);
+    PrintingSyncView view(yes);
+    const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume, dryRun);
     SyncEngine engine(session.db(), session.profile(), *mobile,
                       SyncTarget{volume, LinuxVolumeInfo::instance(), copier}, view, {});
-    const SyncResult result = engine.Start(full);
+    const SyncResult result = engine.Start(full, dryRun);
+    if (result.Ending == SyncResult::End::DryRun) {
+        printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));
+        if (result.Plan.NeedsConfirmation())
+            cliOut(QStringLiteral("This sync would ask before deleting (use --yes)."));
+        return ExitOk;
+    }
     if (result.Succeeded())
         return ExitOk;
+    if (result.Ending == SyncResult::End::DeletionRefused) {
+        return cliFail(QStringLiteral("sync: it would delete %1 of the %2 files on the player; "
+                                      "run it again with --yes to allow that")
+                           .arg(result.Plan.StaleCount())
+                           .arg(result.Plan.playerFiles));
+    }
     return cliFail(QStringLiteral("sync: ") + result.Message.Text.section(QStringLiteral("\r\n"), 0, 0));
 }

@@ -1,5 +1,7 @@
 #include "ConversionJob.h"
 
+#include "platform/FileSystemName.h"
+
 #include <QFile>
 
 #include <gst/gst.h>
@@ -44,7 +46,7 @@ void setLocation(GstElement *pipeline, const char *name, const QString &path)
 {
     const ElementPtr element(gst_bin_get_by_name(GST_BIN(pipeline), name));
     if (element)
-        g_object_set(element.get(), "location", QFile::encodeName(path).constData(), nullptr);
+        g_object_set(element.get(), "location", FileSystemName::Encode(path).constData(), nullptr);
 }
 
 QString errorText(GstMessage *message)

@@ -2,6 +2,7 @@
 
 #include "formats/FormatTagFile.h"
 #include "platform/FileSystem.h"
+#include "platform/FileSystemName.h"
 #include "tags/Id3Tag.h"
 
 #include <QCryptographicHash>
@@ -19,7 +20,7 @@ QString writeTags(const QString &file, ConversionTarget target, const FormatTags
 {
     if (target != ConversionTarget::Mp3)
         return FormatTagFile::Write(file, tags);
-    Id3Tag tag(QFile::encodeName(file).toStdString());
+    Id3Tag tag(FileSystemName::Encode(file).toStdString());
     const auto utf8 = [](const QString &text) { return text.toStdString(); };
     tag.Title = utf8(tags.Title);
     tag.Artist = utf8(tags.Artist);
@@ -58,7 +59,7 @@ QString ConvertedCache::PathFor(const QString &source, ConversionTarget target) 
     if (!info.isFile())
         return QString();
     QCryptographicHash key(QCryptographicHash::Sha1);
-    key.addData(QFile::encodeName(info.absoluteFilePath()));
+    key.addData(FileSystemName::Encode(info.absoluteFilePath()));
     key.addData(QByteArrayView("\0", 1));
     key.addData(QByteArray::number(info.size()));
     key.addData(QByteArrayView("\0", 1));

@@ -3,6 +3,11 @@
 #include "ActiveProfile.h"
 #include "ProfileList.h"
 
+#include <QFileInfo>
+#include <QLocale>
+
+#include <algorithm>
+
 namespace {
 
 QString itemText(const DeviceProfile &profile)
@@ -35,18 +40,39 @@ int ProfileChoice::PreselectedProfile(const ProfileList &profiles, const ActiveP
     return selected;
 }
 
-QStringList ProfileChoice::PlayerItems(const QStringList &removableMountPoints, const QString &remoteDrive)
+QList<ProfileChoice::PlayerItem> ProfileChoice::PlayerItems(const QList<RemovableVolume> &volumes,
+                                                           const QString &remoteDrive)
 {
-    QStringList items = removableMountPoints;
-    items.removeDuplicates();
-    if (!remoteDrive.isEmpty() && !items.contains(remoteDrive))
-        items.append(remoteDrive);
+    QList<PlayerItem> items;
+    bool storedListed = false;
+    for (const RemovableVolume &volume : volumes) {
+        if (std::any_of(items.cbegin(), items.cend(),
+                        [&](const PlayerItem &item) { return item.MountPoint == volume.mountPoint; }))
+            continue;
+        items.append({VolumeText(volume), volume.mountPoint});
+        storedListed = storedListed || volume.mountPoint == remoteDrive;
+    }
+    if (!remoteDrive.isEmpty() && !storedListed)
+        items.append({remoteDrive, remoteDrive});
     return items;
 }
 
-int ProfileChoice::PreselectedPlayer(const QStringList &items, const QString &remoteDrive)
+QString ProfileChoice::VolumeText(const RemovableVolume &volume)
 {
-    return static_cast<int>(items.indexOf(remoteDrive));
+    QString name = volume.label.isEmpty() ? QFileInfo(volume.mountPoint).fileName() : volume.label;
+    if (volume.totalBytes > 0)
+        name += QStringLiteral(" (%1)").arg(
+            QLocale().formattedDataSize(volume.totalBytes, 1, QLocale::DataSizeTraditionalFormat));
+    return name + QStringLiteral(" - ") + volume.mountPoint;
+}
+
+int ProfileChoice::PreselectedPlayer(const QList<PlayerItem> &items, const QString &remoteDrive)
+{
+    for (qsizetype index = 0; index < items.size(); ++index) {
+        if (items.at(index).MountPoint == remoteDrive)
+            return static_cast<int>(index);
+    }
+    return -1;
 }
 
 QString ProfileChoice::KeyOfItem(const ProfileList &profiles, const QString &itemText)

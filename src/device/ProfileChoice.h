@@ -1,7 +1,9 @@
 #pragma once
 
 #include "DeviceActions.h"
+#include "platform/VolumeInfo.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -23,11 +25,19 @@ public:
     static int PreselectedProfile(const ProfileList &profiles, const ActiveProfile &active,
                                   const QString &storedKey);
 
-    // The removable volumes, then the stored player when it is not among them.
-    static QStringList PlayerItems(const QStringList &removableMountPoints, const QString &remoteDrive);
+    // One entry of the player list: what it shows and the mount point it stands for.
+    struct PlayerItem {
+        QString Text;
+        QString MountPoint;
+        bool operator==(const PlayerItem &) const = default;
+    };
+    // The removable volumes, then the stored player (its path alone) when it is not among them.
+    static QList<PlayerItem> PlayerItems(const QList<RemovableVolume> &volumes, const QString &remoteDrive);
+    // "PLAYER (7.4 GB) - /media/alice/PLAYER"; a volume without a label goes by its folder's name.
+    static QString VolumeText(const RemovableVolume &volume);
     // Index of the stored player in `items`, -1 when it is not there (the list then opens
     // with no selection).
-    static int PreselectedPlayer(const QStringList &items, const QString &remoteDrive);
+    static int PreselectedPlayer(const QList<PlayerItem> &items, const QString &remoteDrive);
 
     // The key of a profile item: the profile whose "Key Title" is the text, else its first
     // three characters.

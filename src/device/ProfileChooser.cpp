@@ -3,17 +3,26 @@
 #include "ActiveProfile.h"
 #include "ProfileChoice.h"
 #include "ProfileList.h"
-#include "widgets/Twips.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
+
+// The designed size without the title bar (4680 x 2370 twips), first place (4065, 3975
+// twips) and the width of the prompt (4335 twips).
+constexpr QSize kDesignedSize(312, 135);
+constexpr QPoint kDesignedPlace(271, 265);
+constexpr int kPromptWidth = 289;
 
 QString chooseFolderWithDialog(QWidget *parent, const QString &start)
 {
@@ -24,32 +33,43 @@ QString chooseFolderWithDialog(QWidget *parent, const QString &start)
 
 ProfileChooser::ProfileChooser(const ActiveProfile &active, QString storedProfileKey,
                                const ProfileList &profiles, DeviceActions actions,
-                               QStringList removableMountPoints, QWidget *parent)
+                               QList<RemovableVolume> removableVolumes, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       active_(active), storedKey_(std::move(storedProfileKey)), profiles_(profiles), actions_(std::move(actions)),
-      removable_(std::move(removableMountPoints)), folderPicker_(&chooseFolderWithDialog)
+      removable_(std::move(removableVolumes)), folderPicker_(&chooseFolderWithDialog)
 {
     setWindowTitle(QStringLiteral("Media Profile"));
-    // Wider than designed: a mount point is longer than a drive letter.
-    setFixedSize(twips(6120), twips(2370));
-    move(twips(4065), twips(3975));
 
-    promptLabel = new QLabel(QStringLiteral("Select the media profile that you are connecting through the USB "
-                                            "port of your computer."), this);
+    promptLabel = new QLabel(this);
     promptLabel->setAlignment(Qt::AlignCenter);
-    promptLabel->setWordWrap(true);
-    placeTwips(promptLabel, 120, 120, 5775, 495);
+    setWrappedText(promptLabel,
+                   QStringLiteral("Select the media profile that you are connecting through the USB "
+                                  "port of your computer."),
+                   kPromptWidth);
     profileBox = new QComboBox(this);
-    placeTwips(profileBox, 480, 840, 5175, 315);
-    playerLabel = new QLabel(QStringLiteral("USB Drive Letter:"), this);
-    placeTwips(playerLabel, 480, 1230, 1635, 255);
+    // A mount point takes the place of the designed drive letter.
+    playerLabel = new QLabel(QStringLiteral("Player folder:"), this);
     playerBox = new QComboBox(this);
-    placeTwips(playerBox, 2160, 1200, 2415, 315);
+    playerLabel->setBuddy(playerBox);
     browseButton = new QPushButton(QStringLiteral("&Browse..."), this);
-    placeTwips(browseButton, 4680, 1200, 975, 315);
     okButton = new QPushButton(QStringLiteral("&Ok"), this);
-    placeTwips(okButton, 2040, 1680, 1935, 495);
     okButton->setDefault(true);
+    okButton->setMinimumSize(129, 33);
+
+    auto *playerRow = new QHBoxLayout;
+    playerRow->addWidget(playerLabel);
+    playerRow->addWidget(playerBox, 1);
+    playerRow->addWidget(browseButton);
+    auto *choices = new QVBoxLayout;
+    choices->setContentsMargins(16, 0, 16, 0);
+    choices->addWidget(profileBox);
+    choices->addLayout(playerRow);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(promptLabel);
+    layout->addLayout(choices);
+    layout->addWidget(okButton, 0, Qt::AlignHCenter);
+    resizeToDesigned(this, kDesignedSize);
+    move(kDesignedPlace);
 
     connect(okButton, &QPushButton::clicked, this, &ProfileChooser::OkClicked);
     connect(browseButton, &QPushButton::clicked, this, &ProfileChooser::BrowseClicked);
@@ -67,9 +87,10 @@ void ProfileChooser::PopulateProfileList()
     profileBox->addItems(ProfileChoice::ProfileItems(profiles_));
     profileBox->setCurrentIndex(ProfileChoice::PreselectedProfile(profiles_, active_, storedKey_));
 
-    const QStringList players = ProfileChoice::PlayerItems(removable_, active_.RemoteDrive());
+    const QList<ProfileChoice::PlayerItem> players = ProfileChoice::PlayerItems(removable_, active_.RemoteDrive());
     playerBox->clear();
-    playerBox->addItems(players);
+    for (const ProfileChoice::PlayerItem &player : players)
+        playerBox->addItem(player.Text, player.MountPoint);
     playerBox->setCurrentIndex(ProfileChoice::PreselectedPlayer(players, active_.RemoteDrive()));
 
     show();
@@ -80,7 +101,7 @@ void ProfileChooser::PopulateProfileList()
 void ProfileChooser::OkClicked()
 {
     const auto outcome = ProfileChoice::Accept(active_, storedKey_, firstRun_, profiles_, actions_,
-                                               profileBox->currentText(), playerBox->currentText());
+                                               profileBox->currentText(), chosenPlayer());
     if (outcome == ProfileChoice::Outcome::MustChoose) {
         QMessageBox::information(this, QStringLiteral("Velmora"), ProfileChoice::MustChooseMessage());
         return;
@@ -89,16 +110,22 @@ void ProfileChooser::OkClicked()
     accept();
 }
 
+QString ProfileChooser::chosenPlayer() const
+{
+    return playerBox->currentData().toString();
+}
+
 void ProfileChooser::BrowseClicked()
 {
-    const QString start = playerBox->currentText().isEmpty() ? QStringLiteral("/media") : playerBox->currentText();
+    const QString current = chosenPlayer();
+    const QString start = current.isEmpty() ? QStringLiteral("/media") : current;
     const QString chosen = folderPicker_ ? folderPicker_(this, start) : QString();
     if (chosen.isEmpty())
         return;
     const QString point = QDir::cleanPath(chosen);
-    if (playerBox->findText(point) < 0)
-        playerBox->addItem(point);
-    playerBox->setCurrentIndex(playerBox->findText(point));
+    if (playerBox->findData(point) < 0)
+        playerBox->addItem(point, point);
+    playerBox->setCurrentIndex(playerBox->findData(point));
 }
 
 void ProfileChooser::done(int result)

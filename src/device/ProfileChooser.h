@@ -1,9 +1,11 @@
 #pragma once
 
 #include "DeviceActions.h"
+#include "platform/VolumeInfo.h"
 
 #include <QDialog>
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 #include <functional>
 
@@ -19,8 +21,10 @@ class ProfileChooser : public QDialog {
     Q_OBJECT
 public:
     // storedProfileKey is the profile setting as it stands ("" before the first choice).
+    // removableVolumes are the mounted volumes that could be the player.
     ProfileChooser(const ActiveProfile &active, QString storedProfileKey, const ProfileList &profiles,
-                   DeviceActions actions, QStringList removableMountPoints, QWidget *parent = nullptr);
+                   DeviceActions actions, QList<RemovableVolume> removableVolumes,
+                   QWidget *parent = nullptr);
 
     // First start: the choice is pending, then the lists are filled and the window shown.
     void FirstTimeRun();
@@ -29,6 +33,7 @@ public:
 
     QLabel *promptLabel;
     QComboBox *profileBox;
+    // The player list shows each volume's label and size; its items carry the mount point.
     QLabel *playerLabel;
     QComboBox *playerBox;
     QPushButton *browseButton;
@@ -48,12 +53,14 @@ signals:
 private:
     void OkClicked();
     void BrowseClicked();
+    // The mount point of the chosen player item, "" when none is chosen.
+    QString chosenPlayer() const;
 
     const ActiveProfile &active_;
     QString storedKey_;
     const ProfileList &profiles_;
     DeviceActions actions_;
-    QStringList removable_;
+    QList<RemovableVolume> removable_;
     FolderPicker folderPicker_;
     bool firstRun_ = false;
 };

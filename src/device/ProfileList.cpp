@@ -1,6 +1,7 @@
 #include "ProfileList.h"
 
 #include "ActiveProfile.h"
+#include "library/TextLineCodec.h"
 
 #include <QFile>
 
@@ -16,6 +17,7 @@ void ProfileList::LoadProfiles(const QString &fileName)
 void ProfileList::LoadProfilesFromText(QByteArrayView text)
 {
     profiles_.clear();
+    text = TextLineCodec::WithoutByteOrderMark(text);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf('\n', start);
@@ -25,7 +27,7 @@ void ProfileList::LoadProfilesFromText(QByteArrayView text)
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.size() <= kMaxLineLength)
-            addLine(QString::fromUtf8(line));
+            addLine(TextLineCodec::Decode(line));
         start = end + 1;
     }
 }

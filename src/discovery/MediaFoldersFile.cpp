@@ -1,5 +1,6 @@
 #include "MediaFoldersFile.h"
 
+#include "library/TextLineCodec.h"
 #include "library/TextLineReader.h"
 
 #include <QFile>
@@ -27,8 +28,9 @@ QStringList MediaFoldersFile::ReadFrom(QIODevice &device)
     QStringList folders;
     QSet<QString> seen;
     TextLineReader reader(device);
-    QString line;
-    while (reader.next(line)) {
+    QByteArray bytes;
+    while (reader.nextBytes(bytes)) {
+        const QString line = TextLineCodec::DecodePath(bytes);
         if (line.isEmpty() || seen.contains(line))
             continue;
         seen.insert(line);
@@ -44,11 +46,9 @@ bool MediaFoldersFile::Write(const QStringList &folders) const
         return false;
     QByteArray bytes;
     for (const QString &folder : folders) {
-        // A line break inside a name would split it into two entries; such a folder
-        // cannot be listed here.
-        if (folder.contains(QLatin1Char('\n')) || folder.contains(QLatin1Char('\r')))
+        if (!CanBeListed(folder))
             continue;
-        bytes += folder.toUtf8() + "\r\n";
+        bytes += TextLineCodec::EncodePath(folder) + "\r\n";
     }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
@@ -57,9 +57,20 @@ bool MediaFoldersFile::Write(const QStringList &folders) const
     return file.commit();
 }
 
+bool MediaFoldersFile::CanBeListed(const QString &folder)
+{
+    return !folder.contains(QLatin1Char('\n')) && !folder.contains(QLatin1Char('\r'));
+}
+
+QString MediaFoldersFile::LineBreakMessage()
+{
+    return QStringLiteral("This folder cannot be added: its name holds a line break, which the "
+                          "list of media folders cannot keep. Rename the folder, then add it again.");
+}
+
 bool MediaFoldersFile::AddFolder(QStringList &folders, const QString &folder)
 {
-    if (folder.isEmpty() || folders.contains(folder))
+    if (folder.isEmpty() || !CanBeListed(folder) || folders.contains(folder))
         return false;
     folders << folder;
     return true;

@@ -20,6 +20,11 @@ public:
     // Rewrites the file atomically; on failure the old file stays whole.
     bool Write(const QStringList &folders) const;
 
+    // A line break in a folder's name would split its line in two: such a folder cannot be
+    // listed, and the window refuses it with this message.
+    static bool CanBeListed(const QString &folder);
+    static QString LineBreakMessage();
+
     // The window's list rules: a folder is added once; removing one keeps the order of the rest.
     static bool AddFolder(QStringList &folders, const QString &folder);
     static bool RemoveFolder(QStringList &folders, const QString &folder);

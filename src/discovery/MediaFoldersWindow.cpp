@@ -1,13 +1,26 @@
 #include "MediaFoldersWindow.h"
 
 #include "MediaFoldersFile.h"
-#include "widgets/Twips.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QDir>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The designed size without the title bar (4680 x 3435 twips) and the designed width of the
+// help text (4455 twips).
+constexpr QSize kDesignedSize(312, 206);
+constexpr int kHelpWidth = 297;
+
+} // namespace
 
 MediaFoldersWindow::MediaFoldersWindow(MediaFoldersFile &file, std::function<void(const QString &)> folderAdded,
                    QWidget *parent)
@@ -16,10 +29,11 @@ MediaFoldersWindow::MediaFoldersWindow(MediaFoldersFile &file, std::function<voi
       file_(file), folderAdded_(std::move(folderAdded)), picker_(&MediaFoldersWindow::BrowseForFolder)
 {
     setWindowTitle(QStringLiteral("Media Folders"));
-    helpLabel = new QLabel(QStringLiteral("Use this tool to automatically load media from specifically "
-                                       "defined folder locations."),
-                        this);
-    helpLabel->setWordWrap(true);
+    helpLabel = new QLabel(this);
+    setWrappedText(helpLabel,
+                   QStringLiteral("Use this tool to automatically load media from specifically "
+                                  "defined folder locations."),
+                   kHelpWidth);
     MediaFolders = new QTreeWidget(this);
     MediaFolders->setRootIsDecorated(false);
     MediaFolders->setHeaderLabels({QStringLiteral("Folder")});
@@ -27,13 +41,19 @@ MediaFoldersWindow::MediaFoldersWindow(MediaFoldersFile &file, std::function<voi
     Add = new QPushButton(QStringLiteral("&Add"), this);
     Delete = new QPushButton(QStringLiteral("&Remove"), this);
     Done = new QPushButton(QStringLiteral("&Done"), this);
+    // Done is the wide button at the right, as designed (1935 twips).
+    Done->setMinimumWidth(129);
 
-    placeTwips(helpLabel, 120, 120, 4455, 375);
-    placeTwips(MediaFolders, 120, 600, 4455, 2175);
-    placeTwips(Add, 120, 2880, 855, 375);
-    placeTwips(Delete, 1080, 2880, 735, 375);
-    placeTwips(Done, 2640, 2880, 1935, 375);
-    setFixedSize(twips(4680), twips(3435) - kTitleBarPx);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(Add);
+    buttons->addWidget(Delete);
+    buttons->addStretch(1);
+    buttons->addWidget(Done);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(helpLabel);
+    layout->addWidget(MediaFolders, 1);
+    layout->addLayout(buttons);
+    resizeToDesigned(this, kDesignedSize);
 
     connect(Add, &QPushButton::clicked, this, &MediaFoldersWindow::addClicked);
     connect(Delete, &QPushButton::clicked, this, &MediaFoldersWindow::deleteClicked);
@@ -63,6 +83,10 @@ void MediaFoldersWindow::addClicked()
     const QString folder = picker_ ? picker_(this) : QString();
     if (folder.isEmpty())
         return;
+    if (!MediaFoldersFile::CanBeListed(folder)) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), MediaFoldersFile::LineBreakMessage());
+        return;
+    }
     if (MediaFoldersFile::AddFolder(folders_, folder))
         fillList();
     // A folder already listed is queued again; intake skips the files it already holds.

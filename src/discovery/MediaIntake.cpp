@@ -7,6 +7,7 @@
 #include "library/NameFixer.h"
 #include "library/Tracks.h"
 #include "platform/FileSystem.h"
+#include "platform/FileSystemName.h"
 
 namespace {
 
@@ -15,6 +16,13 @@ QString knownOrUnknown(const QString &text, const QString &fixNames)
 {
     const QString fixed = NameFixer::FixName(text, fixNames);
     return fixed.isEmpty() ? MediaIntake::Unknown() : fixed;
+}
+
+// The file name as a title. A byte of the name that is not UTF-8 is no text: it shows as
+// U+FFFD there, while the entry's path keeps the byte.
+QString titleOfName(const TrackInfo &track)
+{
+    return FileSystemName::Displayable(track.sFilename());
 }
 
 } // namespace
@@ -43,7 +51,7 @@ bool MediaIntake::DSearch_File(const QString &fCode, const QString &fName)
 void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags, const QString &fixNames)
 {
     if (!tags.tagged) {
-        track.Title = track.sFilename();
+        track.Title = titleOfName(track);
         track.setTrackNo(QStringLiteral("1"));
         track.AlbumArtist = Unknown();
         track.Artist = Unknown();
@@ -102,7 +110,7 @@ bool MediaIntake::AddVideo(const QString &fName)
     auto track = std::make_unique<TrackInfo>();
     track->setFileName(fName);
     track->FileSize = *size;
-    track->Title = track->sFilename();
+    track->Title = titleOfName(*track);
     track->Artist = VideoLabel();
     track->Album = VideoLabel();
     track->setFilenum(db_.FreeFileNo());

@@ -18,9 +18,9 @@ MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &
     DSearch.setFollowSymlinks(true);
     QObject::connect(&DSearch, &SearchDir::DirCount, &DSearch,
                      [this](qint64 dCount) { progress_.SetCount(0, dCount); });
+    // Events run by time, whether a folder holds one file or twenty thousand.
     QObject::connect(&DSearch, &SearchDir::DirectoryEnd, &DSearch, [this](const QString &) {
-        if (yield_)
-            yield_();
+        yieldByTime_();
         progress_.IncCount();
     });
     QObject::connect(&DSearch, &SearchDir::File, &DSearch,
@@ -28,6 +28,7 @@ MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &
                          ++filesSeen_;
                          if (intake_.DSearch_File(fCode, fName))
                              ++entriesAdded_;
+                         yieldByTime_();
                      });
 }
 
@@ -56,8 +57,11 @@ void MediaScanner::ProcessFolderQueue()
     progress_.SetCount(0, 100);
     while (std::optional<QString> folder = queue_.TakeNext()) {
         queue_.CurrentWorkingFolder = *folder;
+        const qint64 added = entriesAdded_;
         AddMedia(*folder);
-        database_.WriteDatabase(db_);
+        // A folder that brought nothing new leaves the file as it is.
+        if (entriesAdded_ != added || database_.NeedsWrite())
+            database_.WriteDatabase(db_);
         if (yield_)
             yield_();
     }

@@ -4,6 +4,7 @@
 #include "MediaFoldersFile.h"
 #include "MediaIntake.h"
 #include "SearchDir.h"
+#include "library/TimedYield.h"
 
 #include <QString>
 
@@ -67,6 +68,7 @@ private:
     MediaFoldersFile mediaFolders_;
     FolderQueue queue_;
     std::function<void()> yield_;
+    TimedYield yieldByTime_{yield_};
     int runDepth_ = 0;
     qint64 filesSeen_ = 0;
     qint64 entriesAdded_ = 0;

@@ -1,12 +1,26 @@
 #include "ScanWindow.h"
 
-#include "widgets/Twips.h"
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <limits>
+
+namespace {
+
+// The designed size without the title bar (3015 x 1170 twips) and first place (6030, 5310
+// twips).
+constexpr QSize kDesignedSize(201, 55);
+constexpr QPoint kDesignedPlace(402, 354);
+// The designed width of the caption (2535 twips).
+constexpr int kCaptionWidth = 169;
+
+} // namespace
 
 ScanWindow::ScanWindow(std::function<void()> yield, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
@@ -14,21 +28,28 @@ ScanWindow::ScanWindow(std::function<void()> yield, QWidget *parent)
       yield_(std::move(yield))
 {
     setWindowTitle(QStringLiteral("Scanning for media..."));
-    captionLabel = new QLabel(QStringLiteral("Scanning for supported media. Please wait..."), this);
+    captionLabel = new QLabel(this);
     captionLabel->setAlignment(Qt::AlignCenter);
-    captionLabel->setWordWrap(true);
+    setWrappedText(captionLabel, QStringLiteral("Scanning for supported media. Please wait..."),
+                   kCaptionWidth);
     ProgBar = new QProgressBar(this);
     ProgBar->setTextVisible(false);
+    ProgBar->setFixedHeight(17);
     detailLabel = new QLabel(this);
     detailLabel->setAlignment(Qt::AlignCenter);
+    // Shown only when a caller asks for it.
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    Cancel->setMinimumWidth(89);
+    Cancel->hide();
 
-    placeTwips(captionLabel, 240, 120, 2535, 375);
-    placeTwips(ProgBar, 120, 600, 2775, 255);
-    placeTwips(detailLabel, 120, 840, 2775, 255);
-    placeTwips(Cancel, 840, 1200, 1335, 375);
-    setFixedSize(twips(3015), twips(1170) - kTitleBarPx);
-    move(twips(6030), twips(5310));
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(4);
+    layout->addWidget(captionLabel);
+    layout->addWidget(ProgBar);
+    layout->addWidget(detailLabel);
+    layout->addWidget(Cancel, 0, Qt::AlignHCenter);
+    resizeToDesigned(this, kDesignedSize);
+    move(kDesignedPlace);
 
     connect(Cancel, &QPushButton::clicked, this, [this] { cancelClicked_ = true; });
 }
@@ -46,8 +67,8 @@ void ScanWindow::ScanStart(bool CancelButton)
     cancelClicked_ = false;
     if (isVisible())
         return;  // a second start keeps the window and its Cancel button as they are
-    if (CancelButton)
-        setFixedSize(twips(3015), twips(2055) - kTitleBarPx);
+    Cancel->setVisible(CancelButton);
+    resizeToDesigned(this, kDesignedSize);
     show();
     raise();
     yieldToEvents();
@@ -56,18 +77,18 @@ void ScanWindow::ScanStart(bool CancelButton)
 void ScanWindow::ScanStop()
 {
     hide();
-    setFixedSize(twips(3015), twips(1170) - kTitleBarPx);
+    Cancel->hide();
 }
 
 void ScanWindow::SetCaption(const QString &tCap)
 {
-    captionLabel->setText(tCap);
+    setWrappedText(captionLabel, shownText(tCap), kCaptionWidth);
     yieldToEvents();
 }
 
 void ScanWindow::SetCaption2(const QString &tCap)
 {
-    detailLabel->setText(tCap);
+    detailLabel->setText(shownText(tCap));
     yieldToEvents();
 }
 

@@ -10,10 +10,12 @@
 // then, folder by folder, a start event, one event per file and an end event. Each folder
 // comes before its subfolders, siblings in name order, the root last of all.
 //
-// Names starting with "." are hidden and neither reported nor descended into. A symbolic
-// link to a folder is followed when following is on (the media walker), each folder at most
-// once per search, by device and inode, so link cycles end. Files are only reported, never
-// filtered: the owner decides what to do with each.
+// Names starting with "." are hidden and neither reported nor descended into. With following
+// on (the media walker), a symbolic link is followed only when what it leads to lies inside
+// the searched folder, and it is reported by that real path (the root as given, then the
+// real folders below it), so a link can neither lead out of the tree nor make a file count
+// twice. Each folder is visited at most once per search, by device and inode, so link cycles
+// end. Files are only reported, never filtered: the owner decides what to do with each.
 class SearchDir : public QObject {
     Q_OBJECT
 public:
@@ -51,9 +53,10 @@ signals:
     void DirectoryEnd(const QString &dName);
 
 private:
-    struct Visited;
-    QStringList subfolderNames(const QString &path, Visited &visited) const;
-    void listFiles(const QString &dir, const QString &rCode, quint64 epoch);
+    struct Walk;
+    QStringList subfolders(const QString &path, Walk &walk) const;
+    QStringList listSubDirs(const QString &path, Walk &walk);
+    void listFiles(const QString &dir, const QString &rCode, quint64 epoch, Walk &walk);
 
     std::function<void()> yield_;
     bool followSymlinks_ = true;

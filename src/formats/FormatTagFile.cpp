@@ -1,5 +1,6 @@
 #include "FormatTagFile.h"
 
+#include "platform/FileSystemName.h"
 #include "tags/FileReplacer.h"
 
 #include <QFile>
@@ -90,7 +91,7 @@ std::optional<FormatTags> FormatTagFile::Read(const QString &path)
     probe.close();
 
     FormatTags tags;
-    const std::unique_ptr<TagLib::File> file = openFile(QFile::encodeName(path), formatOfPath(path));
+    const std::unique_ptr<TagLib::File> file = openFile(FileSystemName::Encode(path), formatOfPath(path));
     if (!file || !file->isValid())
         return tags;
     tags.readable = true;
@@ -120,11 +121,11 @@ QString FormatTagFile::Write(const QString &path, const FormatTags &values)
     const AudioFormat format = formatOfPath(path);
     if (!IsTagLibFormat(format))
         return path + QStringLiteral(": not a format written through TagLib");
-    FileReplacer replacer(QFile::encodeName(path).toStdString());
+    FileReplacer replacer(FileSystemName::Encode(path).toStdString());
     const TagWriteResult result = replacer.replaceEdited([&](const std::string &tempPath) -> std::string {
         const std::unique_ptr<TagLib::File> file = openFile(QByteArray::fromStdString(tempPath), format);
         if (!file || !file->isValid())
-            return QFile::encodeName(path).toStdString() + ": the file's format is not understood";
+            return FileSystemName::Encode(path).toStdString() + ": the file's format is not understood";
         TagLib::PropertyMap map = file->properties();
         store(map, "TITLE", values.Title);
         store(map, "ARTIST", values.Artist);
@@ -138,7 +139,7 @@ QString FormatTagFile::Write(const QString &path, const FormatTags &values)
             store(map, "DATE", values.Year);
         file->setProperties(map);
         if (!file->save())
-            return QFile::encodeName(path).toStdString() + ": the tags could not be written";
+            return FileSystemName::Encode(path).toStdString() + ": the tags could not be written";
         return {};
     });
     return result.ok ? QString() : QString::fromStdString(result.error);

@@ -1,5 +1,7 @@
 #include "DbLineCodec.h"
 
+#include "platform/FileSystemName.h"
+
 namespace {
 
 const QChar kBar = QLatin1Char('|');
@@ -20,14 +22,20 @@ bool DbLineCodec::NeedsEscaping(const QString &field)
         if (c == kBar || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return true;
     }
-    return false;
+    return FileSystemName::HasEscapedBytes(field);
 }
 
 QString DbLineCodec::Escape(const QString &field)
 {
     QString out;
     out.reserve(field.size());
-    for (const QChar c : field) {
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const QChar c = field.at(i);
+        if (FileSystemName::IsEscapedByteAt(field, i)) {
+            const auto byte = static_cast<unsigned char>(FileSystemName::EscapedByteAt(field, i));
+            out += QLatin1Char('%') + QString::number(byte, 16).toUpper();
+            continue;
+        }
         bool replaced = false;
         for (const Escaped &e : kEscapes) {
             if (c == e.plain) {
@@ -58,6 +66,14 @@ QString DbLineCodec::Unescape(const QString &field)
                     decoded = true;
                     break;
                 }
+            }
+            // Two hex digits of 80 or more: one byte of a file name that is not UTF-8.
+            bool hex = false;
+            const uint byte = code.toUInt(&hex, 16);
+            if (!decoded && hex && byte >= 0x80) {
+                out += FileSystemName::EscapeOf(static_cast<unsigned char>(byte));
+                i += 2;
+                decoded = true;
             }
         }
         // Anything else, a stray "%" included, is kept as it stands.

@@ -5,10 +5,13 @@
 #include "LibraryViews.h"
 #include "NameFixer.h"
 #include "TextLineReader.h"
+#include "TextPool.h"
+#include "TimedYield.h"
 #include "Tracks.h"
 
 #include <QFile>
 #include <QSaveFile>
+#include <QVarLengthArray>
 #include <QSet>
 
 #include <memory>
@@ -19,16 +22,6 @@ namespace {
 
 // A database line has eight to ten fields; the missing disc and file number read as "".
 constexpr qsizetype kMinimumFields = 8;
-
-// Field 10 as a whole number; none when it is empty or not a number.
-std::optional<qint64> fileNumber(const QString &text)
-{
-    bool ok = false;
-    const qint64 number = text.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    return number;
-}
 
 } // namespace
 
@@ -45,23 +38,40 @@ bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
 bool LibraryDatabase::FillFromFields(TrackInfo &track, const QStringList &fields,
                                      qint64 freeFileNo, const QString &fixNames)
 {
-    if (!HasEnoughFields(fields))
+    std::vector<QStringView> views(fields.cbegin(), fields.cend());
+    TextPool texts;
+    return FillFromFields(track, views, freeFileNo, fixNames, texts);
+}
+
+bool LibraryDatabase::FillFromFields(TrackInfo &track, std::span<const QStringView> fields,
+                                     qint64 freeFileNo, const QString &fixNames, TextPool &texts)
+{
+    if (fields.size() < static_cast<size_t>(kMinimumFields))
         return false;
-    const auto field = [&fields](qsizetype number) {
-        return number <= fields.size() ? fields.at(number - 1) : QString();
+    const auto field = [&fields](size_t number) {
+        return number <= fields.size() ? fields[number - 1] : QStringView();
     };
-    track.setFileName(field(1));
-    track.Genre = field(2);
-    track.AlbumArtist = NameFixer::FixName(field(3), fixNames);
-    track.Artist = NameFixer::FixName(field(4), fixNames);
-    track.Album = NameFixer::FixName(field(5), fixNames);
-    track.Year = field(6);
-    track.setTrackNo(field(7));
-    track.Title = NameFixer::FixName(field(8), fixNames);
-    const QString disc = field(9);
-    track.setDiscNo(disc.isEmpty() ? QStringLiteral("1") : disc);
+    const bool fixing = !fixNames.isEmpty() && fixNames != QLatin1String("0");
+    const auto fixed = [&](QStringView text) {
+        return fixing ? NameFixer::FixName(text.toString(), fixNames) : text.toString();
+    };
+    const auto sharedFixed = [&](QStringView text) {
+        return fixing ? texts.Share(NameFixer::FixName(text.toString(), fixNames)) : texts.Share(text);
+    };
+    track.setFileName(field(1).toString());
+    track.Genre = texts.Share(field(2));
+    track.AlbumArtist = sharedFixed(field(3));
+    track.Artist = sharedFixed(field(4));
+    track.Album = sharedFixed(field(5));
+    track.Year = texts.Share(field(6));
+    track.setTrackNo(texts.Share(field(7)));
+    track.Title = fixed(field(8));
+    const QStringView disc = field(9);
+    track.setDiscNo(disc.isEmpty() ? QStringLiteral("1") : texts.Share(disc));
     // A missing or unreadable number gets the next free one, as a line without it does.
-    track.setFilenum(fileNumber(field(10)).value_or(freeFileNo));
+    bool numbered = false;
+    const qint64 number = field(10).toLongLong(&numbered);
+    track.setFilenum(numbered ? number : freeFileNo);
     return true;
 }
 
@@ -74,47 +84,87 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
                                                           const QString &fixNames,
                                                           const std::function<void()> &yield)
 {
+    needsWrite_ = true;
+    missingAtRead_.clear();
+    sizesFresh_ = false;
     if (!QFile::exists(path_))
         return ReadResult::Missing;
     QFile file(path_);
-    bool recognised = file.open(QIODevice::ReadOnly);
-    if (recognised) {
-        reading_ = true;
-        ReadFrom(file, db, recognised, fixNames, yield);
-        reading_ = false;
+    if (!file.open(QIODevice::ReadOnly)) {
+        // Its copy cannot be made either, so it is not replaced until it can be read.
+        backupPending_ = true;
+        return ReadResult::Unreadable;
+    }
+    bool recognised = false;
+    reading_ = true;
+    const qint64 before = db.Count();
+    ReadFrom(file, db, recognised, fixNames, yield);
+    reading_ = false;
+    // Sizes were asked of every file just now: the prune that follows need not ask again.
+    sizesFresh_ = before == 0;
+    if (file.error() != QFileDevice::NoError) {
+        // A read that failed part way (a failing disk): what was read stays loaded, but the
+        // file, most of it maybe unread, is not replaced.
+        backupPending_ = true;
+        return ReadResult::Unreadable;
     }
     if (!recognised) {
-        // Not one of ours (or unreadable): kept aside before the first write replaces it.
+        // Not one of ours: kept aside before the first write replaces it.
         backupPending_ = true;
         return ReadResult::Unrecognised;
     }
     views.PopulateArtists();
+    needsWrite_ = false;
     return ReadResult::Loaded;
 }
 
 void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
-                               const QString &fixNames, const std::function<void()> &yield) const
+                               const QString &fixNames, const std::function<void()> &yield)
 {
     TextLineReader reader(device);
     QString line;
+    TimedYield yieldNow(yield);
     recognised = true;
     // An empty file is an empty library.
     if (reader.next(line) && line != VersionLine()) {
         recognised = false;
         return;
     }
+    QVarLengthArray<QStringView, DbLineCodec::kRecordFields + 2> views;
+    QStringList escaped;
     while (reader.next(line)) {
-        const QStringList fields = DbLineCodec::Split(line);
-        if (!HasEnoughFields(fields))
+        // Most lines are plain: their fields are read in place. A marked line is decoded.
+        views.clear();
+        for (const QStringView part : QStringView(line).tokenize(u'|'))
+            views.append(part);
+        if (views.size() == DbLineCodec::kRecordFields + 1 && views.back() == u"%") {
+            escaped = DbLineCodec::Split(line);
+            views.clear();
+            for (const QString &field : std::as_const(escaped))
+                views.append(field);
+        }
+        if (views.size() < kMinimumFields)
             continue;  // an empty or damaged line; the writer never makes one
         auto track = std::make_unique<TrackInfo>();
         // The next free number is taken before the new entry joins the collection.
-        FillFromFields(*track, fields, db.FreeFileNo(), fixNames);
-        track->FileSize = fileSize_ ? fileSize_(track->FileName()).value_or(0) : 0;
-        db.AddObj(std::move(track));
-        if (yield)
-            yield();
+        FillFromFields(*track, std::span<const QStringView>(views.data(), static_cast<size_t>(views.size())),
+                       db.FreeFileNo(), fixNames, db.Texts());
+        const std::optional<qint64> size = fileSize_ ? fileSize_(track->FileName()) : std::nullopt;
+        if (!size)
+            missingAtRead_.insert(track->FileName());
+        track->FileSize = size.value_or(0);
+        db.AddShared(std::move(track));
+        yieldNow();
     }
+}
+
+QString LibraryDatabase::UnreadableMessage(const QString &path)
+{
+    return QStringLiteral("The library file %1 cannot be read.\n\n"
+                          "Velmora does not replace a library file it could not read, so changes "
+                          "to the library are not saved in this session. Check the file's "
+                          "permissions and start Velmora again.")
+        .arg(path);
 }
 
 bool LibraryDatabase::keepBackup()
@@ -165,33 +215,40 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
         }
     }
     put(chunk);
-    return file.commit();
+    if (!file.commit())
+        return false;
+    needsWrite_ = false;
+    return true;
 }
 
-void LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                                   const std::function<void()> &yield)
+qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
+                                     const std::function<void()> &yield)
 {
+    const bool sizesFresh = sizesFresh_;
+    sizesFresh_ = false;
     if (db.Count() == 0)
-        return;
+        return 0;
     progress.SetCount(0, db.Count());
+    TimedYield yieldNow(yield);
     std::vector<QString> marked;
-    QSet<QString> seen;
-    seen.reserve(db.Count());
     for (const TrackInfo &track : db) {
         const QString &name = track.FileName();
-        const bool present = fileSize_ && fileSize_(name).has_value();
-        if (!present || seen.contains(name))
+        const bool present = sizesFresh ? !missingAtRead_.contains(name)
+                                        : fileSize_ && fileSize_(name).has_value();
+        if (!present || db.FirstWithFile(name) != &track)
             marked.push_back(track.Key);
-        seen.insert(name);
         progress.IncCount();
-        if (yield)
-            yield();
+        yieldNow();
     }
+    missingAtRead_.clear();
     for (const QString &key : marked) {
         views.RemoveTrackRow(key);
         db.Remove(key);
-        if (yield)
-            yield();
+        yieldNow();
     }
-    WriteDatabase(db);
+    if (!marked.empty())
+        needsWrite_ = true;
+    if (needsWrite_)
+        WriteDatabase(db);
+    return static_cast<qint64>(marked.size());
 }

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
 #include <optional>
+#include <span>
 
 class LibraryProgress;
+class TextPool;
 class QIODevice;
 class LibraryViews;
 class TrackInfo;
@@ -18,7 +21,9 @@ class Tracks;
 // that matters.
 class LibraryDatabase {
 public:
-    enum class ReadResult { Missing, Unrecognised, Loaded };
+    // Unreadable: the file is there but cannot be read (no permission, a folder, a failing
+    // disk). It is never replaced before a copy of it is safe, so every write then fails.
+    enum class ReadResult { Missing, Unrecognised, Unreadable, Loaded };
 
     // The size of a library file; none when the file is not there. The program passes the
     // file system's answer, a test or fuzz target its own.
@@ -29,36 +34,47 @@ public:
     const QString &path() const { return path_; }
 
     // Loads the file's entries into db, yielding after each, then refills the artist view.
-    // Names are fixed as the FixNames setting says. A missing file or one whose first line is
-    // not the version line loads nothing and leaves the views alone; the latter is kept as
-    // Db.txt.bak when it is first replaced.
+    // Names are fixed as the FixNames setting says. A missing file, one that cannot be read or
+    // one whose first line is not the version line loads nothing and leaves the views alone;
+    // the last two are kept as Db.txt.bak when first replaced.
     ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const QString &fixNames,
                             const std::function<void()> &yield);
 
     // The same from a stream holding the file's bytes. recognised is false when the first
     // line is not the version line (nothing is loaded then); views are not touched.
     void ReadFrom(QIODevice &device, Tracks &db, bool &recognised, const QString &fixNames,
-                  const std::function<void()> &yield) const;
+                  const std::function<void()> &yield);
 
     // Rewrites the file from db. On failure the old file stays whole and false is returned.
     // Refused while the file is being read (a half-loaded library must not replace it).
     bool WriteDatabase(const Tracks &db);
 
     // Drops entries whose file has gone and exact repeats of a file name met before (names
-    // that differ only in letter case are different files), then writes the file.
-    void PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                      const std::function<void()> &yield);
+    // that differ only in letter case are different files), then writes the file when that
+    // changed the library. Right after the read, the file sizes taken then tell which files
+    // are there: each file is asked once per start-up. Returns the number of entries dropped.
+    qint64 PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
+                        const std::function<void()> &yield);
+
+    // The file on disk may not hold what the library holds (it is missing, not one of ours,
+    // or the prune changed the library since): the next write must not be skipped.
+    bool NeedsWrite() const { return needsWrite_; }
 
     // One entry from the fields of a database line; false when the line has too few fields.
     // Fields run: file, genre, album artist, artist, album, year, track, title, disc, number.
     // The file size is not among them.
     static bool FillFromFields(TrackInfo &track, const QStringList &fields, qint64 freeFileNo,
                                const QString &fixNames);
+    // The same from views into the line; the texts many entries share come from texts.
+    static bool FillFromFields(TrackInfo &track, std::span<const QStringView> fields,
+                               qint64 freeFileNo, const QString &fixNames, TextPool &texts);
     static bool HasEnoughFields(const QStringList &fields);
     // The entry's database line (without the line ending).
     static QString LineOf(const TrackInfo &track);
 
     static QString VersionLine() { return QStringLiteral("DBVersion=2"); }
+    // What the desktop program says, once, when the file could not be read.
+    static QString UnreadableMessage(const QString &path);
     static QString BackupPath(const QString &path) { return path + QStringLiteral(".bak"); }
 
 private:
@@ -69,4 +85,8 @@ private:
     // The file on disk is not one of ours: keep a copy before the first write replaces it.
     bool backupPending_ = false;
     bool reading_ = false;
+    bool needsWrite_ = true;
+    // Set by the read until the prune that follows it: the files found missing then.
+    bool sizesFresh_ = false;
+    QSet<QString> missingAtRead_;
 };

@@ -1,5 +1,8 @@
 #include "TextLineReader.h"
 
+#include "TextLineCodec.h"
+
+#include <algorithm>
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
     : file_(path), device_(&file_), limit_(limit)
@@ -15,43 +18,62 @@ TextLineReader::TextLineReader(QIODevice &device, qint64 limit)
         ended_ = true;
 }
 
+bool TextLineReader::fill()
+{
+    // The unread rest moves to the front; a block is read behind it.
+    constexpr qint64 kBlock = 1024 * 1024;
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+    if (ended_)
+        return false;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + kBlock);
+    const qint64 got = device_->read(buffer_.data() + kept, kBlock);
+    buffer_.resize(kept + std::max<qint64>(got, 0));
+    if (got <= 0)
+        ended_ = true;
+    return got > 0;
+}
+
 bool TextLineReader::nextBytes(QByteArray &line)
 {
-    constexpr qint64 kChunk = 64 * 1024;
-    if (chunk_.size() != kChunk)
-        chunk_.resize(kChunk);
-    char *chunk = chunk_.data();
-    while (!ended_) {
-        line.clear();
+    for (;;) {
+        qsizetype end = buffer_.indexOf('\n', pos_);
         bool tooLong = false;
-        bool complete = false;
-        while (!complete) {
-            const qint64 got = device_->readLine(chunk, kChunk);
-            if (got <= 0) {
-                ended_ = true;
+        // Whole blocks of a line longer than the limit are passed over as they come.
+        while (end < 0) {
+            if (buffer_.size() - pos_ > limit_ + 2) {
+                tooLong = true;
+                pos_ = buffer_.size();
+            }
+            const qsizetype searched = buffer_.size() - pos_;
+            if (!fill()) {
+                end = buffer_.size();
                 break;
             }
-            complete = chunk[got - 1] == '\n';
-            if (!tooLong && line.size() + got > limit_ + 2) {
-                tooLong = true;
-                line.clear();
-            }
-            if (!tooLong)
-                line.append(chunk, got);
+            end = buffer_.indexOf('\n', pos_ + searched);
         }
-        if (tooLong) {
+        if (pos_ >= buffer_.size() && end >= buffer_.size() && !tooLong)
+            return false;  // end of input, no last line
+        const qsizetype length = end - pos_;
+        const bool skip = tooLong || length > limit_ + 2;
+        if (!skip) {
+            line.resize(0);
+            line.append(buffer_.constData() + pos_, length);
+        }
+        pos_ = std::min<qsizetype>(end + 1, buffer_.size());
+        if (skip) {
             ++skipped_;
             continue;
         }
-        if (!complete && line.isEmpty())
-            return false;  // end of file, no last line
-        if (line.endsWith('\n'))
-            line.chop(1);
+        if (first_) {
+            first_ = false;
+            line.remove(0, line.size() - TextLineCodec::WithoutByteOrderMark(line).size());
+        }
         if (line.endsWith('\r'))
             line.chop(1);
         return true;
     }
-    return false;
 }
 
 bool TextLineReader::next(QString &line)
@@ -59,6 +81,6 @@ bool TextLineReader::next(QString &line)
     QByteArray bytes;
     if (!nextBytes(bytes))
         return false;
-    line = QString::fromUtf8(bytes);
+    line = TextLineCodec::Decode(bytes);
     return true;
 }

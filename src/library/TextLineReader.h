@@ -4,7 +4,9 @@
 #include <QIODevice>
 #include <QString>
 
-// Reads one of our text files line by line: UTF-8, lines ended by CR LF or LF. A line longer
+// Reads one of our text files line by line: lines ended by CR LF or LF, each UTF-8 or, when
+// it is not valid UTF-8, Windows-1252 (TextLineCodec); a byte order mark in front of the first
+// line is dropped. A line longer
 // than the limit is skipped whole, so a damaged file costs no more memory than the limit.
 class TextLineReader {
 public:
@@ -18,18 +20,23 @@ public:
     TextLineReader &operator=(const TextLineReader &) = delete;
 
     bool isOpen() const { return device_->isOpen(); }
-    // The next line without its ending; false at the end of the input.
+    // The next line's text without its ending; false at the end of the input.
     bool next(QString &line);
     // The next line's raw bytes without its ending; false at the end of the input.
     bool nextBytes(QByteArray &line);
     qint64 skippedLines() const { return skipped_; }
 
 private:
+    // Reads the next block of the input; false at its end.
+    bool fill();
+
     QFile file_;
     QIODevice *device_;
-    // Filled piece by piece; allocated once per reader.
-    QByteArray chunk_;
+    // The input is read in large blocks; pos_ is where the next line starts.
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
     qint64 limit_;
     qint64 skipped_ = 0;
     bool ended_ = false;
+    bool first_ = true;
 };

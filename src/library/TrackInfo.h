@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TrackKey.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -15,7 +17,7 @@ public:
     QString Title;
     QString Genre;
     QString Year;
-    QString Key;
+    TrackKey Key;
     qint64 FileSize = 0;
 
     // The file's full path: the entry's identity. Set through setFileName so the owning

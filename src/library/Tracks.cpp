@@ -4,8 +4,10 @@
 
 Tracks::~Tracks()
 {
-    for (auto &entry : entries_)
-        entry.second->owner_ = nullptr;
+    for (auto &slot : slots_) {
+        if (slot)
+            slot->owner_ = nullptr;
+    }
 }
 
 QString Tracks::GetKey()
@@ -21,18 +23,40 @@ TrackInfo &Tracks::Add()
 
 TrackInfo &Tracks::AddObj(std::unique_ptr<TrackInfo> nTrack)
 {
-    nTrack->Key = GetKey();
-    return store(std::move(nTrack));
+    ++KeyCounter;
+    nTrack->Key = TrackKey(KeyCounter);
+    return store(std::move(nTrack), false);
 }
 
-TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track)
+TrackInfo &Tracks::AddShared(std::unique_ptr<TrackInfo> nTrack)
+{
+    ++KeyCounter;
+    nTrack->Key = TrackKey(KeyCounter);
+    return store(std::move(nTrack), true);
+}
+
+void Tracks::shareTexts(TrackInfo &track)
+{
+    for (QString *text : {&track.Artist, &track.AlbumArtist, &track.Album, &track.Genre, &track.Year,
+                          &track.trackNo_, &track.discNo_})
+        texts_.Share(*text);
+}
+
+TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track, bool shared)
 {
     const qint64 number = KeyCounter;
     track->owner_ = this;
+    if (!shared)
+        shareTexts(*track);
     indexName(track->fileName_, number);
-    indexFilenum(track->filenum_);
+    numberAdded(track->filenum_);
     TrackInfo &stored = *track;
-    entries_.emplace(number, std::move(track));
+    // The new record's slot is its key number's; numbers handed out but never stored leave
+    // empty slots, as removed records do.
+    const qint64 skipped = number - 1 - static_cast<qint64>(slots_.size());
+    slots_.resize(static_cast<size_t>(number));
+    removed_ += skipped;
+    slots_.back() = std::move(track);
     return stored;
 }
 
@@ -48,30 +72,42 @@ qint64 Tracks::keyNumber(const QString &key)
     return number;
 }
 
+TrackInfo *Tracks::slotOf(qint64 number) const
+{
+    if (number < 1 || number > static_cast<qint64>(slots_.size()))
+        return nullptr;
+    return slots_[static_cast<size_t>(number - 1)].get();
+}
+
 TrackInfo *Tracks::Item(const QString &key) const
 {
-    const auto it = entries_.find(keyNumber(key));
-    return it == entries_.end() ? nullptr : it->second.get();
+    return slotOf(keyNumber(key));
 }
 
 TrackInfo *Tracks::ItemAt(qint64 position) const
 {
     if (position < 1 || position > Count())
         return nullptr;
-    auto it = entries_.begin();
-    std::advance(it, position - 1);
-    return it->second.get();
+    if (removed_ == 0)
+        return slots_[static_cast<size_t>(position - 1)].get();
+    for (const auto &slot : slots_) {
+        if (slot && --position == 0)
+            return slot.get();
+    }
+    return nullptr;
 }
 
 bool Tracks::Remove(const QString &key)
 {
-    const auto it = entries_.find(keyNumber(key));
-    if (it == entries_.end())
+    const qint64 number = keyNumber(key);
+    TrackInfo *track = slotOf(number);
+    if (!track)
         return false;
-    unindexName(it->second->fileName_, it->first);
-    unindexFilenum(it->second->filenum_);
-    it->second->owner_ = nullptr;
-    entries_.erase(it);
+    unindexName(track->fileName_, number);
+    numberGone(track->filenum_);
+    track->owner_ = nullptr;
+    slots_[static_cast<size_t>(number - 1)].reset();
+    ++removed_;
     return true;
 }
 
@@ -82,36 +118,55 @@ bool Tracks::FileExists(const QString &fName) const
 
 TrackInfo *Tracks::ByFile(const QString &fName) const
 {
-    const auto it = byName_.constFind(fName);
-    if (it == byName_.constEnd())
-        return nullptr;
-    return entries_.at(it->back()).get();
+    return slotOf(byName_.value(fName, -1));
+}
+
+TrackInfo *Tracks::FirstWithFile(const QString &fName) const
+{
+    const auto shared = sharedNames_.constFind(fName);
+    if (shared != sharedNames_.constEnd())
+        return slotOf(shared->front());
+    return ByFile(fName);
 }
 
 qint64 Tracks::FreeFileNo() const
 {
-    if (filenums_.empty() || filenums_.rbegin()->first <= 0)
-        return 1;
-    return filenums_.rbegin()->first + 1;
+    if (maxStale_) {
+        maxFilenum_ = 0;
+        for (const auto &slot : slots_) {
+            if (slot)
+                maxFilenum_ = std::max(maxFilenum_, slot->filenum_);
+        }
+        maxStale_ = false;
+    }
+    return maxFilenum_ + 1;
 }
 
 void Tracks::fileNameChanging(const TrackInfo &track, const QString &newName)
 {
-    const qint64 number = keyNumber(track.Key);
+    const qint64 number = track.Key.Number();
     unindexName(track.fileName_, number);
     indexName(newName, number);
 }
 
 void Tracks::filenumChanging(const TrackInfo &track, qint64 newNumber)
 {
-    unindexFilenum(track.filenum_);
-    indexFilenum(newNumber);
+    numberGone(track.filenum_);
+    numberAdded(newNumber);
 }
 
 void Tracks::indexName(const QString &name, qint64 number)
 {
-    std::vector<qint64> &numbers = byName_[name];
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) {
+        byName_.insert(name, number);
+        return;
+    }
+    std::vector<qint64> &numbers = sharedNames_[name];
+    if (numbers.empty())
+        numbers.push_back(*it);
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
+    *it = numbers.back();
 }
 
 void Tracks::unindexName(const QString &name, qint64 number)
@@ -119,22 +174,28 @@ void Tracks::unindexName(const QString &name, qint64 number)
     const auto it = byName_.find(name);
     if (it == byName_.end())
         return;
-    std::vector<qint64> &numbers = *it;
+    const auto shared = sharedNames_.find(name);
+    if (shared == sharedNames_.end()) {
+        if (*it == number)
+            byName_.erase(it);
+        return;
+    }
+    std::vector<qint64> &numbers = *shared;
     const auto pos = std::lower_bound(numbers.begin(), numbers.end(), number);
     if (pos != numbers.end() && *pos == number)
         numbers.erase(pos);
-    if (numbers.empty())
-        byName_.erase(it);
+    *it = numbers.back();
+    if (numbers.size() == 1)
+        sharedNames_.erase(shared);
 }
 
-void Tracks::indexFilenum(qint64 filenum)
+void Tracks::numberAdded(qint64 filenum)
 {
-    ++filenums_[filenum];
+    maxFilenum_ = std::max(maxFilenum_, filenum);
 }
 
-void Tracks::unindexFilenum(qint64 filenum)
+void Tracks::numberGone(qint64 filenum)
 {
-    const auto it = filenums_.find(filenum);
-    if (it != filenums_.end() && --it->second == 0)
-        filenums_.erase(it);
+    if (filenum > 0 && filenum >= maxFilenum_)
+        maxStale_ = true;
 }

@@ -1,14 +1,17 @@
 #include "FileCopier.h"
 
+#include "FileSystemName.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,31 +93,67 @@ ssize_t readSome(int fd, char *data, qint64 size)
     }
 }
 
+const QString kTemporaryPrefix = QStringLiteral(".velmora-partial-");
+
+// The process id in a temporary name ".velmora-partial-PID-N"; 0 when the name is not one.
+pid_t ownerOf(const QString &name)
+{
+    if (!name.startsWith(kTemporaryPrefix))
+        return 0;
+    const QStringList parts = name.mid(kTemporaryPrefix.size()).split(QLatin1Char('-'));
+    if (parts.size() != 2)
+        return 0;
+    bool pidOk = false;
+    bool sequenceOk = false;
+    const qlonglong pid = parts[0].toLongLong(&pidOk);
+    parts[1].toULongLong(&sequenceOk);
+    return pidOk && sequenceOk && pid > 0 && pid <= std::numeric_limits<pid_t>::max()
+               ? static_cast<pid_t>(pid)
+               : 0;
+}
+
 } // namespace
 
-FileCopier::Result FileCopier::fail(const QString &what, int error)
+QString FileCopier::reason(int error)
 {
-    lastError_ = what + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+FileCopier::Result FileCopier::fail(const QString &source, int error)
+{
+    lastError_ = source.isEmpty() ? reason(error)
+                                  : QLatin1String("reading ") + source + QLatin1String(": ") + reason(error);
     return Result::Failed;
 }
 
-// A short name in the destination's folder with the destination's extension, so a copy
-// left behind by a crash is a stale media file the next sync removes.
+// A hidden name without a media extension: the player and the sync's own listing never take
+// it for a track, and the next sync knows it for a leftover by its owner's process id.
 QString FileCopier::temporaryName(const QString &destination)
 {
-    const QFileInfo info(destination);
-    const QString suffix = info.suffix();
-    QString name = QStringLiteral("velmora-copy-%1-%2").arg(::getpid()).arg(++sequence_);
-    if (!suffix.isEmpty() && suffix.size() <= 16)
-        name += QLatin1Char('.') + suffix;
-    return QDir(info.path()).filePath(name);
+    const QString name = kTemporaryPrefix + QStringLiteral("%1-%2").arg(::getpid()).arg(++sequence_);
+    return QDir(QFileInfo(destination).path()).filePath(name);
+}
+
+bool FileCopier::IsTemporaryName(const QString &name)
+{
+    return ownerOf(name) != 0;
+}
+
+bool FileCopier::IsLeftover(const QString &name)
+{
+    const pid_t owner = ownerOf(name);
+    if (owner == 0)
+        return false;
+    if (owner == ::getpid())
+        return true;
+    return ::kill(owner, 0) != 0 && errno == ESRCH;
 }
 
 FileCopier::Result FileCopier::Copy(const QString &source, const QString &destination,
                                     const Progress &progress)
 {
     lastError_.clear();
-    Fd in(::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC));
+    Fd in(::open(FileSystemName::Encode(source).constData(), O_RDONLY | O_CLOEXEC));
     if (!in.valid())
         return fail(source, errno);
     struct stat sourceStat {};
@@ -129,14 +168,14 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
     Fd out;
     for (int attempt = 0; attempt < 8 && !out.valid(); ++attempt) {
         temporary = temporaryName(destination);
-        out = Fd(::open(QFile::encodeName(temporary).constData(),
+        out = Fd(::open(FileSystemName::Encode(temporary).constData(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
         if (!out.valid() && errno != EEXIST)
             break;
     }
     if (!out.valid())
-        return fail(destination, errno);
-    TemporaryFile guard(QFile::encodeName(temporary));
+        return fail(QString(), errno);
+    TemporaryFile guard(FileSystemName::Encode(temporary));
 
     // Bytes move through a small buffer that stays in the CPU cache; progress is reported
     // once per chunk of kChunkSize.
@@ -152,7 +191,7 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
         if (got == 0)
             break;
         if (!writeAll(out.get(), buffer_.data(), got))
-            return fail(destination, errno);
+            return fail(QString(), errno);
         transferred += got;
         sinceReport += got;
         if (sinceReport >= kChunkSize) {
@@ -164,16 +203,24 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
     if ((sinceReport > 0 || transferred == 0) && progress && !progress(transferred, total))
         return Result::Canceled;
 
+    // The copy carries the source's modification time, so the next sync's quick check (size
+    // and time) knows it for current.
+    struct timespec times[2] {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1] = sourceStat.st_mtim;
+    if (::futimens(out.get(), times) != 0)
+        return fail(QString(), errno);
+
     // The copy counts as done only once its bytes are on the device.
     if (::fsync(out.get()) != 0)
-        return fail(destination, errno);
+        return fail(QString(), errno);
     if (!out.close())
-        return fail(destination, errno);
-    if (::rename(guard.path(), QFile::encodeName(destination).constData()) != 0)
-        return fail(destination, errno);
+        return fail(QString(), errno);
+    if (::rename(guard.path(), FileSystemName::Encode(destination).constData()) != 0)
+        return fail(QString(), errno);
     guard.keep();
 
-    Fd folder(::open(QFile::encodeName(QFileInfo(destination).path()).constData(),
+    Fd folder(::open(FileSystemName::Encode(QFileInfo(destination).path()).constData(),
                      O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid())
         ::fsync(folder.get());  // some file systems cannot sync a folder; the data is safe
@@ -182,11 +229,15 @@ FileCopier::Result FileCopier::Copy(const QString &source, const QString &destin
 
 bool FileCopier::FlushVolume(const QString &path)
 {
-    Fd fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC));
+    Fd fd(::open(FileSystemName::Encode(path).constData(), O_RDONLY | O_CLOEXEC));
     return fd.valid() && ::syncfs(fd.get()) == 0;
 }
 
 bool FileCopier::Remove(const QString &path)
 {
-    return ::unlink(QFile::encodeName(path).constData()) == 0;
+    lastError_.clear();
+    if (::unlink(FileSystemName::Encode(path).constData()) == 0)
+        return true;
+    lastError_ = reason(errno);
+    return false;
 }

@@ -7,9 +7,11 @@
 #include <vector>
 
 // Copies one file in chunks of about 1 MiB, reporting progress between chunks on the calling
-// thread. The copy is written to a temporary file beside the destination, flushed to the
-// device and only then renamed over the destination, so a failed or cancelled copy leaves
-// nothing behind and never a half-written destination.
+// thread. The copy is written to a hidden temporary file beside the destination, given the
+// source's modification time, flushed to the device and only then renamed over the
+// destination, so a failed or cancelled copy leaves nothing behind and never a half-written
+// destination. A process killed mid-copy leaves only its temporary file, which the next sync
+// recognises (IsLeftover) and removes.
 class FileCopier {
 public:
     enum class Result { Copied, Failed, Canceled };
@@ -31,14 +33,23 @@ public:
     // Flushes everything written to the volume holding `path` to its device.
     virtual bool FlushVolume(const QString &path);
 
-    // Deletes a file on the destination's volume; false when it could not be deleted.
+    // Deletes a file on the destination's volume; false (with LastError) when it could not
+    // be deleted.
     virtual bool Remove(const QString &path);
 
-    // Why the last copy failed, for messages and logs.
+    // Why the last copy or removal failed, for messages and logs.
     const QString &LastError() const { return lastError_; }
 
+    // The name is one of our temporary copies ...
+    static bool IsTemporaryName(const QString &name);
+    // ... left behind by a process that no longer runs (or by this one, which never keeps
+    // one past a copy).
+    static bool IsLeftover(const QString &name);
+
 private:
-    Result fail(const QString &what, int error);
+    // Records why a copy failed: the source when it was the source that failed, else "".
+    Result fail(const QString &source, int error);
+    static QString reason(int error);
     QString temporaryName(const QString &destination);
 
     QString lastError_;

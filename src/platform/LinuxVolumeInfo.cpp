@@ -64,25 +64,26 @@ DriveFacts factsOf(const MountEntry &mount)
     return facts;
 }
 
-QString uuidFromBlkid(const QString &device)
+// A superblock value ("UUID", "LABEL") of a device or image file.
+QString blkidValue(const QString &device, const char *name)
 {
     std::unique_ptr<blkid_struct_probe, ProbeDeleter> probe(
         blkid_new_probe_from_filename(QFile::encodeName(device).constData()));
     if (!probe)
         return QString();
     blkid_probe_enable_superblocks(probe.get(), 1);
-    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_UUID);
+    blkid_probe_set_superblocks_flags(probe.get(), BLKID_SUBLKS_UUID | BLKID_SUBLKS_LABEL);
     if (blkid_do_safeprobe(probe.get()) != 0)
         return QString();
     const char *value = nullptr;
     size_t length = 0;
-    if (blkid_probe_lookup_value(probe.get(), "UUID", &value, &length) != 0 || !value)
+    if (blkid_probe_lookup_value(probe.get(), name, &value, &length) != 0 || !value)
         return QString();
-    return QString::fromLatin1(value).trimmed();
+    return QString::fromUtf8(value).trimmed();
 }
 
 // udev keeps what it probed (readable without access to the device itself).
-QString uuidFromUdev(const QString &device)
+QString udevValue(const QString &device, const QByteArray &name)
 {
     const auto st = statOf(device);
     if (!st || !S_ISBLK(st->st_mode))
@@ -90,13 +91,23 @@ QString uuidFromUdev(const QString &device)
     QFile record(QStringLiteral("/run/udev/data/b%1:%2").arg(major(st->st_rdev)).arg(minor(st->st_rdev)));
     if (!record.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray prefix("E:ID_FS_UUID=");
+    const QByteArray prefix = "E:" + name + '=';
     for (int lines = 0; lines < 1000 && !record.atEnd(); ++lines) {
         const QByteArray line = record.readLine(4096).trimmed();
         if (line.startsWith(prefix))
-            return QString::fromLatin1(line.mid(prefix.size()));
+            return QString::fromUtf8(line.mid(prefix.size()));
     }
     return QString();
+}
+
+// A value from the superblock, else from udev's records; only for devices and image files.
+QString volumeValue(const QString &device, const char *blkidName, const QByteArray &udevName)
+{
+    const auto st = statOf(device);
+    if (!st || !(S_ISBLK(st->st_mode) || S_ISREG(st->st_mode)))
+        return QString();
+    const QString value = blkidValue(device, blkidName);
+    return value.isEmpty() ? udevValue(device, udevName) : value;
 }
 
 } // namespace
@@ -130,19 +141,24 @@ DriveType LinuxVolumeInfo::DriveTypeOf(const MountEntry &mount) const
 
 QString LinuxVolumeInfo::UuidOf(const QString &device)
 {
-    const auto st = statOf(device);
-    if (!st || !(S_ISBLK(st->st_mode) || S_ISREG(st->st_mode)))
-        return QString();
-    const QString uuid = uuidFromBlkid(device);
-    return uuid.isEmpty() ? uuidFromUdev(device) : uuid;
+    return volumeValue(device, "UUID", "ID_FS_UUID");
+}
+
+QString LinuxVolumeInfo::LabelOf(const MountEntry &mount) const
+{
+    return volumeValue(mount.source, "LABEL", "ID_FS_LABEL");
 }
 
 QString LinuxVolumeInfo::SerialOf(const MountEntry &mount) const
 {
+    // The volume ID from the mount's source when it is a readable device or image (so a FAT
+    // card mounted through FUSE is known by its own ID), else the file-system ID.
     if (const auto serial = VolumeSerial::FromUuid(UuidOf(mount.source)))
         return *serial;
-    if (const auto stats = Stat(mount.mountPoint))
-        return VolumeSerial::FromFsid(stats->fsid);
+    if (const auto stats = Stat(mount.mountPoint)) {
+        if (const auto serial = VolumeSerial::FromFsid(stats->fsid))
+            return *serial;
+    }
     return QString();
 }
 

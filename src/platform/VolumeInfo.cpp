@@ -13,6 +13,19 @@ bool isSameOrBelow(const QString &path, const QString &folder)
     return path == folder || path.startsWith(folder + QLatin1Char('/'));
 }
 
+// The kernel's and the system's own mounts come and go all the time and are never a player.
+// udisks mounts removable media under /run/media/USER on some distributions: those stay.
+bool isSystemMount(const QString &drive)
+{
+    if (isSameOrBelow(drive, QStringLiteral("/run/media")) && drive != QLatin1String("/run/media"))
+        return false;
+    for (const char *system : {"/proc", "/sys", "/dev", "/run"}) {
+        if (isSameOrBelow(drive, QLatin1String(system)))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PlayerVolume::PlayerVolume(const QString &dataFolder)
@@ -52,7 +65,7 @@ bool PlayerVolume::MediaPresent(const QString &remoteDrive) const
     if (remoteDrive.isEmpty() || QDir::isRelativePath(remoteDrive))
         return false;
     const QString drive = QDir::cleanPath(remoteDrive);
-    if (drive == QLatin1String("/") || !mounts_.Find(drive))
+    if (drive == QLatin1String("/") || isSystemMount(drive) || !mounts_.Find(drive))
         return false;
     if (holdsProtectedFolder(drive))
         return false;
@@ -89,13 +102,25 @@ VolumeFigures PlayerVolume::Figures(const QString &remoteDrive) const
 QStringList PlayerVolume::RemovableMountPoints() const
 {
     QStringList points;
+    for (const RemovableVolume &volume : RemovableVolumes())
+        points.append(volume.mountPoint);
+    return points;
+}
+
+QList<RemovableVolume> PlayerVolume::RemovableVolumes() const
+{
+    QList<RemovableVolume> found;
+    QStringList points;
     for (const MountEntry &mount : mounts_.Mounts()) {
         if (volumes_.DriveTypeOf(mount) != DriveType::Removable || points.contains(mount.mountPoint))
             continue;
-        if (MediaPresent(mount.mountPoint))
-            points.append(mount.mountPoint);
+        if (!MediaPresent(mount.mountPoint))
+            continue;
+        const auto stats = volumes_.Stat(mount.mountPoint);
+        points.append(mount.mountPoint);
+        found.append({mount.mountPoint, volumes_.LabelOf(mount), stats ? stats->totalBytes : 0});
     }
-    return points;
+    return found;
 }
 
 QString PlayerVolume::DriveTypeNameOf(const QString &mountPoint) const

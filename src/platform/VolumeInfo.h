@@ -18,6 +18,13 @@ struct VolumeFigures {
     bool ok = false;         // false when no medium is present: every other field is empty
 };
 
+// A mounted removable volume that could be the player.
+struct RemovableVolume {
+    QString mountPoint;
+    QString label;           // the file system's label, "" when it has none
+    qint64 totalBytes = 0;
+};
+
 // The player as the program sees it: its mount point (the setting RemoteDrive) and what the
 // system says about it. A player path is only trusted when it passes MediaPresent.
 class PlayerVolume {
@@ -29,7 +36,8 @@ public:
                  QStringList protectedFolders);
 
     // True only when `remoteDrive` is an absolute path that is a current mount point other
-    // than "/", not the volume holding a protected folder, and statvfs on it succeeds.
+    // than "/" and not under /proc, /sys, /dev or /run (/run/media excepted), not the volume
+    // holding a protected folder, and statvfs on it succeeds.
     // Anything else counts as "no medium present".
     bool MediaPresent(const QString &remoteDrive) const;
 
@@ -42,6 +50,8 @@ public:
 
     // Mount points of the removable volumes that could be the player, in mount-table order.
     QStringList RemovableMountPoints() const;
+    // The same volumes with their labels and sizes.
+    QList<RemovableVolume> RemovableVolumes() const;
 
     // The drive type name of a mount point ("[ Unknown ]" when it is not mounted).
     QString DriveTypeNameOf(const QString &mountPoint) const;

@@ -30,4 +30,6 @@ public:
     virtual DriveType DriveTypeOf(const MountEntry &mount) const = 0;
     // The volume's serial as signed decimal text, "" when it cannot be told.
     virtual QString SerialOf(const MountEntry &mount) const = 0;
+    // The file system's label ("PLAYER"), "" when it has none or it cannot be told.
+    virtual QString LabelOf(const MountEntry &) const { return QString(); }
 };

@@ -5,6 +5,17 @@ QString VolumeSerial::Signed(quint32 value)
     return QString::number(static_cast<qint32>(value));
 }
 
+namespace {
+
+std::optional<QString> identity(quint32 value)
+{
+    if (value == 0)
+        return std::nullopt;
+    return VolumeSerial::Signed(value);
+}
+
+} // namespace
+
 std::optional<QString> VolumeSerial::FromUuid(const QString &uuid)
 {
     QString hex = uuid;
@@ -22,16 +33,16 @@ std::optional<QString> VolumeSerial::FromUuid(const QString &uuid)
     const auto word = [&hex](qsizetype i) { return hex.mid(i * 8, 8).toUInt(nullptr, 16); };
     const qsizetype words = hex.size() / 8;
     if (words == 1)
-        return Signed(word(0));
+        return identity(word(0));
     if (words == 2)
-        return Signed(word(1));
+        return identity(word(1));
     quint32 folded = 0;
     for (qsizetype i = 0; i < words; ++i)
         folded ^= word(i);
-    return Signed(folded);
+    return identity(folded);
 }
 
-QString VolumeSerial::FromFsid(quint64 fsid)
+std::optional<QString> VolumeSerial::FromFsid(quint64 fsid)
 {
-    return Signed(static_cast<quint32>(fsid ^ (fsid >> 32)));
+    return identity(static_cast<quint32>(fsid ^ (fsid >> 32)));
 }

@@ -11,6 +11,8 @@ public:
 
     // Replaces the current media with the file, ready at position 0. Only ".mp3" names open.
     virtual bool OpenMedia(const QString &path) = 0;
+    // Why the last OpenMedia failed, in words for the user ("no audio output device").
+    virtual QString OpenError() const = 0;
     // Starts or resumes playing.
     virtual bool RunMedia() = 0;
     // Stops and returns to position 0.

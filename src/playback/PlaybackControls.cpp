@@ -46,7 +46,7 @@ void PlaybackControls::PlayClick()
     if (!fileName)
         return;
     if (!player_.OpenMedia(*fileName)) {
-        ShowMessage(QString::fromLatin1(OpenErrorMessage));
+        ShowMessage(OpenErrorMessage(player_.OpenError()));
         return;
     }
     player_.SetVolume(100);

@@ -70,3 +70,8 @@ double RateFactor(float percent)
         return 0.0;
     return std::clamp(static_cast<double>(percent), 0.0, 226.0) / 100.0;
 }
+
+QString OpenErrorMessage(const QString &reason)
+{
+    return QStringLiteral("Playback error: ") + reason;
+}

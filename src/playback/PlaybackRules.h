@@ -5,8 +5,19 @@
 // The rules of preview playback that do not need a media back end: time texts, seek targets,
 // and the scales of volume, balance and rate.
 
-// Shown when a file cannot be opened for preview.
-inline constexpr char OpenErrorMessage[] = "DShow error:";
+// Shown when a file cannot be opened for preview: "Playback error: " and the reason.
+QString OpenErrorMessage(const QString &reason);
+
+// Why a preview did not open, as the message gives it.
+namespace OpenFailure {
+inline QString NotMp3() { return QStringLiteral("unsupported format (only MP3 files can be previewed)"); }
+inline QString Missing() { return QStringLiteral("the file is missing"); }
+inline QString Unreadable() { return QStringLiteral("the file cannot be read"); }
+inline QString NoAudioDevice() { return QStringLiteral("no audio output device"); }
+inline QString Unsupported() { return QStringLiteral("unsupported format"); }
+inline QString TooSlow() { return QStringLiteral("the file did not load in time"); }
+inline QString Stopped() { return QStringLiteral("the preview was stopped before the file loaded"); }
+} // namespace OpenFailure
 
 // Only files whose name ends in ".mp3" (any letter case) can be previewed.
 bool IsPlayableFileName(const QString &fileName);

@@ -1,6 +1,8 @@
 #include "QtMediaPlayer.h"
 
 #include "PlaybackRules.h"
+#include "platform/FileSystem.h"
+#include "platform/FileSystemName.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -37,17 +39,26 @@ bool Failed(const QMediaPlayer &player)
 
 } // namespace
 
+bool QtMediaPlayer::failOpen(const QString &reason)
+{
+    openError_ = reason;
+    return false;
+}
+
 bool QtMediaPlayer::OpenMedia(const QString &path)
 {
+    openError_.clear();
     if (!IsPlayableFileName(path))
-        return false;
+        return failOpen(OpenFailure::NotMp3());
     // Only regular files go to the back end: a missing file fails at once, and a pipe or
     // device named *.mp3 cannot block the pipeline.
-    if (!QFileInfo(path).isFile())
-        return false;
+    if (!FileSystem::FileIsPresent(path)) {
+        const bool somethingThere = FileSystem::IdentityOf(path).has_value();
+        return failOpen(somethingThere ? OpenFailure::Unsupported() : OpenFailure::Missing());
+    }
     // With no sound device there is nothing to play to; say so instead of playing silently.
     if (!hasAudioOutput_ || !hasAudioOutput_())
-        return false;
+        return failOpen(OpenFailure::NoAudioDevice());
 
     ReleaseMedia();
     player_ = std::make_unique<QMediaPlayer>();
@@ -61,12 +72,13 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
     // The file goes in as a device, not as a URL: Qt 6.4's GStreamer back end can deadlock
     // when its streaming threads start while setSource is still seeking, and a device is only
     // read from this thread's event loop, after setSource has returned.
-    auto *file = new QFile(path, &player);
-    if (!file->open(QIODevice::ReadOnly)) {
+    // Opened through the file system's own bytes: a name that is not UTF-8 still plays.
+    auto *file = new QFile(&player);
+    if (!FileSystem::OpenForReading(path, *file)) {
         ReleaseMedia();
-        return false;
+        return failOpen(OpenFailure::Unreadable());
     }
-    player.setSourceDevice(file, QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    player.setSourceDevice(file, FileSystemName::LocalFileUrl(QFileInfo(path).absoluteFilePath()));
     bool ok = Await(generation, deadline, [&player] {
         return Failed(player) || player.mediaStatus() != QMediaPlayer::LoadingMedia;
     });
@@ -83,10 +95,15 @@ bool QtMediaPlayer::OpenMedia(const QString &path)
             player.stop();
     }
     if (!ok)
-        return false;   // `player` is gone
+        return failOpen(OpenFailure::Stopped());   // `player` is gone
     if (Failed(player) || player.duration() <= 0) {
+        QString reason = OpenFailure::Unsupported();
+        if (player.error() != QMediaPlayer::NoError && !player.errorString().isEmpty())
+            reason += QStringLiteral(" (") + player.errorString() + QLatin1Char(')');
+        else if (player.mediaStatus() == QMediaPlayer::LoadingMedia)
+            reason = OpenFailure::TooSlow();
         ReleaseMedia();
-        return false;
+        return failOpen(reason);
     }
     audio->setVolume(VolumeGain(100));
     player.setPlaybackRate(1.0);

@@ -25,6 +25,7 @@ public:
     ~QtMediaPlayer() override;
 
     bool OpenMedia(const QString &path) override;
+    QString OpenError() const override { return openError_; }
     bool RunMedia() override;
     bool StopMedia() override;
     bool SetVolume(int percent) override;
@@ -43,6 +44,8 @@ protected:
     bool SetCurrentPosition(double seconds) override;
 
 private:
+    // Records why the open failed; always false.
+    bool failOpen(const QString &reason);
     // Runs a local event loop until `done` holds or the deadline passes. False when the
     // media was released or replaced meanwhile, so the caller must not touch it.
     bool Await(quint64 generation, const QDeadlineTimer &deadline,
@@ -53,5 +56,6 @@ private:
     std::unique_ptr<QMediaPlayer> player_;   // owns its QAudioOutput as a child
     quint64 generation_ = 0;                 // changes whenever player_ is replaced or dropped
     int balance_ = 0;
+    QString openError_;
     std::vector<QEventLoop *> waits_;        // the local loops of Await, innermost last
 };

@@ -16,8 +16,14 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
+
+#include <utility>
+
+const QString MobileController::StopSyncQuestion =
+    QStringLiteral("A sync is running. Stop it and quit?\nThe file being copied is removed again.");
 
 MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
                                    const QString &dataFolder, const MobileControls &controls,
@@ -46,6 +52,11 @@ void MobileController::setUp(const QString &dataFolder, const SyncTarget &target
 {
     showMessage = [this](const QString &text) {
         QMessageBox::warning(window_, QStringLiteral("Velmora"), text);
+    };
+    askStopSync = [this] {
+        return QMessageBox::question(window_, QStringLiteral("Velmora"), StopSyncQuestion,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
     };
     library_ = std::make_unique<MobileLibrary>(db_, profile_, target.Volume, dataFolder);
     library_->setCardQuestion([this] { return CardQuestion::Ask(window_); });
@@ -115,12 +126,19 @@ QStringList MobileController::selectedTrackKeys() const
     return keys;
 }
 
+// A selection that could not be saved is said so: the next start would not show it.
+void MobileController::saved(bool written)
+{
+    if (!written)
+        showMessage(QStringLiteral("The mobile library could not be saved to %1.").arg(library_->FileInUse()));
+}
+
 void MobileController::Add()
 {
     const QTreeView *view = controls_.TrackView;
     if (!view || !view->model() || view->model()->rowCount() == 0)
         return;
-    library_->Add(selectedTrackKeys());
+    saved(library_->Add(selectedTrackKeys()));
 }
 
 void MobileController::AddAll()
@@ -139,22 +157,59 @@ void MobileController::Remove()
     QStringList keys;
     for (const QTreeWidgetItem *item : controls_.RemoteLib->selectedItems())
         keys.append(item->data(0, Qt::UserRole).toString());
-    library_->Remove(keys);
+    saved(library_->Remove(keys));
 }
 
 void MobileController::RemoveAll()
 {
-    library_->RemoveAll();
+    saved(library_->RemoveAll());
 }
 
 SyncResult MobileController::SyncIt()
 {
-    return engine_->Start(false);
+    return runSync(false);
 }
 
 SyncResult MobileController::FullSync()
 {
-    return engine_->Start(true);
+    return runSync(true);
+}
+
+SyncResult MobileController::runSync(bool full)
+{
+    const SyncResult result = engine_->Start(full);
+    if (result.Ending != SyncResult::End::Busy) {
+        sync_->setQuiet(false);
+        emit syncEnded();
+        if (std::function<void()> then = std::exchange(afterSync_, nullptr))
+            QTimer::singleShot(0, this, then);
+    }
+    return result;
+}
+
+bool MobileController::SyncRunning() const
+{
+    return engine_->Running();
+}
+
+bool MobileController::StopSyncAndThen(std::function<void()> then)
+{
+    if (!engine_->Running())
+        return false;
+    // Asked once: another close while the question is open or the sync winds down changes
+    // nothing.
+    if (afterSync_ || askingToStop_ || !askStopSync)
+        return false;
+    askingToStop_ = true;
+    const bool stop = askStopSync();
+    askingToStop_ = false;
+    // The sync may have ended on its own while the question was open.
+    if (!stop || !engine_->Running())
+        return false;
+    afterSync_ = std::move(then);
+    sync_->setQuiet(true);
+    engine_->Cancel();
+    return true;
 }
 
 void MobileController::LockSync(bool bEnabled)

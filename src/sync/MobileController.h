@@ -49,6 +49,11 @@ public:
     // "&Sync It" / "&Sync Media", and "&Full Sync Media".
     SyncResult SyncIt();
     SyncResult FullSync();
+    bool SyncRunning() const;
+    // Quitting while a sync runs: asks whether to stop it; when the answer is yes, cancels it
+    // as Cancel does (the partial file removed, the player flushed) and runs `then` once the
+    // sync has ended. False when the sync goes on.
+    bool StopSyncAndThen(std::function<void()> then);
     // Enables or disables the controls that could change the selection or the profile.
     void LockSync(bool bEnabled);
 
@@ -59,9 +64,19 @@ public:
     // The card question and the plain messages; message boxes unless a test replaces them.
     void setCardQuestion(std::function<bool()> ask);
     std::function<void(const QString &)> showMessage;
+    // "Stop the sync and quit?"; a message box unless a test replaces it. True for Yes.
+    std::function<bool()> askStopSync;
+
+    static const QString StopSyncQuestion;
+
+signals:
+    // A sync (started here) has ended, whatever its outcome.
+    void syncEnded();
 
 private:
     void setUp(const QString &dataFolder, const SyncTarget &target, std::function<void()> yield);
+    SyncResult runSync(bool full);
+    void saved(bool written);
     void connectControls();
     void refillList();
     void showStats(const QString &text);
@@ -78,4 +93,6 @@ private:
     SyncWindow *sync_ = nullptr;
     std::unique_ptr<SyncEngine> engine_;
     QHash<QString, QTreeWidgetItem *> items_;
+    std::function<void()> afterSync_;
+    bool askingToStop_ = false;
 };

@@ -13,17 +13,20 @@ namespace {
 
 const QString kDefaultFile = QStringLiteral("RemoteDb.txt");
 
-// Serials are decimal numbers; anything else never reaches a file name.
+// Serials are decimal numbers; anything else never reaches a file name. 0 is no identity
+// (and the "identify again" marker): it never names a card library either.
 bool serialIsSafe(const QString &serial)
 {
     if (serial.isEmpty() || serial.size() > 16)
         return false;
+    bool nonZero = false;
     for (qsizetype i = 0; i < serial.size(); ++i) {
         const QChar c = serial.at(i);
-        if (!c.isDigit() && !(i == 0 && c == QLatin1Char('-')))
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !(i == 0 && c == QLatin1Char('-')))
             return false;
+        nonZero = nonZero || (c >= QLatin1Char('1') && c <= QLatin1Char('9'));
     }
-    return true;
+    return nonZero;
 }
 
 } // namespace
@@ -53,6 +56,12 @@ void MobileLibrary::SetSpace(double totalSize, double freeSpace)
 
 void MobileLibrary::ForgetCard()
 {
+    // While the card question is open, the answer decides first.
+    if (asking_) {
+        forgetPending_ = true;
+        refreshPending_ = true;
+        return;
+    }
     player_.RemoteSerial = QStringLiteral("0");
 }
 
@@ -71,20 +80,38 @@ QString MobileLibrary::FileInUse() const
 
 void MobileLibrary::ReadRemoteDB(const QString &name)
 {
+    readRemoteDB(name);
+}
+
+bool MobileLibrary::readRemoteDB(const QString &name)
+{
     const QString path = dataFile(name.isEmpty() ? kDefaultFile : name);
     lastRead_ = path;
     QStringList lines;
     const RemoteDbFile::ReadStatus status = RemoteDbFile::Read(path, lines);
     if (status == RemoteDbFile::ReadStatus::Missing)
-        return;
+        return false;
     remoteLib_.Clear();
+    // Only lines naming a library track whose file is on disk are kept.
+    std::vector<const TrackInfo *> tracks;
+    tracks.reserve(static_cast<size_t>(lines.size()));
+    QStringList known;
+    known.reserve(lines.size());
     for (const QString &line : lines) {
-        const TrackInfo *track = db_.ByFile(line);
-        if (track && !remoteLib_.Contains(line) && FileSystem::FileIsPresent(line))
-            remoteLib_.Add(line, track->Desc());
+        tracks.push_back(db_.ByFile(line));
+        known.append(tracks.back() ? line : QString());
+    }
+    const std::vector<std::optional<FileSystem::FileStatus>> present =
+        libraryJustChecked_ ? std::vector<std::optional<FileSystem::FileStatus>>(tracks.size(), FileSystem::FileStatus{})
+                            : FileSystem::StatusOfFiles(known);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const TrackInfo *track = tracks[static_cast<size_t>(i)];
+        if (track && present[static_cast<size_t>(i)] && !remoteLib_.Contains(lines.at(i)))
+            remoteLib_.Add(lines.at(i), track->Desc());
     }
     emit entriesChanged();
     UpdateRemoteSelection();
+    return true;
 }
 
 bool MobileLibrary::WriteRemoteDB()
@@ -108,12 +135,16 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
         ReadRemoteDB(name);
         return;
     }
-    if (askCardLibrary_()) {
+    asking_ = true;
+    const bool create = askCardLibrary_();
+    asking_ = false;
+    if (create) {
         state.CardLibraryActive = true;
         state.MobileLibraryFile = name;
         remoteLib_.Clear();
         emit entriesChanged();
-        RemoteDbFile::Write(dataFile(name), {});
+        if (!readOnly_)
+            RemoteDbFile::Write(dataFile(name), {});
         return;
     }
     state.MobileLibraryFile.clear();
@@ -121,6 +152,26 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
 }
 
 bool MobileLibrary::CheckRemoteSpace()
+{
+    // A mount-table change while the card question is open (the question runs the event
+    // loop) would ask again and again: it is applied once the question is answered.
+    if (asking_) {
+        refreshPending_ = true;
+        return player_.RemoteAvailable;
+    }
+    bool available = false;
+    do {
+        refreshPending_ = false;
+        available = checkRemoteSpaceOnce();
+        if (forgetPending_) {
+            forgetPending_ = false;
+            player_.RemoteSerial = QStringLiteral("0");
+        }
+    } while (refreshPending_);
+    return available;
+}
+
+bool MobileLibrary::checkRemoteSpaceOnce()
 {
     PlayerStatus &state = player_;
     const VolumeFigures figures = volume_.Figures(profile_.RemoteDrive());
@@ -224,7 +275,7 @@ void MobileLibrary::LoadAtStartup()
     PlayerStatus &state = player_;
     SetClusterSize(volume_.ClusterSizeOf(profile_.RemoteDrive()));
     lastRead_.clear();
-    UpdateRmtStats();
+    CheckRemoteSpace();
     QString name;
     const QString cardName = CardFileName(state.RemoteSerial);
     if (!cardName.isEmpty() && FileSystem::FileIsPresent(dataFile(cardName))) {
@@ -232,10 +283,10 @@ void MobileLibrary::LoadAtStartup()
         name = cardName;
     }
     state.MobileLibraryFile = name;
-    // Identifying the card may have just read this very file; nothing changed since.
-    if (lastRead_ != dataFile(name.isEmpty() ? kDefaultFile : name))
-        ReadRemoteDB(name);
-    UpdateRmtStats();
+    // Identifying the card may have just read this very file; nothing changed since. Reading
+    // shows the selection's total; so does the refresh otherwise.
+    if (lastRead_ == dataFile(name.isEmpty() ? kDefaultFile : name) || !readRemoteDB(name))
+        UpdateRemoteSelection();
 }
 
 void MobileLibrary::ReloadDefault()

@@ -25,8 +25,15 @@ public:
     MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
                   QString dataFolder, QObject *parent = nullptr);
 
-    // Asked when a card without a library of its own is seen: create one for it?
+    // Asked when a card without a library of its own is seen: create one for it? Only one
+    // question is ever open; refreshes asked for meanwhile run after the answer.
     void setCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
+    // Nothing is written to the data folder (a dry run): a card library the answer creates
+    // is used, empty, without its file.
+    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    // Every library entry's file was found on disk moments ago (start-up's prune has just
+    // run): reading a mobile library file need not ask the disk again.
+    void setLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
 
     const MobileSelection &RemoteLib() const { return remoteLib_; }
     const PlayerStatus &Player() const { return player_; }
@@ -77,6 +84,9 @@ signals:
 
 private:
     void afterChange(bool grew);
+    bool checkRemoteSpaceOnce();
+    // False when the file is missing (the list is kept).
+    bool readRemoteDB(const QString &name);
     QString dataFile(const QString &name) const;
 
     Tracks &db_;
@@ -90,4 +100,9 @@ private:
     QString statsText_;
     // The file the last ReadRemoteDB read (start-up reads a file once).
     QString lastRead_;
+    bool readOnly_ = false;
+    bool libraryJustChecked_ = false;
+    bool asking_ = false;
+    bool refreshPending_ = false;
+    bool forgetPending_ = false;
 };

@@ -1,11 +1,14 @@
 #include "PlayerFolderGuard.h"
 
 #include "library/Tracks.h"
+#include "platform/FileCopier.h"
+#include "platform/FileSystem.h"
 #include "platform/VolumeInfoProvider.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -71,39 +74,51 @@ bool PlayerFolderGuard::belowTakenFolder(const QString &path) const
     return false;
 }
 
-void PlayerFolderGuard::listInto(const QString &folder, int depth, QStringList &files) const
+void PlayerFolderGuard::listInto(const QString &folder, int depth, std::vector<PlayerFile> &files,
+                                 QSet<QString> &listed) const
 {
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink())
+    // Nested or equal target folders would list some files twice.
+    if (listed.contains(folder))
+        return;
+    listed.insert(folder);
+    const std::optional<std::vector<FileSystem::FolderEntry>> entries = FileSystem::ListFolderEntries(folder);
+    if (!entries)
+        return;
+    std::vector<QString> subfolders;
+    for (const FileSystem::FolderEntry &entry : *entries) {
+        using Kind = FileSystem::FolderEntry::Kind;
+        if (entry.name.startsWith(QLatin1Char('.'))) {
+            if (entry.kind == Kind::File && FileCopier::IsLeftover(entry.name))
+                files.push_back({folder, entry.name, PlayerFile::Kind::Leftover, entry.size, entry.mtimeNs});
             continue;
-        const QString path = folder + QLatin1Char('/') + entry.fileName();
-        if (entry.isDir()) {
-            if (depth < kMaxDepth && onPlayerVolume(path))
-                listInto(path, depth + 1, files);
-        } else if (entry.isFile()) {
-            files.append(path);
         }
+        switch (entry.kind) {
+        case Kind::Folder:
+            subfolders.push_back(folder + QLatin1Char('/') + entry.name);
+            break;
+        case Kind::File:
+            files.push_back({folder, entry.name, PlayerFile::Kind::Media, entry.size, entry.mtimeNs});
+            break;
+        case Kind::Link:
+        case Kind::Other:
+            files.push_back({folder, entry.name, PlayerFile::Kind::InTheWay, entry.size, entry.mtimeNs});
+            break;
+        }
+    }
+    std::sort(subfolders.begin(), subfolders.end());
+    for (const QString &path : subfolders) {
+        if (depth < kMaxDepth && onPlayerVolume(path))
+            listInto(path, depth + 1, files, listed);
     }
 }
 
-QStringList PlayerFolderGuard::ListFiles() const
+std::vector<PlayerFile> PlayerFolderGuard::ListFiles() const
 {
-    QStringList files;
+    std::vector<PlayerFile> files;
+    QSet<QString> listed;
     for (const QString &folder : folders_)
-        listInto(folder, 0, files);
-    // Nested or equal target folders list some files twice.
-    QSet<QString> seen;
-    QStringList unique;
-    unique.reserve(files.size());
-    for (const QString &file : files) {
-        if (!seen.contains(file)) {
-            seen.insert(file);
-            unique.append(file);
-        }
-    }
-    return unique;
+        listInto(folder, 0, files, listed);
+    return files;
 }
 
 bool PlayerFolderGuard::MayDelete(const QString &path) const

@@ -1,13 +1,32 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
+#include <vector>
 
 class Tracks;
 class VolumeInfoProvider;
+
+// One file found in the player's target folders, with what lstat told about it.
+struct PlayerFile {
+    enum class Kind {
+        Media,      // a regular, visible file
+        InTheWay,   // a visible link or special file: never followed, deleted or replaced
+        Leftover,   // a temporary copy of a killed run, to be removed
+    };
+
+    QString folder;  // the folder holding it
+    QString name;
+    Kind kind = Kind::Media;
+    qint64 size = 0;
+    qint64 mtimeNs = 0;
+
+    QString Path() const { return folder + QLatin1Char('/') + name; }
+};
 
 // What the sync may touch on the player: only regular files, below the profile's target
 // folders, on the player's own volume, and never a file of the local library. Symlinks are
@@ -25,9 +44,10 @@ public:
     bool IsTakenFolder(const QString &folder) const { return folders_.contains(folder); }
     bool FolderIsSafe(const QString &folder) const;
 
-    // Every regular, non-hidden file in the taken folders and their subfolders, each once,
-    // as folder + "/" + relative path. Symlinks and other mounts are never entered.
-    QStringList ListFiles() const;
+    // Every visible file in the taken folders and their subfolders, each once, from one
+    // listing per folder, plus the leftover temporary copies there. Hidden names are left
+    // out; symlinks and other mounts are never entered.
+    std::vector<PlayerFile> ListFiles() const;
 
     // A file the sync may delete or replace.
     bool MayDelete(const QString &path) const;
@@ -37,7 +57,8 @@ public:
 private:
     bool onPlayerVolume(const QString &path) const;
     bool belowTakenFolder(const QString &path) const;
-    void listInto(const QString &folder, int depth, QStringList &files) const;
+    void listInto(const QString &folder, int depth, std::vector<PlayerFile> &files,
+                  QSet<QString> &listed) const;
 
     QString mountPoint_;
     const VolumeInfoProvider &volumes_;

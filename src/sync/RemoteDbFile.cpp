@@ -1,13 +1,16 @@
 #include "RemoteDbFile.h"
 
+#include "library/TextLineCodec.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 const QString RemoteDbFile::VersionLine = QStringLiteral("#V.0.2");
 
-QStringList RemoteDbFile::Parse(const QByteArray &bytes)
+QStringList RemoteDbFile::Parse(const QByteArray &file)
 {
+    const QByteArrayView bytes = TextLineCodec::WithoutByteOrderMark(file);
     QStringList entries;
     qsizetype start = 0;
     while (start < bytes.size()) {
@@ -18,7 +21,7 @@ QStringList RemoteDbFile::Parse(const QByteArray &bytes)
         qsizetype length = end - start;
         if (length > 0 && bytes.at(start + length - 1) == '\r')
             --length;
-        const QString line = QString::fromUtf8(bytes.constData() + start, length);
+        const QString line = TextLineCodec::DecodePath(bytes.sliced(start, length));
         // The version line is never an entry, wherever it stands.
         if (line != VersionLine)
             entries.append(line);
@@ -31,7 +34,7 @@ QByteArray RemoteDbFile::Format(const QStringList &entries)
 {
     QByteArray bytes = VersionLine.toUtf8() + "\r\n";
     for (const QString &entry : entries)
-        bytes += entry.toUtf8() + "\r\n";
+        bytes += TextLineCodec::EncodePath(entry) + "\r\n";
     return bytes;
 }
 

@@ -3,33 +3,30 @@
 #include "Bytes2Neat.h"
 #include "MobileLibrary.h"
 #include "PlayerFolderGuard.h"
+#include "SelectionNames.h"
+#include "SyncPlanner.h"
 #include "SyncView.h"
-#include "DeviceNaming.h"
 #include "device/ActiveProfile.h"
-#include "library/FileExtension.h"
 #include "library/Tracks.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
 #include "platform/VolumeInfoProvider.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTimer>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSyncComplete = QStringLiteral("Sync Complete!");
 const QString kSyncError = QStringLiteral("Sync Error!");
-
-// Deletion and totals yield to the event loop after this many files.
-constexpr int kYieldEvery = 64;
-
-using FileSystem::Symlinks;
 
 } // namespace
 
@@ -56,7 +53,7 @@ void SyncEngine::Cancel()
     canceled_ = true;
 }
 
-SyncResult SyncEngine::Start(bool full)
+SyncResult SyncEngine::Start(bool full, bool dryRun)
 {
     if (running_) {
         SyncResult busy;
@@ -72,7 +69,7 @@ SyncResult SyncEngine::Start(bool full)
     if (!mobile_.CheckRemoteSpace())
         return notStarted(SyncResult::End::NoRemoteSystem,
                           QStringLiteral("Remote system not detected!"));
-    return SyncMedia();
+    return dryRun ? Preview() : SyncMedia();
 }
 
 SyncResult SyncEngine::notStarted(SyncResult::End ending, const QString &text)
@@ -85,12 +82,47 @@ SyncResult SyncEngine::notStarted(SyncResult::End ending, const QString &text)
     return result;
 }
 
+SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard) const
+{
+    // The selection as it stands now; a device event during the sync cannot change it.
+    std::vector<const TrackInfo *> tracks;
+    const std::vector<MobileEntry> &entries = mobile_.RemoteLib().Entries();
+    tracks.reserve(entries.size());
+    for (const MobileEntry &entry : entries)
+        tracks.push_back(db_.ByFile(entry.Key));
+    // Names are computed once, for the whole selection, and serve both the copy and the
+    // test of which player files are selected.
+    const std::vector<SelectionNames::Destination> destinations = SelectionNames::Compute(tracks, profile_);
+    std::vector<SyncPlanner::Selected> selection;
+    selection.reserve(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i)
+        selection.push_back({entries[i].Key, tracks[i], destinations[i]});
+
+    const SyncPlanner planner(profile_, guard.Folders(),
+                              [&guard](const QString &path) { return guard.MayDelete(path); }, yield_);
+    return planner.Build(guard.ListFiles(), selection, fullSync_);
+}
+
+SyncResult SyncEngine::Preview()
+{
+    PlayerFolderGuard guard(profile_.RemoteDrive(), target_.Volumes, db_);
+    guard.AddFolder(profile_.AudioTargetPath());
+    guard.AddFolder(profile_.VideoTargetPath());
+    SyncResult result;
+    result.Ending = SyncResult::End::DryRun;
+    result.Plan = MakePlan(guard);
+    fullSync_ = false;
+    return result;
+}
+
 SyncResult SyncEngine::SyncMedia()
 {
     running_ = true;
     view_.LockSync(false);
     copyBlocks_ = copySizeOnDisk_ = copyBytes_ = 0;
-    changeCount_ = deleted_ = copied_ = failed_ = 0;
+    changeCount_ = deleted_ = copied_ = replaced_ = timesSet_ = failed_ = 0;
+    failures_.clear();
+    touched_ = false;
     counters_.Reset();
     rate_.Reset();
     canceled_ = false;
@@ -98,8 +130,6 @@ SyncResult SyncEngine::SyncMedia()
     view_.SetProgress(0, QStringLiteral("0%"));
     view_.ShowWindow();
 
-    // The selection as it stands now; a device event during the sync cannot change it.
-    const QStringList keys = mobile_.RemoteLib().Keys();
     const QString &drive = profile_.RemoteDrive();
     const PlayerStatus &player = mobile_.Player();
     playerDevice_ = target_.Volumes.DeviceOf(drive);
@@ -109,106 +139,103 @@ SyncResult SyncEngine::SyncMedia()
     guard.AddFolder(profile_.VideoTargetPath());
 
     view_.SetStep(QStringLiteral("Checking Files..."));
-    // Names are pure functions of the tracks and the profile: computed once for both passes.
-    const QStringList deviceNames = DeviceNames(keys);
-    ListDeviceFiles(guard, deviceNames);
+    plan_ = MakePlan(guard);
+    view_.ShowPlan(plan_);
+    if (plan_.NeedsConfirmation() && !view_.ConfirmDeletion(plan_)) {
+        return end(SyncResult::End::DeletionRefused,
+                   {QStringLiteral("Sync canceled: nothing was deleted or copied."), QString(),
+                    SyncMessage::Icon::None, {}});
+    }
+    if (std::optional<SyncResult> stop = ApplyPlanBeforeCopies(guard))
+        return *stop;
     if (!playerStillThere() || !target_.Volume.MediaPresent(drive)
         || !mobile_.CheckRemoteSpace() || player.RemoteSerial != serial)
         return stopped(SyncResult::End::MediaLost, QString());
 
     view_.SetStep(QStringLiteral("Checking Free Space..."));
-    ComputeCopyTotals(keys, deviceNames);
-    if (static_cast<double>(copySizeOnDisk_) > player.RemoteFreeSpace) {
+    ComputeCopyTotals();
+    qint64 freedInPlace = 0;
+    for (const SyncPlan::Transfer &transfer : plan_.transfers) {
+        if (transfer.inPlace)
+            freedInPlace += TrackInfo::SizeOnDiskOf(transfer.oldSize, player.ClusterSize);
+    }
+    if (static_cast<double>(copySizeOnDisk_ - freedInPlace) > player.RemoteFreeSpace) {
         return end(SyncResult::End::NotEnoughSpace,
                    {QStringLiteral("There is not enough free space to copy all the files!")
                         + kCrLf + QStringLiteral("Please trim your selection before you sync."),
-                    kSyncError, SyncMessage::Icon::None});
+                    kSyncError, SyncMessage::Icon::None, failures_});
     }
-    if (copyBlocks_ == 0) {
+    if (plan_.transfers.empty()) {
+        if (failed_ > 0) {
+            return end(SyncResult::End::CopyFailed,
+                       {QStringLiteral("Sync Incomplete!") + kCrLf + failureLine(), kSyncError,
+                        SyncMessage::Icon::Warning, failures_});
+        }
         if (changeCount_ > 0)
-            return end(SyncResult::End::Complete, {kSyncComplete, QString(), SyncMessage::Icon::None});
+            return end(SyncResult::End::Complete, {kSyncComplete, QString(), SyncMessage::Icon::None, {}});
         return end(SyncResult::End::NothingToSync,
-                   {QStringLiteral("There is nothing to sync!"), QString(), SyncMessage::Icon::None});
+                   {QStringLiteral("There is nothing to sync!"), QString(), SyncMessage::Icon::None, {}});
     }
-    return CopyPass(guard, keys);
+    return CopyPass();
 }
 
-QStringList SyncEngine::DeviceNames(const QStringList &keys) const
+std::optional<SyncResult> SyncEngine::ApplyPlanBeforeCopies(const PlayerFolderGuard &guard)
 {
-    QStringList names;
-    names.reserve(keys.size());
-    for (const QString &key : keys) {
-        const TrackInfo *track = db_.ByFile(key);
-        names.append(track ? DeviceNaming::MobileName(*track, profile_.Profile()) : QString());
-    }
-    return names;
-}
+    for (const SyncPlan::Blocked &blocked : plan_.blocked)
+        failure(QStringLiteral("copy"), blocked.path, blocked.reason);
+    if (canceled_)
+        return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
 
-void SyncEngine::ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames)
-{
-    const QString audio = QDir::cleanPath(profile_.AudioTargetPath()) + QLatin1Char('/');
-    const QString video = QDir::cleanPath(profile_.VideoTargetPath()) + QLatin1Char('/');
-    QSet<QString> selected;
-    if (!fullSync_) {
-        selected.reserve(deviceNames.size() * 2);
-        for (const QString &name : deviceNames) {
-            if (name.isEmpty())
-                continue;
-            selected.insert(audio + name);
-            selected.insert(video + name);
-        }
-    }
-
-    int sinceYield = 0;
-    for (const QString &file : guard.ListFiles()) {
-        if (++sinceYield == kYieldEvery) {
-            sinceYield = 0;
+    QElapsedTimer sinceYield;
+    sinceYield.start();
+    const auto yieldNowAndThen = [&] {
+        if (sinceYield.elapsed() >= 16) {
             yieldToEvents();
+            sinceYield.restart();
         }
-        if (!profile_.Plays(ExtensionOfPath(file)))
-            continue;  // files the profile does not play are never deleted
-        if (selected.contains(file) || !guard.MayDelete(file))
+    };
+    // Temporary copies of a killed run hold no track; they only take space.
+    for (const QString &leftover : plan_.leftovers) {
+        touched_ = true;
+        target_.Delete(leftover);
+    }
+    for (const SyncPlan::Deletion &deletion : plan_.deletions) {
+        yieldNowAndThen();
+        if (canceled_)
+            return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
+        if (!guard.MayDelete(deletion.path))
             continue;
-        if (target_.Delete(file)) {
-            ++changeCount_;
-            ++deleted_;
+        touched_ = true;
+        if (target_.Delete(deletion.path)) {
+            // An old spelling of a replaced copy counts with the replacement.
+            if (deletion.stale) {
+                ++changeCount_;
+                ++deleted_;
+            }
+        } else {
+            failure(QStringLiteral("delete"), deletion.path, target_.Copier.LastError());
         }
     }
+    for (const SyncPlan::TimeFix &fix : plan_.timeFixes) {
+        yieldNowAndThen();
+        touched_ = true;
+        if (FileSystem::SetModificationTime(fix.path, fix.mtimeNs))
+            ++timesSet_;
+        else
+            failure(QStringLiteral("set the time of"), fix.path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    return std::nullopt;
 }
 
-void SyncEngine::ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames)
+void SyncEngine::ComputeCopyTotals()
 {
-    const QString audio = QDir::cleanPath(profile_.AudioTargetPath()) + QLatin1Char('/');
-    const QString video = QDir::cleanPath(profile_.VideoTargetPath()) + QLatin1Char('/');
     const qint64 clusterSize = mobile_.Player().ClusterSize;
-    copySizeOnDisk_ = copyBytes_ = 0;
-    int sinceYield = 0;
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        if (++sinceYield == kYieldEvery) {
-            sinceYield = 0;
-            yieldToEvents();
-        }
-        const TrackInfo *track = db_.ByFile(keys.at(i));
-        if (!track)
-            continue;
-        const QString &name = deviceNames.at(i);
-        // Only existence counts here; an unsupported track has no name and counts as missing,
-        // and a symlink in a track's place is no copy of it.
-        if (!name.isEmpty() && (FileSystem::FileIsPresent(audio + name, Symlinks::Refuse)
-                                || FileSystem::FileIsPresent(video + name, Symlinks::Refuse)))
-            continue;
-        copySizeOnDisk_ += track->SizeOnDisk(clusterSize);
-        copyBytes_ += track->FileSize;
-        copyBlocks_ += track->FileSize / 4096;
+    copySizeOnDisk_ = copyBytes_ = copyBlocks_ = 0;
+    for (const SyncPlan::Transfer &transfer : plan_.transfers) {
+        copySizeOnDisk_ += TrackInfo::SizeOnDiskOf(transfer.size, clusterSize);
+        copyBytes_ += transfer.size;
+        copyBlocks_ += transfer.size / 4096;
     }
-}
-
-QString SyncEngine::destinationOf(const TrackInfo &track) const
-{
-    const QString &folder = profile_.TypeOf(track) == MediaType::Audio ? profile_.AudioTargetPath()
-                                                                        : profile_.VideoTargetPath();
-    return QDir::cleanPath(folder) + QLatin1Char('/')
-           + DeviceNaming::MobileName(track, profile_.Profile());
 }
 
 double SyncEngine::elapsedSeconds() const
@@ -236,20 +263,18 @@ bool SyncEngine::refreshFreeSpace()
     return true;
 }
 
-SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &keys)
+SyncResult SyncEngine::CopyPass()
 {
     clock_.start();
     timer1_->start();
-    for (const QString &key : keys) {
-        if (const TrackInfo *track = db_.ByFile(key)) {
-            view_.SelectItem(key, true);
-            if (std::optional<SyncResult> stop = CopyItem(guard, *track))
-                return *stop;
-        }
+    for (const SyncPlan::Transfer &transfer : plan_.transfers) {
+        view_.SelectItem(transfer.key, true);
+        if (std::optional<SyncResult> stop = CopyItem(transfer))
+            return *stop;
         if (canceled_)
             return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
         yieldToEvents();
-        view_.SelectItem(key, false);
+        view_.SelectItem(transfer.key, false);
     }
 
     view_.SetStep(QStringLiteral("Done"));
@@ -259,58 +284,50 @@ SyncResult SyncEngine::CopyPass(PlayerFolderGuard &guard, const QStringList &key
     if (failed_ > 0) {
         return end(SyncResult::End::CopyFailed,
                    {QStringLiteral("Sync Incomplete!") + kCrLf + failureLine(), kSyncError,
-                    SyncMessage::Icon::Warning});
+                    SyncMessage::Icon::Warning, failures_});
     }
     const DriveType driveType = mobile_.Player().RemoteDriveType;
     if (driveType == DriveType::Removable || driveType == DriveType::Remote) {
         return end(SyncResult::End::Complete,
                    {QStringLiteral("Sync Complete! It is now safe to remove media."),
-                    kSyncComplete, SyncMessage::Icon::Information});
+                    kSyncComplete, SyncMessage::Icon::Information, {}});
     }
     return end(SyncResult::End::Complete,
-               {CompletionText(seconds, copySizeOnDisk_), QString(), SyncMessage::Icon::None});
+               {CompletionText(seconds, copySizeOnDisk_), QString(), SyncMessage::Icon::None, {}});
 }
 
-std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const TrackInfo &track)
+std::optional<SyncResult> SyncEngine::CopyItem(const SyncPlan::Transfer &transfer)
 {
-    const QString source = track.FileName();
-    if (profile_.TypeOf(track) == MediaType::Unsupported
-        || !FileSystem::FileIsPresent(source, Symlinks::Refuse))
-        return std::nullopt;
-    const QString destination = destinationOf(track);
-    const QFileInfo target(destination);
-    const bool present = !target.isSymLink() && target.isFile()
-                         && target.size() == QFileInfo(source).size();
-    if (present)
-        return std::nullopt;
-
-    // A file of the wrong length is replaced; anything else in the way is left alone.
-    const bool inTheWay = target.exists() || target.isSymLink();
-    if (inTheWay && (!guard.MayDelete(destination) || !target_.Delete(destination))) {
-        ++failed_;
-        return std::nullopt;
-    }
-    if (!guard.IsTakenFolder(QFileInfo(destination).path())) {
-        ++failed_;
-        return std::nullopt;
-    }
     if (!playerStillThere() || !refreshFreeSpace())
         return stopped(SyncResult::End::MediaLost, QString());
     const PlayerStatus &player = mobile_.Player();
-    if (static_cast<double>(track.SizeOnDisk(player.ClusterSize)) > player.RemoteFreeSpace) {
-        return stopped(SyncResult::End::OutOfSpace,
-                       QStringLiteral("Not enough space to copy any more media. Click 'Ok' to "
-                                      "terminate sync."));
+    const double needed = static_cast<double>(TrackInfo::SizeOnDiskOf(transfer.size, player.ClusterSize));
+    if (needed > player.RemoteFreeSpace) {
+        // A replaced copy can make room first: the track is then missing for a moment, never
+        // half there.
+        const double old = static_cast<double>(TrackInfo::SizeOnDiskOf(transfer.oldSize, player.ClusterSize));
+        if (!transfer.inPlace || needed > player.RemoteFreeSpace + old) {
+            return stopped(SyncResult::End::OutOfSpace,
+                           QStringLiteral("Not enough space to copy any more media. Click 'Ok' to "
+                                          "terminate sync."));
+        }
+        touched_ = true;
+        if (!target_.Delete(transfer.destination)) {
+            failure(QStringLiteral("replace"), transfer.destination, target_.Copier.LastError());
+            return std::nullopt;
+        }
     }
-    view_.SetStep(track.sFilename());
+    view_.SetStep(QFileInfo(transfer.source).fileName());
     yieldToEvents();
-    switch (CopyWithProgress(source, destination)) {
+    touched_ = true;
+    switch (CopyWithProgress(transfer)) {
     case FileCopier::Result::Copied:
         ++changeCount_;
-        ++copied_;
+        ++(transfer.replaces ? replaced_ : copied_);
         break;
     case FileCopier::Result::Failed:
-        ++failed_;
+        failure(transfer.replaces ? QStringLiteral("replace") : QStringLiteral("copy"),
+                transfer.destination, target_.Copier.LastError());
         break;
     case FileCopier::Result::Canceled:
         break;
@@ -318,13 +335,10 @@ std::optional<SyncResult> SyncEngine::CopyItem(PlayerFolderGuard &guard, const T
     return std::nullopt;
 }
 
-FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QString &destination)
+FileCopier::Result SyncEngine::CopyWithProgress(const SyncPlan::Transfer &transfer)
 {
-    const QFileInfo info(source);
-    if (!info.exists())
-        return FileCopier::Result::Failed;
     const FileCopier::Result result = target_.Copier.Copy(
-        source, destination, [this](qint64 transferred, qint64) {
+        transfer.source, transfer.destination, [this](qint64 transferred, qint64) {
             counters_.Transferred(transferred);
             ShowCopyProgress();
             yieldToEvents();
@@ -332,11 +346,11 @@ FileCopier::Result SyncEngine::CopyWithProgress(const QString &source, const QSt
         });
     if (result == FileCopier::Result::Copied && canceled_) {
         // Cancelled while the last bytes went out: the file is not kept.
-        target_.Delete(destination);
+        target_.Delete(transfer.destination);
         return FileCopier::Result::Canceled;
     }
     if (result == FileCopier::Result::Copied)
-        counters_.Completed(info.size());
+        counters_.Completed(transfer.size);
     else
         counters_.Transferred(0);
     return result;
@@ -374,10 +388,17 @@ QString SyncEngine::CompletionText(double seconds, qint64 copySizeOnDisk)
            + QStringLiteral("/s");
 }
 
+void SyncEngine::failure(const QString &action, const QString &path, const QString &reason)
+{
+    ++failed_;
+    failures_.append(QStringLiteral("Could not ") + action + QLatin1Char(' ') + path
+                     + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("unknown error") : reason));
+}
+
 QString SyncEngine::failureLine() const
 {
-    return failed_ == 1 ? QStringLiteral("1 file could not be copied.")
-                        : QStringLiteral("%1 files could not be copied.").arg(failed_);
+    return failed_ == 1 ? QStringLiteral("1 file could not be copied, replaced or deleted:")
+                        : QStringLiteral("%1 files could not be copied, replaced or deleted:").arg(failed_);
 }
 
 SyncResult SyncEngine::stopped(SyncResult::End ending, const QString &text)
@@ -389,7 +410,7 @@ SyncResult SyncEngine::stopped(SyncResult::End ending, const QString &text)
     }
     if (failed_ > 0)
         message += kCrLf + failureLine();
-    return end(ending, {message, QString(), SyncMessage::Icon::None});
+    return end(ending, {message, QString(), SyncMessage::Icon::None, failures_});
 }
 
 SyncResult SyncEngine::end(SyncResult::End ending, SyncMessage message)
@@ -397,14 +418,17 @@ SyncResult SyncEngine::end(SyncResult::End ending, SyncMessage message)
     timer1_->stop();
     // Everything written or deleted reaches the device before the user is told the outcome
     // (and possibly that the media can be removed).
-    if (changeCount_ > 0 || failed_ > 0)
+    if (touched_)
         target_.Copier.FlushVolume(profile_.RemoteDrive());
     SyncResult result;
     result.Ending = ending;
     result.Message = std::move(message);
     result.Deleted = deleted_;
     result.Copied = copied_;
+    result.Replaced = replaced_;
+    result.TimesSet = timesSet_;
     result.Failed = failed_;
+    result.Plan = plan_;
     view_.ShowMessage(result.Message);
     view_.Unload();
     fullSync_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CopyCounters.h"
+#include "SyncPlan.h"
 #include "SyncResult.h"
 #include "SyncTarget.h"
 #include "TransferRate.h"
@@ -8,11 +9,11 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ActiveProfile;
 class MobileLibrary;
@@ -22,10 +23,12 @@ class SyncView;
 class TrackInfo;
 class Tracks;
 
-// Makes the player's audio and video folders hold the mobile library: deletes the media
-// files there that are not selected, checks that the missing tracks fit, and copies each
-// under its device name with progress, rate and cancel. Runs on the UI thread and lets
-// events run between files and during each copy.
+// Makes the player's audio and video folders hold the mobile library. It first plans from
+// one listing of the player's folders: the media files there that are not selected, the
+// selected tracks that are missing or fail the quick check (size and time), the copies that
+// only need their time set. It shows the plan, asks before a large deletion, deletes, checks
+// that the rest fits, and copies each track under its device name with progress, rate and
+// cancel. Runs on the UI thread and lets events run between files and during each copy.
 class SyncEngine : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +38,11 @@ public:
                SyncView &view, std::function<void()> yield, QObject *parent = nullptr);
     ~SyncEngine() override;
 
-    // "&Sync It" and "&Sync Media" (full = false), "&Full Sync Media" (full = true).
-    SyncResult Start(bool full);
-    // The Cancel button: the file being copied is not kept and the sync stops after it.
+    // "&Sync It" and "&Sync Media" (full = false), "&Full Sync Media" (full = true). A dry
+    // run only makes the plan (SyncResult::Plan) and changes nothing on the player.
+    SyncResult Start(bool full, bool dryRun = false);
+    // The Cancel button: the file being copied is not kept and the sync stops after it (or
+    // before deleting anything, when it comes earlier).
     void Cancel();
 
     bool Running() const { return running_; }
@@ -62,20 +67,21 @@ public:
 
 private:
     SyncResult SyncMedia();
-    // The device name of each key's track ("" for none), in key order.
-    QStringList DeviceNames(const QStringList &keys) const;
-    void ListDeviceFiles(PlayerFolderGuard &guard, const QStringList &deviceNames);
-    void ComputeCopyTotals(const QStringList &keys, const QStringList &deviceNames);
-    SyncResult CopyPass(PlayerFolderGuard &guard, const QStringList &keys);
-    // Returns an ending when the item stops the pass.
-    std::optional<SyncResult> CopyItem(PlayerFolderGuard &guard, const TrackInfo &track);
-    FileCopier::Result CopyWithProgress(const QString &source, const QString &destination);
+    SyncResult Preview();
+    SyncPlan MakePlan(const PlayerFolderGuard &guard) const;
+    // Leftovers, deletions and time fixes; an ending when the sync stops there.
+    std::optional<SyncResult> ApplyPlanBeforeCopies(const PlayerFolderGuard &guard);
+    void ComputeCopyTotals();
+    SyncResult CopyPass();
+    // Returns an ending when the transfer stops the pass.
+    std::optional<SyncResult> CopyItem(const SyncPlan::Transfer &transfer);
+    FileCopier::Result CopyWithProgress(const SyncPlan::Transfer &transfer);
     void ShowCopyProgress();
     bool playerStillThere() const;
     bool refreshFreeSpace();
-    QString destinationOf(const TrackInfo &track) const;
     double elapsedSeconds() const;
     void yieldToEvents() const;
+    void failure(const QString &action, const QString &path, const QString &reason);
 
     SyncResult end(SyncResult::End ending, SyncMessage message);
     SyncResult stopped(SyncResult::End ending, const QString &text);
@@ -96,7 +102,13 @@ private:
     qint64 changeCount_ = 0;
     qint64 deleted_ = 0;
     qint64 copied_ = 0;
+    qint64 replaced_ = 0;
+    qint64 timesSet_ = 0;
     qint64 failed_ = 0;
+    QStringList failures_;
+    // Something was written to or removed from the player: it is flushed at the end.
+    bool touched_ = false;
+    SyncPlan plan_;
     qint64 copyBlocks_ = 0;
     qint64 copySizeOnDisk_ = 0;
     qint64 copyBytes_ = 0;

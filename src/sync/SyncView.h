@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SyncMessage.h"
+#include "SyncPlan.h"
 
 #include <QString>
 
@@ -27,6 +28,10 @@ public:
     virtual void ShowMessage(const SyncMessage &message) = 0;
     // Hides the window at the end of a sync and empties Perc.
     virtual void Unload() = 0;
+    // The plan, before anything is deleted: counts and sizes.
+    virtual void ShowPlan(const SyncPlan &plan) = 0;
+    // Asked before a plan that deletes much (SyncPlan::NeedsConfirmation); true to go on.
+    virtual bool ConfirmDeletion(const SyncPlan &plan) = 0;
 };
 
 // A view that shows nothing.
@@ -40,4 +45,7 @@ public:
     void SelectItem(const QString &, bool) override {}
     void ShowMessage(const SyncMessage &) override {}
     void Unload() override {}
+    void ShowPlan(const SyncPlan &) override {}
+    // Nobody to ask: a large deletion does not happen.
+    bool ConfirmDeletion(const SyncPlan &) override { return false; }
 };

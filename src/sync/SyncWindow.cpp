@@ -1,5 +1,9 @@
 #include "SyncWindow.h"
 
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
+
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -16,18 +20,16 @@ QLabel *centredLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-// Our texts end lines with CR LF; a widget wants LF alone.
-QString shownText(QString text)
-{
-    return text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-}
+// The step label wraps a long file name within the window's default width.
+constexpr int kStepWidth = 356;
+constexpr QSize kDesignedSize(380, 170);
 
 } // namespace
 
 SyncWindow::SyncWindow(QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Sync Media"));
     headingLabel = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
@@ -36,7 +38,12 @@ SyncWindow::SyncWindow(QWidget *parent)
     SyncProgress->setRange(0, 1000);
     SyncProgress->setTextVisible(false);
     Perc = new QLabel(QStringLiteral("0%"), this);
+    // The bar keeps its length from 0% to 100%.
+    Perc->setMinimumWidth(Perc->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    Perc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stepLabel = centredLabel(QString(), this);
+    planLabel = centredLabel(QString(), this);
+    planLabel->setWordWrap(true);
     Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
 
     auto *layout = new QVBoxLayout(this);
@@ -47,8 +54,9 @@ SyncWindow::SyncWindow(QWidget *parent)
     bar->addWidget(Perc);
     layout->addLayout(bar);
     layout->addWidget(stepLabel);
+    layout->addWidget(planLabel);
     layout->addWidget(Cancel, 0, Qt::AlignHCenter);
-    setFixedSize(380, 170);
+    resizeToDesigned(this, kDesignedSize);
 
     connect(Cancel, &QPushButton::clicked, this, [this] {
         Cancel->setEnabled(false);
@@ -66,13 +74,19 @@ void SyncWindow::LockSync(bool bEnabled)
 void SyncWindow::ShowWindow()
 {
     Cancel->setEnabled(true);
+    // The first time over the middle of the window that starts the sync, as a dialog opens.
+    if (!placed_ && parentWidget()) {
+        move(parentWidget()->window()->geometry().center() - rect().center());
+        placed_ = true;
+    }
+    planLabel->clear();
     show();
     raise();
 }
 
 void SyncWindow::SetStep(const QString &text)
 {
-    stepLabel->setText(text);
+    setWrappedText(stepLabel, text, kStepWidth);
 }
 
 void SyncWindow::SetRate(const QString &text)
@@ -95,7 +109,7 @@ void SyncWindow::SelectItem(const QString &key, bool selected)
 
 void SyncWindow::ShowMessage(const SyncMessage &message)
 {
-    if (showMessage)
+    if (showMessage && !quiet_)
         showMessage(isVisible() ? this : parentWidget(), message);
 }
 
@@ -107,8 +121,27 @@ void SyncWindow::MessageBox(QWidget *parent, const SyncMessage &message)
         icon = QMessageBox::Information;
     else if (message.Kind == SyncMessage::Icon::Warning)
         icon = QMessageBox::Warning;
-    QMessageBox box(icon, title, shownText(message.Text), QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, shownText(message.ShownText(SyncMessage::kShownDetails)),
+                    QMessageBox::Ok, parent);
     box.exec();
+}
+
+void SyncWindow::ShowPlan(const SyncPlan &plan)
+{
+    planLabel->setText(plan.Summary());
+}
+
+bool SyncWindow::ConfirmDeletion(const SyncPlan &plan)
+{
+    return askQuestion && askQuestion(isVisible() ? this : parentWidget(), plan.ConfirmationText());
+}
+
+bool SyncWindow::Question(QWidget *parent, const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Velmora"), shownText(text),
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void SyncWindow::Unload()

@@ -23,6 +23,9 @@ public:
     std::function<void(const QString &, bool)> selectItem;
     // Shows the end-of-sync message; a message box unless a test replaces it.
     std::function<void(QWidget *, const SyncMessage &)> showMessage = &SyncWindow::MessageBox;
+    // Asks a Yes/No question (before a large deletion); a message box unless a test
+    // replaces it. True for Yes.
+    std::function<bool(QWidget *, const QString &)> askQuestion = &SyncWindow::Question;
 
     void LockSync(bool bEnabled) override;
     void ShowWindow() override;
@@ -32,14 +35,21 @@ public:
     void SelectItem(const QString &key, bool selected) override;
     void ShowMessage(const SyncMessage &message) override;
     void Unload() override;
+    void ShowPlan(const SyncPlan &plan) override;
+    bool ConfirmDeletion(const SyncPlan &plan) override;
+
+    // No end-of-sync message (the program is quitting).
+    void setQuiet(bool quiet) { quiet_ = quiet; }
 
     static void MessageBox(QWidget *parent, const SyncMessage &message);
+    static bool Question(QWidget *parent, const QString &text);
 
     QLabel *headingLabel;
     QLabel *rateLabel;
     QProgressBar *SyncProgress;
     QLabel *Perc;
     QLabel *stepLabel;
+    QLabel *planLabel;
     QPushButton *Cancel;
 
 signals:
@@ -51,4 +61,6 @@ protected:
 
 private:
     bool syncing_ = false;
+    bool placed_ = false;
+    bool quiet_ = false;
 };

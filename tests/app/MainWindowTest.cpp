@@ -1,15 +1,64 @@
+#include "MediaKit.h"
+#include "ViewTestKit.h"
 #include "app/AboutInfo.h"
+#include "app/DataFolder.h"
 #include "app/MainWindow.h"
 #include "app/SettingsStore.h"
+#include "browser/TrackRow.h"
+#include "device/ProfileChooser.h"
+#include "discovery/MediaFoldersWindow.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+
+#include <memory>
+
+using namespace ViewTestKit;
+
+namespace {
+
+// A program's own folders: settings, data and music, all empty at first.
+struct NewUser {
+    QTemporaryDir root;
+    QString dataFolder;
+    QString music;
+
+    NewUser()
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, root.filePath(QStringLiteral("config")));
+        dataFolder = DataFolder::Prepare(root.filePath(QStringLiteral("data")));
+        music = root.filePath(QStringLiteral("music"));
+        QDir().mkpath(music);
+    }
+};
+
+// The file names the track list shows, from its rows' library entries.
+QStringList listedFiles(const MainWindow &window)
+{
+    QStringList files;
+    const QAbstractItemModel *model = window.TrackView->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const TrackInfo *track = window.Db.Item(model->index(row, TrackRow::Key).data().toString());
+        files << (track ? QFileInfo(track->FileName()).fileName() : QStringLiteral("?"));
+    }
+    files.sort();
+    return files;
+}
+
+} // namespace
 
 // The shell: captions, access keys, the menu tree and the About texts.
 class MainWindowTest : public QObject {
@@ -21,6 +70,9 @@ private slots:
     void buttonCaptions();
     void aboutHasTwoLinesWithBuildVersion();
     void fixNamesToggleStoresOneThenZero();
+    void tabOrderFollowsTheDesign();
+    void firstStartScansAndListsEveryTrack();
+    void resizedWindowAndColumnsComeBackAtTheNextStart();
 
 private:
     QTemporaryDir dir_;
@@ -111,6 +163,109 @@ void MainWindowTest::fixNamesToggleStoresOneThenZero()
     window.mnuMediaFixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));
+}
+
+void MainWindowTest::tabOrderFollowsTheDesign()
+{
+    MainWindow window(dir_.path());
+    const QList<QWidget *> designed{window.Artist, window.Album, window.TrackView, window.MediaFolders,
+                                    window.Import, window.Edit, window.Play, window.PosSlider,
+                                    window.StopPlay, window.AddAll, window.Add, window.RemoteLib,
+                                    window.Remove, window.RemoveAll, window.SyncBtn};
+    QList<QWidget *> chain;
+    for (QWidget *widget = window.Artist->nextInFocusChain(); widget != window.Artist;
+         widget = widget->nextInFocusChain()) {
+        if (designed.contains(widget))
+            chain << widget;
+    }
+    chain.prepend(window.Artist);
+    QCOMPARE(chain, designed);
+}
+
+void MainWindowTest::firstStartScansAndListsEveryTrack()
+{
+    NewUser user;
+    QVERIFY(!user.dataFolder.isEmpty());
+    const QStringList names{"a.mp3", "b.mp3", "c.mp3"};
+    QDir().mkpath(user.music + QStringLiteral("/Album"));
+    for (const QString &name : names) {
+        const QString folder = name == QLatin1String("a.mp3") ? user.music : user.music + QStringLiteral("/Album");
+        if (!MediaKit::makeMp3(folder + QLatin1Char('/') + name, 1.0))
+            QSKIP("lame could not make the test files");
+    }
+
+    MainWindow window(user.dataFolder);
+    // The first-run chooser: the first profile, no player.
+    QTimer chooserWatch;
+    chooserWatch.setInterval(10);
+    connect(&chooserWatch, &QTimer::timeout, &window, [&] {
+        auto *chooser = window.findChild<ProfileChooser *>();
+        if (chooser && chooser->isVisible()) {
+            chooserWatch.stop();
+            chooser->profileBox->setCurrentIndex(1);
+            chooser->okButton->click();
+        }
+    });
+    chooserWatch.start();
+    QVERIFY(window.Startup());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.Db.Count(), 0);
+    QCOMPARE(selectedText(window.Artist), QStringLiteral("(ALL MEDIA)"));
+    QCOMPARE(selectedText(window.Album), QStringLiteral("(ALL)"));
+
+    window.MediaFolders->click();
+    auto *folders = window.findChild<MediaFoldersWindow *>();
+    QVERIFY(folders);
+    folders->setFolderPicker([&](QWidget *) { return user.music; });
+    folders->Add->click();
+    folders->Done->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window.Db.Count(), 3, 30000);
+    QTRY_VERIFY(!window.ProgBar->isVisible());
+
+    // The new music shows under the selection a new user starts with.
+    QCOMPARE(selectedText(window.Artist), QStringLiteral("(ALL MEDIA)"));
+    QCOMPARE(selectedText(window.Album), QStringLiteral("(ALL)"));
+    QCOMPARE(listedFiles(window), names);
+    QCOMPARE(texts(window.Artist).mid(0, 3), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+    window.hide();
+}
+
+void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
+{
+    NewUser user;
+    SettingsStore::SetSetting(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
+    const QRect moved(40, 50, 900, 700);
+    QSize defaultButton;
+    int defaultTrackHeight = 0;
+    int defaultRemoteHeight = 0;
+    {
+        MainWindow first(user.dataFolder);
+        QVERIFY(first.Startup());
+        QVERIFY(QTest::qWaitForWindowExposed(&first));
+        QVERIFY(first.width() >= 669 && first.height() >= 465);
+        defaultButton = first.SyncBtn->size();
+        defaultTrackHeight = first.TrackView->height();
+        defaultRemoteHeight = first.RemoteLib->height();
+        first.setGeometry(moved);
+        // The user drags the title column wider.
+        first.TrackView->header()->resizeSection(TrackRow::Title, 333);
+        QTRY_COMPARE(first.geometry().size(), moved.size());
+        first.SaveWindowLayout();
+        first.hide();
+    }
+    MainWindow second(user.dataFolder);
+    QVERIFY(second.Startup());
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCOMPARE(second.geometry(), moved);
+    QCOMPARE(second.TrackView->columnWidth(TrackRow::Title), 333);
+    // The lists took the new room; the buttons kept their size.
+    QVERIFY(second.TrackView->height() > defaultTrackHeight);
+    QVERIFY(second.RemoteLib->height() > defaultRemoteHeight);
+    QVERIFY(second.TrackView->width() > 800);
+    QCOMPARE(second.SyncBtn->size(), defaultButton);
+    // Columns the user never sized are not pinned: they keep fitting their rows.
+    QCOMPARE(SettingsStore::ReadTrackColumnWidths().value(TrackRow::Artist, -1), 0);
+    second.hide();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -73,4 +73,29 @@ TEST_F(SettingsStoreTest, ToggleWritesAllThreeValuesEachTime)
     EXPECT_EQ(raw().value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));
 }
 
+TEST_F(SettingsStoreTest, WindowLayoutIsKeptBesideTheThreeSettings)
+{
+    EXPECT_TRUE(SettingsStore::ReadWindowGeometry().isEmpty());
+    EXPECT_TRUE(SettingsStore::ReadTrackColumnWidths().isEmpty());
+    raw().setValue(QStringLiteral("RemoteDrive"), QStringLiteral("/media/p"));
+
+    const QByteArray geometry = QByteArray::fromHex("01d9d0cb00030000ff7f0a0d2c3d");
+    SettingsStore::WriteWindowLayout(geometry, {0, 120, 96, 0, 30, 0, 53, 250, 80});
+    EXPECT_EQ(SettingsStore::ReadWindowGeometry(), geometry);
+    EXPECT_EQ(SettingsStore::ReadTrackColumnWidths(), (QList<int>{0, 120, 96, 0, 30, 0, 53, 250, 80}));
+    // Stored as text, and the three settings keep their keys and values.
+    EXPECT_EQ(raw().value(QStringLiteral("TrackColumnWidths")).toString(), QStringLiteral("0,120,96,0,30,0,53,250,80"));
+    EXPECT_EQ(raw().value(QStringLiteral("MainWindowGeometry")).typeId(), QMetaType::QString);
+    EXPECT_EQ(SettingsStore::ReadSettings().RemoteDrive, QStringLiteral("/media/p"));
+    EXPECT_EQ(raw().allKeys().size(), 3);
+}
+
+TEST_F(SettingsStoreTest, DamagedColumnWidthsAreIgnored)
+{
+    for (const char *stored : {"1,x,3", "1,-5,3", "10,,20"}) {
+        raw().setValue(QStringLiteral("TrackColumnWidths"), QString::fromLatin1(stored));
+        EXPECT_TRUE(SettingsStore::ReadTrackColumnWidths().isEmpty()) << stored;
+    }
+}
+
 } // namespace

@@ -54,6 +54,8 @@ fi
 [ -f "$data/Db.txt" ] || fail "Db.txt was not written at shutdown"
 first=$(head -n 1 "$data/Db.txt" | tr -d '\r')
 [ "$first" = "DBVersion=2" ] || fail "Db.txt starts with '$first'"
+grep -q '^MainWindowGeometry=.' "$settings" || fail "the window's place and size were not kept in $settings"
+grep -q '^RemoteProfile=GEN$' "$settings" || fail "the profile setting changed"
 if [ "$mode" = installed ]; then
   grep -q '^GEN|' "$data/Profiles.txt" || fail "the shipped Profiles.txt was not copied into $data"
 fi

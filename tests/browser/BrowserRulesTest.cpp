@@ -224,11 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StaleEntryCheckTest,
     ::testing::Values(
         // An album artist whose entries are all unsupported: kept while some track artist
-        // has its name; the all-albums item goes (no album is literally "ALL").
-        StaleCase{"TrackArtistKeepsTheItem", 0, "Gone", "ALL", false, true},
-        StaleCase{"NoTrackArtistDropsTheItem", 0, "Hidden", "ALL", true, true},
+        // has its name. The all-albums and all-media items always stay.
+        StaleCase{"TrackArtistKeepsTheItem", 0, "Gone", "ALL", false, false},
+        StaleCase{"NoTrackArtistDropsTheItem", 0, "Hidden", "ALL", true, false},
         StaleCase{"AlbumStillNamedIsKept", 0, "Hidden", "Old", true, false},
-        StaleCase{"EmptyLibraryAllAll", 0, "ALL", "ALL", true, true},
+        StaleCase{"NamedAlbumNoEntryCarriesGoes", 0, "Hidden", "Lost", true, true},
+        StaleCase{"EmptyLibraryKeepsTheAllItems", 0, "ALL", "ALL", false, false},
         StaleCase{"FixedItemsWithParenthesisNeverChecked", 0, "(Video)", "ALL", false, false},
         StaleCase{"AnyParenthesisSkips", 0, "Band (Live", "ALL", false, false},
         StaleCase{"RowsShownSkipTheCheck", 1, "Nobody", "Nothing", false, false}),
@@ -281,8 +282,8 @@ TEST(TrackColumnSet, TwoVideoListsInARowFallBackToTheDesignedWidths)
     layout = columns.Apply(TrackColumnSet::Mode::Video, layout.CdWidth, layout.GenreWidth);
     EXPECT_EQ(columns.RememberedCdWidth(), 0);
     layout = columns.Apply(TrackColumnSet::Mode::Empty, 0, 0);
-    EXPECT_EQ(layout.CdWidth, 400);
-    EXPECT_EQ(layout.GenreWidth, 800);
+    EXPECT_EQ(layout.CdWidth, TrackColumnSet::kDesignedCdWidth);
+    EXPECT_EQ(layout.GenreWidth, TrackColumnSet::kDesignedGenreWidth);
     EXPECT_EQ(layout.Headings.at(5), QStringLiteral("Trk"));
 }
 

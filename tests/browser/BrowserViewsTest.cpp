@@ -1,7 +1,6 @@
 #include "StartedLibrary.h"
 #include "TestLibrary.h"
 #include "ViewTestKit.h"
-#include "widgets/Twips.h"
 #include "browser/TrackRow.h"
 
 #include <QFileInfo>
@@ -131,34 +130,56 @@ private slots:
         QCOMPARE(rows(), (QStringList{"t2", "t1", "t3", "t4"}));
         QCOMPARE(headings(view), kMusicHeadings);
         QVERIFY(!view->isColumnHidden(TrackRow::Cd));
-        QCOMPARE(view->columnWidth(TrackRow::Cd), twips(400));
         QCOMPARE(view->columnWidth(TrackRow::Genre), 100);
+        // Columns the user left alone fit their heading and rows again.
+        QVERIFY(view->columnWidth(TrackRow::Cd) >= view->header()->sectionSizeHint(TrackRow::Cd));
 
-        // Two video lists in a row: the music set falls back to the designed widths.
+        // Two video lists in a row: the music set falls back to the default, fitted widths.
         QVERIFY(clickItem(window_->Artist, "(All Video)"));
         QVERIFY(clickItem(window_->Album, "(Video)"));
         QCOMPARE(headings(view), kVideoHeadings);
         QVERIFY(clickItem(window_->Artist, "ABBA"));
         QCOMPARE(headings(view), kMusicHeadings);
-        QCOMPARE(view->columnWidth(TrackRow::Genre), twips(800));
-        QCOMPARE(view->columnWidth(TrackRow::Cd), twips(400));
+        QVERIFY(view->columnWidth(TrackRow::Genre) != 100);
+        QVERIFY(view->columnWidth(TrackRow::Genre) >= view->header()->sectionSizeHint(TrackRow::Genre));
+        QVERIFY(view->columnWidth(TrackRow::Cd) >= view->header()->sectionSizeHint(TrackRow::Cd));
     }
 
-    void emptyLibraryDropsTheAllItemsUntilTheNextFill()
+    void columnsFitWhatTheyShowUntilTheUserSizesThem()
+    {
+        fillLibrary();
+        showWindow();
+        QTreeView *view = window_->TrackView;
+        const QAbstractItemView *rowsView = view;
+        for (int column : {TrackRow::Artist, TrackRow::Album, TrackRow::Cd, TrackRow::Trk, TrackRow::Genre,
+                           TrackRow::Title, TrackRow::FileSize}) {
+            QVERIFY2(view->columnWidth(column) >= rowsView->sizeHintForColumn(column), qPrintable(headings(view).at(column)));
+            QVERIFY(view->columnWidth(column) >= view->header()->sectionSizeHint(column));
+        }
+        QVERIFY(view->isColumnHidden(TrackRow::Key) && view->isColumnHidden(TrackRow::TrkSort));
+        // Sized by the user, a column keeps its width through the next fill.
+        view->header()->resizeSection(TrackRow::Title, 60);
+        QVERIFY(clickItem(window_->Artist, "(All Music)"));
+        QCOMPARE(view->columnWidth(TrackRow::Title), 60);
+        QCOMPARE(window_->Browser->ColumnWidths().at(TrackRow::Title), 60);
+        QCOMPARE(window_->Browser->ColumnWidths().at(TrackRow::Artist), 0);
+    }
+
+    void emptyLibraryKeepsTheAllItemsSelected()
     {
         showWindow();
-        QCOMPARE(texts(window_->Artist), (QStringList{"(All Video)", "(All Music)"}));
-        QCOMPARE(texts(window_->Album), QStringList());
+        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
+        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
         QCOMPARE(rows(), QStringList());
         QCOMPARE(headings(window_->TrackView), kMusicHeadings);
 
-        // "(All Video)" and "(All Music)" are never checked.
-        QVERIFY(clickItem(window_->Artist, "(All Video)"));
-        QCOMPARE(texts(window_->Artist), (QStringList{"(All Video)", "(All Music)"}));
-        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
-
-        window_->Browser->PopulateArtists();
-        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+        // The first music found shows at once.
+        TrackInfo &found = addEntry(window_->Db, QStringLiteral("/m/first.mp3"), QStringLiteral("New"), QStringLiteral("Fresh"));
+        window_->Browser->TrackAdded(found);
+        QCOMPARE(rows(), QStringList{found.Key});
+        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
     }
 
     void anArtistWithOnlyUnsupportedEntriesIsDroppedWhenClicked()
@@ -168,7 +189,9 @@ private slots:
         QVERIFY(clickItem(window_->Artist, "Unplayable"));
         QCOMPARE(rows(), QStringList());
         QVERIFY(!texts(window_->Artist).contains("Unplayable"));
-        QCOMPARE(texts(window_->Album), QStringList());
+        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
+        // No neighbour takes the dropped item's selection behind the program's back.
+        QCOMPARE(selectedText(window_->Artist), QString());
     }
 
     void trackClicksEnablePlayForMusicOnly()

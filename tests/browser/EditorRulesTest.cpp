@@ -51,13 +51,11 @@ TEST(EditorFieldSet, VideoRelabelsAndHidesTheMusicFields)
     EXPECT_EQ(video.AlbumLabel, QStringLiteral("Show:"));
     EXPECT_EQ(video.TrackNoLabel, QStringLiteral("Episode:"));
     EXPECT_EQ(video.TitleLabel, QStringLiteral("Title:"));
-    EXPECT_EQ(video.AlbumWidth, 3495);
     EXPECT_FALSE(video.MusicFieldsVisible);
     for (MediaType type : {MediaType::Audio, MediaType::Unsupported}) {
         const EditorFieldSet music = EditorFieldSet::For(type);
         EXPECT_EQ(music.ArtistLabel, QStringLiteral("Artist:"));
         EXPECT_EQ(music.TrackNoLabel, QStringLiteral("Track No:"));
-        EXPECT_EQ(music.AlbumWidth, 2055);
         EXPECT_TRUE(music.MusicFieldsVisible);
     }
 }

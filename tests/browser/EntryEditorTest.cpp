@@ -92,7 +92,7 @@ private slots:
         QVERIFY(edit->Genre->isVisible() && edit->DiscNo->isVisible() && edit->AlbumArtist->isVisible());
         // 1.5 seconds of a 128 kbit/s joint-stereo lame encoding.
         QCOMPARE(edit->mpegInfoLabel->text(),
-                 QStringLiteral("Length: 1 seconds\r\nMPEG-1 Layer 3\r\n128kbit\r\n44100Hz Joint Stereo"));
+                 QStringLiteral("Length: 1 seconds\nMPEG-1 Layer 3\n128kbit\n44100Hz Joint Stereo"));
         QVERIFY(edit->mpegFrame->isVisible());
         QVERIFY(edit->UpdateID3->isVisible());
         QVERIFY(edit->UpdateID3->isChecked());
@@ -149,7 +149,7 @@ private slots:
         clickRow(window_->TrackView, row);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
         QVERIFY(editor());
-        QVERIFY(editor()->mpegInfoLabel->text().startsWith("Length: 1 seconds\r\nMPEG-1 Layer 3"));
+        QVERIFY(editor()->mpegInfoLabel->text().startsWith("Length: 1 seconds\nMPEG-1 Layer 3"));
     }
 
     void aFailedTagWriteNamesTheFileAndStillSavesTheEntry()
@@ -167,7 +167,7 @@ private slots:
         QTest::mouseClick(edit->Save, Qt::LeftButton);
         QCOMPARE(messages.seen().size(), 1);
         QVERIFY(messages.seen().first().text.contains(library_->mp3(1)));
-        QCOMPARE(progress.atClose(), QStringLiteral("Could not write ID3 tags:\r\n") + library_->mp3(1));
+        QCOMPARE(progress.atClose(), QStringLiteral("Could not write ID3 tags:\n") + library_->mp3(1));
         QVERIFY(!QFile::exists(library_->mp3(1)));
         QCOMPARE(window_->Db.ByFile(library_->mp3(1))->Title, QStringLiteral("Renamed"));
         QVERIFY(library_->dbText().contains("|Renamed|"));
@@ -189,9 +189,9 @@ private slots:
         QTest::mouseClick(edit->Save, Qt::LeftButton);
         // In the row order the editor opened on.
         QCOMPARE(progress.painted(),
-                 (QStringList{"Writing ID3... 1 of 3\r\n" + library_->mp3(2),
-                              "Writing ID3... 2 of 3\r\n" + library_->mp3(1),
-                              "Writing ID3... 3 of 3\r\n" + library_->mp3(3)}));
+                 (QStringList{"Writing ID3... 1 of 3\n" + library_->mp3(2),
+                              "Writing ID3... 2 of 3\n" + library_->mp3(1),
+                              "Writing ID3... 3 of 3\n" + library_->mp3(3)}));
         const QStringList titles{"Dancing Queen", "When I Kissed the Teacher", "Dry the Rain"};
         for (int n = 1; n <= 3; ++n) {
             const QMap<QString, QString> frames = MediaKit::mutagenFrames(library_->mp3(n));
@@ -214,6 +214,24 @@ private slots:
         QTRY_COMPARE(edit->Title->selectedText(), QStringLiteral("Dancing Queen"));
         edit->Genre->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(edit->Genre->lineEdit()->selectedText(), QStringLiteral("Pop"));
+    }
+
+    void tabGoesThroughTheBoxesInTheDesignedOrder()
+    {
+        clickRow(window_->TrackView, rowOf("Dancing Queen"));
+        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        EntryEditor *edit = editor();
+        QVERIFY(edit);
+        const QList<QWidget *> designed{edit->AlbumArtist, edit->Artist, edit->Album, edit->DiscNo,
+                                        edit->Year, edit->Genre, edit->TrackNo, edit->Title,
+                                        edit->Save, edit->UpdateID3};
+        QList<QWidget *> chain{edit->AlbumArtist};
+        for (QWidget *widget = edit->AlbumArtist->nextInFocusChain(); widget != edit->AlbumArtist;
+             widget = widget->nextInFocusChain()) {
+            if (designed.contains(widget))
+                chain << widget;
+        }
+        QCOMPARE(chain, designed);
     }
 
     void closingWithoutSaveDiscardsTheEdits()
@@ -350,14 +368,7 @@ private:
         return nullptr;
     }
 
-    int rowOf(const QString &title) const
-    {
-        const QAbstractItemModel *model = window_->TrackView->model();
-        for (int row = 0; row < model->rowCount(); ++row)
-            if (model->index(row, TrackRow::Title).data().toString() == title)
-                return row;
-        return -1;
-    }
+    int rowOf(const QString &title) const { return rowWithTitle(window_->TrackView, title); }
 
     std::unique_ptr<StartedLibrary> library_;
     MainWindow *window_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
+#include "browser/TrackRow.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -48,6 +49,16 @@ inline QStringList rowKeys(const LibraryBrowser &browser, const QTreeView *view)
         keys << model->index(row, 0).data().toString();
     Q_UNUSED(browser);
     return keys;
+}
+
+// The first track row showing the title, -1 when none does.
+inline int rowWithTitle(const QTreeView *view, const QString &title)
+{
+    const QAbstractItemModel *model = view->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, TrackRow::Title).data().toString() == title)
+            return row;
+    return -1;
 }
 
 inline QStringList headings(const QTreeView *view)

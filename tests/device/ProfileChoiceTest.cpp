@@ -1,6 +1,8 @@
 #include "DeviceRecorder.h"
 #include "device/ProfileChoice.h"
 
+#include <QLocale>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -56,15 +58,31 @@ TEST_F(ProfileChoiceTest, PreselectionIsByTitleAndTheLaterTwinWins)
 
 TEST_F(ProfileChoiceTest, PlayerListAddsTheStoredPlayerWhenNotMounted)
 {
-    const QStringList mounted{QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")};
-    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/B")), mounted);
-    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/OLD")),
-              mounted + QStringList{QStringLiteral("/media/u/OLD")});
-    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QString()), mounted);
-    EXPECT_EQ(ProfileChoice::PlayerItems({}, QString()), QStringList());
-    const QStringList items = ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/OLD"));
+    QLocale::setDefault(QLocale::c());
+    const QList<RemovableVolume> mounted{{QStringLiteral("/media/u/A"), QStringLiteral("PLAYER"), 7945000000},
+                                         {QStringLiteral("/media/u/B"), QString(), 1073741824}};
+    const QList<ProfileChoice::PlayerItem> listed{
+        {QStringLiteral("PLAYER (7.4 GB) - /media/u/A"), QStringLiteral("/media/u/A")},
+        {QStringLiteral("B (1.0 GB) - /media/u/B"), QStringLiteral("/media/u/B")}};
+    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/B")), listed);
+    const QList<ProfileChoice::PlayerItem> items = ProfileChoice::PlayerItems(mounted, QStringLiteral("/media/u/OLD"));
+    const ProfileChoice::PlayerItem stored{QStringLiteral("/media/u/OLD"), QStringLiteral("/media/u/OLD")};
+    EXPECT_EQ(items, listed + QList<ProfileChoice::PlayerItem>{stored});
+    EXPECT_EQ(ProfileChoice::PlayerItems(mounted, QString()), listed);
+    EXPECT_TRUE(ProfileChoice::PlayerItems({}, QString()).isEmpty());
     EXPECT_EQ(ProfileChoice::PreselectedPlayer(items, QStringLiteral("/media/u/OLD")), 2);
+    EXPECT_EQ(ProfileChoice::PreselectedPlayer(items, QStringLiteral("/media/u/A")), 0);
     EXPECT_EQ(ProfileChoice::PreselectedPlayer(items, QString()), -1);
+}
+
+TEST_F(ProfileChoiceTest, VolumeTextFollowsTheLocaleAndLeavesOutAnUnknownSize)
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(ProfileChoice::VolumeText({QStringLiteral("/media/alice/PLAYER"), QStringLiteral("PLAYER"), 7945000000}),
+              QStringLiteral("PLAYER (7,4 GB) - /media/alice/PLAYER"));
+    EXPECT_EQ(ProfileChoice::VolumeText({QStringLiteral("/media/alice/CARD"), QString(), 0}),
+              QStringLiteral("CARD - /media/alice/CARD"));
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(ProfileChoiceTest, KeyOfAnItem)

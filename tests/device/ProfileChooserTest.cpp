@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
@@ -86,6 +88,7 @@ private:
 
 void ProfileChooserTest::init()
 {
+    QLocale::setDefault(QLocale::c());
     QVERIFY(dir_.isValid());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("config")));
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("config")));
@@ -102,6 +105,13 @@ void ProfileChooserTest::init()
 
 void ProfileChooserTest::cleanup() {}
 
+// Two mounted players: one with a label, one without.
+static QList<RemovableVolume> mountedPlayers()
+{
+    return {{QStringLiteral("/media/u/A"), QStringLiteral("PLAYER"), 7945000000},
+            {QStringLiteral("/media/u/B"), QString(), 0}};
+}
+
 void ProfileChooserTest::listsOpenOnTheStoredChoice_data()
 {
     QTest::addColumn<QString>("profile");
@@ -110,10 +120,10 @@ void ProfileChooserTest::listsOpenOnTheStoredChoice_data()
     QTest::addColumn<QStringList>("players");
     QTest::addColumn<QString>("playerText");
 
-    const QStringList mounted{QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")};
+    const QStringList mounted{QStringLiteral("PLAYER (7.4 GB) - /media/u/A"), QStringLiteral("B - /media/u/B")};
     QTest::newRow("first run") << QString() << QString() << QStringLiteral("- Select a profile") << mounted << QString();
-    QTest::newRow("mounted player") << QStringLiteral("GEN") << QStringLiteral("/media/u/B")
-                                    << QStringLiteral("GEN Generic Player") << mounted << QStringLiteral("/media/u/B");
+    QTest::newRow("mounted player") << QStringLiteral("GEN") << QStringLiteral("/media/u/A")
+                                    << QStringLiteral("GEN Generic Player") << mounted << mounted.at(0);
     QTest::newRow("player not mounted")
         << QStringLiteral("GEN") << QStringLiteral("/media/u/OLD") << QStringLiteral("GEN Generic Player")
         << (mounted + QStringList{QStringLiteral("/media/u/OLD")}) << QStringLiteral("/media/u/OLD");
@@ -130,13 +140,13 @@ void ProfileChooserTest::listsOpenOnTheStoredChoice()
     recorder.setRemoteDrive(drive);
     if (!profile.isEmpty())
         QVERIFY(recorder.makeCurrent(profile));
-    ProfileChooser chooser(recorder.session.profile, profile, profiles_, {},
-                           {QStringLiteral("/media/u/A"), QStringLiteral("/media/u/B")});
+    ProfileChooser chooser(recorder.session.profile, profile, profiles_, {}, mountedPlayers());
     chooser.PopulateProfileList();
 
     QVERIFY(chooser.isVisible());
     QVERIFY(!chooser.isModal());
     QCOMPARE(chooser.windowTitle(), QStringLiteral("Media Profile"));
+    QCOMPARE(chooser.playerLabel->text(), QStringLiteral("Player folder:"));
     QCOMPARE(chooser.profileBox->count(), 4);
     QCOMPARE(chooser.profileBox->itemText(0), QStringLiteral("- Select a profile"));
     QVERIFY(!chooser.profileBox->isEditable());
@@ -168,11 +178,13 @@ void ProfileChooserTest::okOnFirstRunStoresTheChoice()
     DeviceRecorder recorder;
     recorder.session.tProfiles.LoadProfilesFromText(kProfiles);
     ProfileChooser chooser(recorder.session.profile, QString(), profiles_, recorder.actions(),
-                           {QStringLiteral("/media/u/P")});
+                           {{QStringLiteral("/media/u/P"), QStringLiteral("PLAYER"), 7945000000}});
     QSignalSpy closed(&chooser, &ProfileChooser::Closed);
     chooser.FirstTimeRun();
     chooser.profileBox->setCurrentIndex(1);
     chooser.playerBox->setCurrentIndex(0);
+    // The item shows the label and size; the mount point is what gets stored.
+    QVERIFY(chooser.playerBox->currentText().startsWith(QStringLiteral("PLAYER (")));
     chooser.okButton->click();
     QCOMPARE(closed.count(), 1);
     QCOMPARE(closed.at(0).at(0).toBool(), true);
@@ -211,7 +223,7 @@ void ProfileChooserTest::closingWithoutChoiceKeepsTheRunPending()
 void ProfileChooserTest::browsedMountPointIsOffered()
 {
     ActiveProfile active;
-    ProfileChooser chooser(active, QString(), profiles_, {}, {QStringLiteral("/media/u/A")});
+    ProfileChooser chooser(active, QString(), profiles_, {}, {{QStringLiteral("/media/u/A"), QString(), 0}});
     chooser.PopulateProfileList();
     const QString target = dir_.filePath(QStringLiteral("browsed"));
     QString start;

@@ -103,7 +103,8 @@ TEST(ProfileFile, BadLinesAreSkippedAndGoodLinesKept)
                                          QStringLiteral("LST")}));
     EXPECT_EQ(list.Find(QStringLiteral("DUP"))->Title, QStringLiteral("first"));
     EXPECT_EQ(list.Find(QStringLiteral("E11"))->audioExtensions()[10], QStringLiteral("k"));
-    EXPECT_TRUE(list.Find(QStringLiteral("UTF"))->Title.startsWith(QStringLiteral("caf\u00e9 ")));
+    // Not valid UTF-8 as a whole, so the line is read as Windows-1252, every byte a letter.
+    EXPECT_EQ(list.Find(QStringLiteral("UTF"))->Title, QString::fromUtf8("caf\u00c3\u00a9 \u00ff\u00fe broken"));
 }
 
 TEST(ProfileFile, OverLongLineIsSkippedWhole)
@@ -168,6 +169,17 @@ TEST(ProfileFile, ReadsFromDisk)
     ProfileList list;
     list.LoadProfiles(file.fileName());
     EXPECT_EQ(keysOf(list), (QStringList{QStringLiteral("GEN"), QStringLiteral("SAN")}));
+}
+
+// A Profiles.txt saved on Windows (Windows-1252) beside a line in UTF-8.
+TEST(ProfileFile, Windows1252LinesKeepTheirLetters)
+{
+    ProfileList list;
+    list.LoadProfiles(QStringLiteral(VELMORA_FIXTURES_DIR "/device/profiles_windows1252.txt"));
+    ASSERT_EQ(keysOf(list), (QStringList{QStringLiteral("CAF"), QStringLiteral("UTF")}));
+    EXPECT_EQ(list.Find(QStringLiteral("CAF"))->Title, QString::fromUtf8("Caf\u00e9 Player \u2013 \u20ac Edition"));
+    EXPECT_EQ(list.Find(QStringLiteral("CAF"))->VideoPath, QString::fromUtf8("\\VID\u00c9O"));
+    EXPECT_EQ(list.Find(QStringLiteral("UTF"))->Title, QString::fromUtf8("R\u00e9sum\u00e9"));
 }
 
 struct ExtCase {

@@ -2,6 +2,7 @@
 #include "discovery/ImportFilter.h"
 #include "discovery/MediaFoldersFile.h"
 #include "discovery/MediaRoutines.h"
+#include "platform/FileSystemName.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,40 @@ TEST(MediaFoldersFile, WritesCrLfLinesThatReadBack)
     EXPECT_EQ(list.Read(), folders);
     ASSERT_TRUE(list.Write({}));
     EXPECT_TRUE(list.Read().isEmpty());
+}
+
+// A list saved by the Windows program (Windows-1252), and a folder whose name is not UTF-8,
+// kept as the file system's bytes.
+TEST(MediaFoldersFile, Windows1252LinesAndFolderNamesThatAreNotUtf8)
+{
+    const QString path = QStringLiteral(VELMORA_FIXTURES_DIR "/discovery/media_folders_windows1252.txt");
+    const QStringList folders = MediaFoldersFile(path).Read();
+    EXPECT_EQ(folders, (QStringList{QString::fromUtf8("C:\\Musique\\Beyonc\u00e9"),
+                                    FileSystemName::Decode("/media/caf\xe9"),
+                                    QString::fromUtf8("/media/utf8 \u00e9")}));
+
+    TempTree tree;
+    const MediaFoldersFile list(tree.path(QStringLiteral("MediaFolders.txt")));
+    ASSERT_TRUE(list.Write(folders));
+    QFile file(list.path());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("C:\\Musique\\Beyonc\xc3\xa9\r\n/media/caf\xe9\r\n/media/utf8 \xc3\xa9\r\n"));
+    EXPECT_EQ(list.Read(), folders);
+}
+
+TEST(MediaFoldersFile, FolderWithALineBreakIsNeitherAddedNorWritten)
+{
+    for (const QString &name : {QStringLiteral("/m/two\nlines"), QStringLiteral("/m/cr\r"), QStringLiteral("/m/\r\n")}) {
+        EXPECT_FALSE(MediaFoldersFile::CanBeListed(name));
+        QStringList folders{QStringLiteral("/a")};
+        EXPECT_FALSE(MediaFoldersFile::AddFolder(folders, name));
+        EXPECT_EQ(folders, QStringList{QStringLiteral("/a")});
+    }
+    EXPECT_TRUE(MediaFoldersFile::CanBeListed(QStringLiteral("/m/tab\tand | bar")));
+    TempTree tree;
+    const MediaFoldersFile list(tree.path(QStringLiteral("MediaFolders.txt")));
+    ASSERT_TRUE(list.Write({QStringLiteral("/a"), QStringLiteral("/b\nc"), QStringLiteral("/d")}));
+    EXPECT_EQ(list.Read(), (QStringList{"/a", "/d"}));
 }
 
 TEST(MediaFoldersFile, ListRulesAddOnceAndRemoveKeepsOrder)

@@ -6,6 +6,7 @@
 #include "app/SettingsStore.h"
 #include "discovery/MediaFoldersWindow.h"
 #include "discovery/ScanWindow.h"
+#include "library/LibraryDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,6 +112,30 @@ private slots:
         QCOMPARE(written.count("\r\n"), 4);
         QVERIFY(!written.contains("repeat"));
         QVERIFY(!written.contains("/gone/"));
+    }
+
+    // A Db.txt that cannot be read (a folder of that name, unreadable even for root) is not
+    // replaced: start-up says so once, and the scan still fills the library.
+    void unreadableDatabaseIsToldOnceAndNeverReplaced()
+    {
+        makeFile(QStringLiteral("unreadable/a.mp3"));
+        writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("unreadable")) + "\r\n").toUtf8());
+        const QString db = dataFile(QStringLiteral("Db.txt"));
+        QVERIFY(QDir().mkpath(db + QStringLiteral("/inside")));
+        QStringList shown;
+        {
+            MainWindow window(dataFolder_);
+            whileModal([&window] { QVERIFY(window.Startup()); }, [&shown](QWidget *modal) {
+                if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                    shown << box->text();
+                    box->done(QMessageBox::Ok);
+                }
+            });
+            QCOMPARE(names(window), QStringList{QStringLiteral("a.mp3")});
+        }
+        QCOMPARE(shown, QStringList{LibraryDatabase::UnreadableMessage(db)});
+        QVERIFY(QFileInfo(db + QStringLiteral("/inside")).isDir());
+        QVERIFY(QDir(db).removeRecursively());
     }
 
     void mediaFoldersWindowAddsAndScansAFolder()
@@ -229,7 +254,7 @@ private slots:
         window.mnuDbReinitialize->trigger();
         watch.stop();
         QVERIFY(captions.contains(QStringLiteral("ReScanning ID3... / File: 1 / 1")));
-        QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\r\nPlease Wait... / File: 1 / 1"));
+        QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\nPlease Wait... / File: 1 / 1"));
         QVERIFY(!window.scanWindow()->isVisible());
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
         QCOMPARE(names(window), (QStringList{"a.mp3", "later.mp3"}));

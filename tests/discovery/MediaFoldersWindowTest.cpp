@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -47,7 +50,17 @@ private slots:
         QCOMPARE(window.Done->text(), QStringLiteral("&Done"));
         QCOMPARE(window.MediaFolders->headerItem()->text(0), QStringLiteral("Folder"));
         QVERIFY(listed(window).isEmpty());
-        QCOMPARE(window.Add->geometry(), QRect(8, 192, 57, 25));
+        // The designed row under the list: Add, Remove, then Done at the right edge.
+        window.show();
+        const QRect add = window.Add->geometry();
+        const QRect remove = window.Delete->geometry();
+        const QRect done = window.Done->geometry();
+        QVERIFY(add.top() > window.MediaFolders->geometry().bottom());
+        QCOMPARE(remove.top(), add.top());
+        QCOMPARE(done.top(), add.top());
+        QVERIFY(add.right() < remove.left());
+        QVERIFY(remove.right() < done.left());
+        QCOMPARE(done.right(), window.MediaFolders->geometry().right());
     }
 
     void opensWithTheListedFoldersOnce()
@@ -92,6 +105,35 @@ private slots:
         QTest::mouseClick(window.Add, Qt::LeftButton);
         QCOMPARE(queued.size(), 2);
         QCOMPARE(readList(path), QByteArray("/music\r\n/new folder\r\n"));
+    }
+
+    // A line break in the name would split the folder's line in MediaFolders.txt.
+    void addRefusesAFolderWhoseNameHoldsALineBreak()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("MediaFolders.txt"));
+        writeList(path, "/music\r\n");
+        MediaFoldersFile file(path);
+        QStringList queued;
+        MediaFoldersWindow window(file, [&queued](const QString &f) { queued << f; });
+        window.setFolderPicker([](QWidget *) { return QStringLiteral("/m/two\nlines"); });
+        // Answers the message box while the click runs, polling until it is there.
+        QStringList shown;
+        QTimer answer;
+        answer.setInterval(20);
+        connect(&answer, &QTimer::timeout, &answer, [&shown] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                shown << box->text();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        answer.start();
+        window.Add->click();
+        answer.stop();
+        QCOMPARE(shown, QStringList{MediaFoldersFile::LineBreakMessage()});
+        QCOMPARE(listed(window), QStringList{QStringLiteral("/music")});
+        QVERIFY(queued.isEmpty());
+        QCOMPARE(readList(path), QByteArray("/music\r\n"));
     }
 
     void removeDropsOnlyTheSelectedFolder()

@@ -1,9 +1,14 @@
 #include "DiscoveryTestSupport.h"
+#include "discovery/Id3TagSource.h"
 #include "discovery/MediaScanner.h"
+#include "platform/FileSystemName.h"
 #include "library/LibraryDatabase.h"
 #include "library/Tracks.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -176,6 +181,59 @@ TEST_F(Scanner, RebuildScansTheListUnderItsCaptionThenRefreshesViewsAndMobileLib
     EXPECT_EQ(scan.calls, (QStringList{"ScanStart 0", "SetCaption Rebuilding Library DB.\r\nPlease Wait...", "ScanStop"}));
     EXPECT_EQ(views.calls.mid(views.calls.size() - 2), (QStringList{"PopulateArtists", "ClearAlbumsAndTracks"}));
     EXPECT_EQ(order, QStringList{QStringLiteral("reload mobile with 1 entries")});
+}
+
+// Names are bytes: files whose names are not UTF-8 enter the library through the real tag
+// reader and stay in Db.txt under the same bytes.
+TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsThem)
+{
+    GenericProfile profile;
+    TempTree media;
+    TempTree data;
+    const QByteArray folder = QFile::encodeName(media.path());
+    // QTemporaryDir cannot remove what it cannot name.
+    struct RemoveByBytes {
+        QByteArray path;
+        ~RemoveByBytes() { std::filesystem::remove_all(path.toStdString()); }
+    } cleanup{folder};
+    for (const QByteArray &name : {QByteArray("bad\xffname.mp3"), QByteArray("caf\xe9.avi")}) {
+        QFile file(media.file(QStringLiteral("x")));
+        ASSERT_EQ(std::rename(QFile::encodeName(file.fileName()).constData(), (folder + '/' + name).constData()), 0);
+    }
+    Tracks db;
+    LibraryDatabase database(data.path(QStringLiteral("Db.txt")), realFileSizes());
+    RecordingViews views;
+    RecordingLibraryProgress progress;
+    Id3TagSource tags;
+    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames,
+                         data.path(QStringLiteral("MediaFolders.txt")), {});
+    scanner.QueueFolder(media.path());
+    scanner.ProcessFolderQueue();
+
+    ASSERT_EQ(db.Count(), 2);
+    EXPECT_EQ(FileSystemName::Encode(db.ItemAt(1)->FileName()), folder + "/bad\xffname.mp3");
+    EXPECT_EQ(db.ItemAt(1)->Title, QString::fromUtf8("bad\uFFFDname.mp3"));
+    EXPECT_EQ(db.ItemAt(1)->FileSize, 10);
+    EXPECT_EQ(FileSystemName::Encode(db.ItemAt(2)->FileName()), folder + "/caf\xe9.avi");
+    const QByteArray written = readAll(data.path(QStringLiteral("Db.txt")));
+    EXPECT_TRUE(written.contains(folder + "/bad%FFname.mp3|"));
+    EXPECT_TRUE(written.contains(folder + "/caf%E9.avi|"));
+
+    // The next start-up reads them back, finds them present, and the scan adds nothing.
+    Tracks back;
+    LibraryDatabase reread(data.path(QStringLiteral("Db.txt")), realFileSizes());
+    reread.ReadDatabase(back, views, profile.fixNames, {});
+    reread.PruneLibrary(back, views, progress, {});
+    MediaScanner again(back, reread, views, progress, tags, profile.active, profile.fixNames,
+                       data.path(QStringLiteral("MediaFolders.txt")), {});
+    again.QueueFolder(media.path());
+    again.ProcessFolderQueue();
+    EXPECT_EQ(back.Count(), 2);
+    EXPECT_EQ(again.entriesAdded(), 0);
+    const QByteArray rewritten = readAll(data.path(QStringLiteral("Db.txt")));
+    EXPECT_EQ(rewritten.count("\r\n"), 3);
+    EXPECT_TRUE(rewritten.contains(folder + "/bad%FFname.mp3|"));
+    EXPECT_TRUE(rewritten.contains(folder + "/caf%E9.avi|"));
 }
 
 } // namespace

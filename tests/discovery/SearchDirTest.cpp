@@ -73,30 +73,51 @@ TEST(SearchDir, RootWithoutSubfoldersAndMissingRoot)
     EXPECT_EQ(log.lines, (QStringList{"count 1", "start R/missing", "end R/missing"}));
 }
 
-TEST(SearchDir, LinkedFoldersAreFollowedOnceAndCyclesEnd)
-{
+// Links are followed only to what lies inside the searched folder, and what they lead to is
+// reported once, by its real path: the root as given, then the real folders below it.
+class LinkedTree : public ::testing::TestWithParam<const char *> {
+protected:
+    void SetUp() override
+    {
+        tree.file(QStringLiteral("music/a/song.mp3"));
+        tree.file(QStringLiteral("music/root.mp3"));
+        tree.file(QStringLiteral("music/.stash/album/h.mp3"));
+        tree.file(QStringLiteral("music/.stash/solo.mp3"));
+        tree.file(QStringLiteral("elsewhere/outside.mp3"));
+        const auto link = [this](const char *target, const char *name) {
+            ASSERT_TRUE(tree.link(tree.path(QString::fromUtf8(target)), QString::fromUtf8(name)));
+        };
+        link("music", "music/a/loop");                          // back to the root
+        link("", "music/a/up");                                 // an ancestor outside
+        link("music/a", "music/b_to_a");                        // a folder walked anyway
+        link("elsewhere", "music/c_out");                       // outside
+        link("music/.stash/album", "music/stash_link");         // inside, reached only here
+        link("elsewhere/outside.mp3", "music/e.mp3");           // a file outside
+        link("nothing", "music/f.mp3");                         // dangling
+        link("music/a/song.mp3", "music/g.mp3");                // a file reported anyway
+        link("music/.stash/album/h.mp3", "music/h2.mp3");       // in a folder reached by a link
+        link("music/.stash/solo.mp3", "music/solo_again.mp3");  // two links to a file that is
+        link("music/.stash/solo.mp3", "music/solo_link.mp3");   // reported only through them
+        link("music", "music_link");                            // the root itself a link
+    }
     TempTree tree;
-    tree.file(QStringLiteral("music/a/song.mp3"));
-    tree.file(QStringLiteral("elsewhere/outside.mp3"));
-    // A link back up the tree, a link to a sibling that is walked anyway, a link outside.
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("music")), QStringLiteral("music/a/loop")));
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("music/a")), QStringLiteral("music/b_to_a")));
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("elsewhere")), QStringLiteral("music/c_out")));
-    // Two links to one folder outside: only the first is followed.
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("elsewhere")), QStringLiteral("music/d_out_again")));
-    // A link to a file is reported as a file; a dangling link is not.
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("elsewhere/outside.mp3")), QStringLiteral("music/e.mp3")));
-    ASSERT_TRUE(tree.link(tree.path(QStringLiteral("nothing")), QStringLiteral("music/f.mp3")));
+};
 
+TEST_P(LinkedTree, LinksInsideAreReportedOnceByRealPathAndLinksOutsideNotAtAll)
+{
+    const QString root = QString::fromUtf8(GetParam());
     SearchDir walker;
-    QStringList files;
-    QObject::connect(&walker, &SearchDir::File, [&files, &tree](const QString &, const QString &f) {
-        files << f.mid(tree.path().size() + 1);
-    });
-    walker.Search(tree.path(QStringLiteral("music")), QStringLiteral("audio"));
-    EXPECT_EQ(files, (QStringList{"music/a/song.mp3", "music/c_out/outside.mp3", "music/e.mp3"}));
-    EXPECT_EQ(walker.DirCountValue(), 3);
+    EventLog log(walker, tree);
+    walker.Search(tree.path(root), QStringLiteral("audio"));
+    QStringList expected{"count 3",
+                         "start R/$/a", "file audio R/$/a/song.mp3", "end R/$/a",
+                         "start R/$/.stash/album", "file audio R/$/.stash/album/h.mp3", "end R/$/.stash/album",
+                         "start R/$", "file audio R/$/root.mp3", "file audio R/$/.stash/solo.mp3", "end R/$"};
+    expected.replaceInStrings(QStringLiteral("$"), root);
+    EXPECT_EQ(log.lines, expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Roots, LinkedTree, ::testing::Values("music", "music_link"));
 
 TEST(SearchDir, WithoutFollowingLinksOnlyRealFoldersAndFilesCount)
 {

@@ -1,5 +1,7 @@
 #include "library/DbLineCodec.h"
+#include "library/TextLineCodec.h"
 #include "library/TextLineReader.h"
+#include "platform/FileSystemName.h"
 
 #include "QStringPrinter.h"
 
@@ -27,6 +29,10 @@ TEST_P(DbLineRoundTrip, FieldsReadBackUnchangedInTheirPlaces)
     // An older reader that simply splits at "|" still finds every field in its place.
     EXPECT_EQ(line.split(QLatin1Char('|')).mid(0, fields.size()).size(), fields.size());
     EXPECT_EQ(line.split(QLatin1Char('|')).at(9), fields.at(9));
+    // Through the file's bytes and back: the line is UTF-8 and never taken for Windows-1252.
+    const QByteArray bytes = line.toUtf8();
+    EXPECT_TRUE(QByteArrayView(bytes).isValidUtf8());
+    EXPECT_EQ(DbLineCodec::Split(TextLineCodec::Decode(bytes)), fields);
 }
 
 QStringList record(const QString &title, const QString &album = QStringLiteral("First"))
@@ -34,6 +40,15 @@ QStringList record(const QString &title, const QString &album = QStringLiteral("
     return {QStringLiteral("/m/x.mp3"), QStringLiteral("Rock"), QStringLiteral("Band"),
             QStringLiteral("Band"), album, QStringLiteral("1999"), QStringLiteral("03"), title,
             QStringLiteral("01"), QStringLiteral("12")};
+}
+
+// A file whose name holds the bytes 0xFF and 0xE9, as the file system gives them; the title is
+// what intake shows for it, and the album a real character beyond U+FFFF.
+QStringList nameNotUtf8Record(const QString &title = QString::fromUtf8("bad\uFFFDname"))
+{
+    QStringList fields = record(title, QString::fromUtf8("\U0001F080 tiles"));
+    fields[0] = FileSystemName::Decode("/m/bad\xffname-caf\xe9.mp3");
+    return fields;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -46,7 +61,9 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"only_bars", record(QStringLiteral("||"), QStringLiteral("|"))},
         RoundTripCase{"trailing_percent", record(QStringLiteral("x|"), QStringLiteral("50%"))},
         RoundTripCase{"plain", record(QStringLiteral("Song"))},
-        RoundTripCase{"plain_with_escape_lookalike", record(QStringLiteral("%7C and %"))}),
+        RoundTripCase{"plain_with_escape_lookalike", record(QStringLiteral("%7C and %"))},
+        RoundTripCase{"file_name_not_utf8", nameNotUtf8Record()},
+        RoundTripCase{"escape_lookalike_beside_a_name_not_utf8", nameNotUtf8Record(QStringLiteral("%FF %ff %80"))}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct VerbatimCase {
@@ -73,6 +90,18 @@ INSTANTIATE_TEST_SUITE_P(Lines, DbLineVerbatim,
                                            // exactly eleven fields carries the marker
                                            VerbatimCase{"a|b|c|d|e|f|g|h|i|j|k|%"},
                                            VerbatimCase{"ÄÖÜ/é.mp3|Jazz|Ça|Ça|Été|2001|07|Ünïcödé|02|99"}));
+
+TEST(DbLineCodec, NameThatIsNotUtf8IsWrittenAsHexBytesInAMarkedLine)
+{
+    EXPECT_EQ(DbLineCodec::Join(nameNotUtf8Record(QStringLiteral("t"))),
+              QString::fromUtf8("/m/bad%FFname-caf%E9.mp3|Rock|Band|Band|\U0001F080 tiles|1999|03|t|01|12|%"));
+    // An older marked line wrote "%" as "%25": its "%25FF" stays the text "%FF".
+    EXPECT_EQ(DbLineCodec::Split(QStringLiteral("/m/a.mp3|%25FF|b|b|al|y|01|t|01|3|%")).at(1),
+              QStringLiteral("%FF"));
+    // Outside a marked line nothing is decoded.
+    EXPECT_EQ(DbLineCodec::Split(QStringLiteral("/m/%FF.mp3|g|b|b|al|y|01|t|01|3")).at(0),
+              QStringLiteral("/m/%FF.mp3"));
+}
 
 TEST(DbLineCodec, StrayPercentSequencesInAMarkedLineStayAsTheyAre)
 {
@@ -118,7 +147,48 @@ INSTANTIATE_TEST_SUITE_P(
         LineReaderCase{"overlong_line_skipped", "ok\r\n0123456789abcdef\r\nfine\r\n", {"ok", "fine"}, 1},
         LineReaderCase{"overlong_last_line", "ok\n0123456789abcdefgh", {"ok"}, 1},
         LineReaderCase{"exactly_at_limit", "0123456789\r\n", {"0123456789"}, 0},
-        LineReaderCase{"invalid_utf8", QByteArray("a\xff\xfe" "b\n", 5), {QString::fromUtf8("a\xff\xfe" "b")}, 0}),
+        // An editor's byte order mark before the first line goes; anywhere else it is text.
+        LineReaderCase{"byte_order_mark", "\xef\xbb\xbf" "a\r\n\xef\xbb\xbf" "b\r\n", {"a", QStringLiteral("\uFEFFb")}, 0},
+        LineReaderCase{"windows_1252_line", QByteArray("a\xff\xfe" "b\n", 5), {QString::fromUtf8("a\u00ff\u00fe" "b")}, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TextLineCase {
+    const char *name;
+    QByteArray bytes;
+    QString text;
+    QString path;  // as a line of a path list
+};
+
+class TextLineCodecTest : public ::testing::TestWithParam<TextLineCase> {};
+
+TEST_P(TextLineCodecTest, ReadsUtf8OrElseWindows1252)
+{
+    const TextLineCase &c = GetParam();
+    EXPECT_EQ(TextLineCodec::Decode(c.bytes), c.text);
+    EXPECT_EQ(TextLineCodec::DecodePath(c.bytes), c.path);
+    // A path list keeps the line's bytes exactly.
+    if (c.bytes.startsWith('/')) {
+        EXPECT_EQ(TextLineCodec::EncodePath(c.path), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TextLineCodecTest,
+    ::testing::Values(
+        TextLineCase{"ascii", "/m/Song.mp3", "/m/Song.mp3", "/m/Song.mp3"},
+        TextLineCase{"utf8", "Beyonc\xc3\xa9|Pop", QString::fromUtf8("Beyonc\u00e9|Pop"), QString::fromUtf8("Beyonc\u00e9|Pop")},
+        TextLineCase{"windows_1252", "Beyonc\xe9|Pop", QString::fromUtf8("Beyonc\u00e9|Pop"), QString::fromUtf8("Beyonc\u00e9|Pop")},
+        TextLineCase{"windows_1252_specials", "\x80 \x93q\x94 \x85 \x9f",
+                     QString::fromUtf8("\u20ac \u201cq\u201d \u2026 \u0178"), QString::fromUtf8("\u20ac \u201cq\u201d \u2026 \u0178")},
+        TextLineCase{"windows_1252_undefined_byte", "a\x81" "b", QString::fromUtf8("a\u0081b"), QString::fromUtf8("a\u0081b")},
+        TextLineCase{"windows_path", "C:\\Music\\Beyonc\xe9.mp3", QString::fromUtf8("C:\\Music\\Beyonc\u00e9.mp3"),
+                     QString::fromUtf8("C:\\Music\\Beyonc\u00e9.mp3")},
+        TextLineCase{"linux_path_not_utf8", "/m/Beyonc\xe9.mp3", QString::fromUtf8("/m/Beyonc\u00e9.mp3"),
+                     FileSystemName::Decode("/m/Beyonc\xe9.mp3")},
+        TextLineCase{"byte_order_marks_kept", "\xef\xbb\xbf\xef\xbb\xbf" "x", QStringLiteral("\uFEFF\uFEFFx"),
+                     QStringLiteral("\uFEFF\uFEFFx")},
+        TextLineCase{"utf8_path", "/m/Beyonc\xc3\xa9.mp3", QString::fromUtf8("/m/Beyonc\u00e9.mp3"),
+                     QString::fromUtf8("/m/Beyonc\u00e9.mp3")}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TextLineReader, MissingFileHasNoLines)

@@ -1,5 +1,6 @@
 #include "library/LibraryProgress.h"
 #include "platform/FileSystem.h"
+#include "platform/FileSystemName.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
@@ -13,6 +14,8 @@
 #include <QTemporaryDir>
 
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <sys/resource.h>
 
 namespace {
@@ -80,6 +83,9 @@ protected:
             out << track.WriteString();
         return out;
     }
+
+    // By bytes: QTemporaryDir cannot remove a file whose name is not UTF-8.
+    void TearDown() override { std::filesystem::remove_all(QFile::encodeName(dir.path()).toStdString()); }
 
     QTemporaryDir dir;
     RecordingViews views;
@@ -159,9 +165,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "/m/e.mp3|g|b|b|al|y|01|t|01|15"}},
         ReadCase{"fixture_older_version", "fixture:db_older_version.txt",
                  LibraryDatabase::ReadResult::Unrecognised, {}},
-        ReadCase{"invalid_utf8_kept", "DBVersion=2\r\n$/\xff.mp3|g\xfe|b|b|al|y|1|t|1|3\r\n",
+        ReadCase{"windows_1252_line", "DBVersion=2\r\n$/\xff.mp3|g\xfe|b|b|al|y|1|t|1|3\r\n",
                  LibraryDatabase::ReadResult::Loaded,
-                 {QString::fromUtf8("$/\xff.mp3|g\xfe|b|b|al|y|01|t|01|3")}}),
+                 {QString::fromUtf8("$/\u00ff.mp3|g\u00fe|b|b|al|y|01|t|01|3")}},
+        // Lines of the Windows program beside ours, one of them for a name that is not UTF-8.
+        ReadCase{"fixture_windows_1252_and_byte_names", "fixture:db_windows1252_and_byte_names.txt",
+                 LibraryDatabase::ReadResult::Loaded,
+                 {QString::fromUtf8("/m/deja.mp3|Pop|Beyonc\u00e9|Beyonc\u00e9 & Jay-Z|B\u2019Day|2006|01|D\u00e9j\u00e0 Vu|01|1"),
+                  QString::fromUtf8("/m/utf8.mp3|Pop|Beyonc\u00e9|Beyonc\u00e9|B\u2019Day|2006|02|Ring the Alarm|01|2"),
+                  QString::fromUtf8("/m/bad%FFname.mp3|Pop|x|x|al|y|03|bad\uFFFDname.mp3|01|3|%"),
+                  QString::fromUtf8("C:\\Music\\Caf\u00e9.mp3|||(Video)|(Video)||00|Caf\u00e9.mp3|01|4")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
@@ -255,6 +268,65 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
     EXPECT_TRUE(readAll(dbPath()).contains("/m/new.mp3"));
 }
 
+// A Windows-1252 file is read right and written back as UTF-8: the letters are kept.
+TEST_F(DatabaseFolder, Windows1252FileIsWrittenBackAsUtf8)
+{
+    writeAll(dbPath(), "DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xe9|Beyonc\xe9|\x80uro|2006|01|D\xe9j\xe0 Vu|01|1\r\n");
+    Tracks db;
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, kNoFixing, {});
+    ASSERT_TRUE(database.WriteDatabase(db));
+    EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xc3\xa9|Beyonc\xc3\xa9|\xe2\x82\xacuro|2006|01|"
+                                            "D\xc3\xa9j\xc3\xa0 Vu|01|1\r\n"));
+}
+
+// A file whose name is not UTF-8 keeps its entry: the line names the same bytes, the size is
+// read from the file, and the prune pass finds it present.
+TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
+{
+    const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xffname.mp3";
+    ASSERT_EQ(std::rename(QFile::encodeName(media(QStringLiteral("x"))).constData(), raw.constData()), 0);
+    const QString name = FileSystemName::Decode(raw);
+    Tracks db;
+    TrackInfo &t = db.Add();
+    t.setFileName(name);
+    t.Title = QStringLiteral("t");
+    t.setDiscNo(QStringLiteral("1"));
+    t.setFilenum(1);
+    LibraryDatabase database = openDatabase();
+    ASSERT_TRUE(database.WriteDatabase(db));
+    const QByteArray written = readAll(dbPath());
+    EXPECT_TRUE(written.contains(QFile::encodeName(dir.path()) + "/bad%FFname.mp3|"));
+    EXPECT_TRUE(written.endsWith("|%\r\n"));
+
+    Tracks back;
+    LibraryDatabase reread = openDatabase();
+    reread.ReadDatabase(back, views, kNoFixing, {});
+    ASSERT_EQ(back.Count(), 1);
+    EXPECT_EQ(FileSystemName::Encode(back.ItemAt(1)->FileName()), raw);
+    EXPECT_EQ(back.ItemAt(1)->FileSize, 10);
+    RecordingProgress progress;
+    reread.PruneLibrary(back, views, progress, {});
+    EXPECT_EQ(back.Count(), 1);
+    EXPECT_EQ(readAll(dbPath()), written);
+}
+
+// A Db.txt that cannot be read (here a folder of that name, which even root cannot read as a
+// file) is never replaced: its copy cannot be made, so every write fails.
+TEST_F(DatabaseFolder, UnreadableFileIsReportedAndNeverReplaced)
+{
+    ASSERT_TRUE(QDir().mkpath(dbPath() + QStringLiteral("/inside")));
+    Tracks db;
+    LibraryDatabase database = openDatabase();
+    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), LibraryDatabase::ReadResult::Unreadable);
+    EXPECT_EQ(views.populated, 0);
+    db.Add().setFileName(QStringLiteral("/m/new.mp3"));
+    EXPECT_FALSE(database.WriteDatabase(db));
+    EXPECT_TRUE(QFileInfo(dbPath() + QStringLiteral("/inside")).isDir());
+    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
+    EXPECT_TRUE(LibraryDatabase::UnreadableMessage(dbPath()).contains(dbPath()));
+}
+
 // The shutdown may run in a yield of the start-up read: it must not replace the file with
 // the part loaded so far.
 TEST_F(DatabaseFolder, WriteDuringTheReadIsRefused)
@@ -339,7 +411,9 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(views.removedRows, (QStringList{"t2", "t4", "t6"}));
     EXPECT_EQ(progress.calls, QStringList{QStringLiteral("0/6")});
     EXPECT_EQ(progress.increments, 6);
-    EXPECT_EQ(yields, 9);
+    // Events run at the start and then by time, not once per entry.
+    EXPECT_GE(yields, 1);
+    EXPECT_LT(yields, 9);
     const QByteArray written = readAll(dbPath());
     EXPECT_TRUE(written.contains("first"));
     EXPECT_FALSE(written.contains("repeat"));
@@ -347,16 +421,24 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(written.count("\r\n"), 4);
 }
 
-TEST_F(DatabaseFolder, PruneRewritesTheFileEvenWhenNothingIsDropped)
+// The start-up does not rewrite a file the prune left as it was; a change to the library, or
+// a file that is not yet ours, is written.
+TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
 {
     const QString a = media(QStringLiteral("a.mp3"));
-    writeAll(dbPath(), ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8());
+    const QByteArray asFound = ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8();
+    writeAll(dbPath(), asFound);
     Tracks db;
     LibraryDatabase database = openDatabase();
     database.ReadDatabase(db, views, kNoFixing, {});
     RecordingProgress progress;
-    database.PruneLibrary(db, views, progress, {});
-    EXPECT_EQ(readAll(dbPath()), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|01|t|01|1\r\n").toUtf8());
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 0);
+    EXPECT_EQ(readAll(dbPath()), asFound);
+    EXPECT_FALSE(database.NeedsWrite());
+
+    QFile::remove(a);
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 1);
+    EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
 }
 
 TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)

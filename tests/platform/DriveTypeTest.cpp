@@ -73,7 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
         SerialCase{"FatPositive", "1234-ABCD", "305441741"},
         SerialCase{"FatLargestPositive", "7FFF-FFFF", "2147483647"},
         SerialCase{"FatSmallestNegative", "8000-0000", "-2147483648"},
-        SerialCase{"FatZero", "0000-0000", "0"},
+        // 0 is no identity: it would name one card library for every such volume.
+        SerialCase{"FatZero", "0000-0000", nullptr},
+        SerialCase{"LongUuidFoldingToZero", "11111111-1111-1111-2222-222222222222", nullptr},
         // NTFS: the low 32 bits of its 64-bit serial.
         SerialCase{"NtfsLowHalf", "1234567890ABCDEF", "-1867788817"},
         // A 128-bit UUID folds its four words: 0x11111111 ^ 0x22222222 ^ 0x44444444 ^ 0x88888888.
@@ -87,7 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SerialFromFsid, FoldsBothHalvesIntoThirtyTwoBits)
 {
-    EXPECT_EQ(VolumeSerial::FromFsid(0), QStringLiteral("0"));
+    // FUSE volumes report 0: no identity.
+    EXPECT_EQ(VolumeSerial::FromFsid(0), std::nullopt);
+    EXPECT_EQ(VolumeSerial::FromFsid(0x12345678'12345678ULL), std::nullopt);
     EXPECT_EQ(VolumeSerial::FromFsid(0x00000001'00000000ULL), QStringLiteral("1"));
     EXPECT_EQ(VolumeSerial::FromFsid(0xFFFFFFFFULL), QStringLiteral("-1"));
 }

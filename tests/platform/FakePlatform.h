@@ -34,6 +34,7 @@ public:
     struct Volume {
         DriveType driveType = DriveType::Removable;
         QString serial;
+        QString label;
         VolumeStats stats{1000000, 400000, 4096, 7};
         bool statFails = false;
         quint64 device = 0;
@@ -60,6 +61,12 @@ public:
     {
         const Volume *volume = volumeOf(mount.mountPoint);
         return volume ? volume->serial : QString();
+    }
+
+    QString LabelOf(const MountEntry &mount) const override
+    {
+        const Volume *volume = volumeOf(mount.mountPoint);
+        return volume ? volume->label : QString();
     }
 
     Volume &add(const QString &point, DriveType driveType = DriveType::Removable)

@@ -1,5 +1,6 @@
 #include "TestMounts.h"
 #include "platform/FileCopier.h"
+#include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include <QTemporaryDir>
 
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +74,51 @@ TEST_F(FileCopierTest, CopiesInChunksReportingEachOne)
         EXPECT_EQ(report.second, bytes.size());
     // Nothing but the destination is left in its folder.
     EXPECT_EQ(entries(base.filePath(QStringLiteral("dst"))), QStringList{QStringLiteral("a.mp3")});
+}
+
+TEST_F(FileCopierTest, TheCopyKeepsTheSourcesModificationTime)
+{
+    ASSERT_TRUE(put(src(QStringLiteral("a.mp3")), sample(3000)));
+    ASSERT_TRUE(FileSystem::SetModificationTime(src(QStringLiteral("a.mp3")), 1'234'567'890'987'654'321));
+    ASSERT_EQ(copier.Copy(src(QStringLiteral("a.mp3")), dst(QStringLiteral("a.mp3")), {}),
+              FileCopier::Result::Copied);
+    EXPECT_EQ(FileSystem::StatusOf(dst(QStringLiteral("a.mp3")))->mtimeNs, 1'234'567'890'987'654'321);
+}
+
+// A process killed mid-copy leaves only a hidden temporary file that names its process.
+TEST_F(FileCopierTest, TheTemporaryCopyIsHiddenAndKnownForALeftover)
+{
+    ASSERT_TRUE(put(src(QStringLiteral("a.mp3")), sample(FileCopier::kChunkSize * 2)));
+    QStringList seen;
+    copier.Copy(src(QStringLiteral("a.mp3")), dst(QStringLiteral("a.mp3")), [&](qint64, qint64) {
+        seen = entries(base.filePath(QStringLiteral("dst")));
+        return false;
+    });
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].startsWith(QStringLiteral(".velmora-partial-%1-").arg(::getpid())));
+    EXPECT_TRUE(FileCopier::IsTemporaryName(seen[0]));
+    EXPECT_TRUE(FileCopier::IsLeftover(seen[0]));  // this process keeps none past a copy
+
+    const std::pair<const char *, bool> leftovers[] = {
+        {".velmora-partial-2147483646-1", true},  // no such process
+        {".velmora-partial-1-1", false},          // its process still runs
+        {".velmora-partial-0-1", false},
+        {".velmora-partial-12", false},
+        {".velmora-partial-12-x", false},
+        {"velmora-partial-2147483646-1", false},
+        {"song.mp3", false},
+    };
+    for (const auto &[name, leftover] : leftovers)
+        EXPECT_EQ(FileCopier::IsLeftover(QString::fromLatin1(name)), leftover) << name;
+}
+
+TEST_F(FileCopierTest, RemoveTellsWhyItFailed)
+{
+    EXPECT_FALSE(copier.Remove(dst(QStringLiteral("none.mp3"))));
+    EXPECT_FALSE(copier.LastError().isEmpty());
+    ASSERT_TRUE(put(dst(QStringLiteral("a.mp3")), "x"));
+    EXPECT_TRUE(copier.Remove(dst(QStringLiteral("a.mp3"))));
+    EXPECT_TRUE(copier.LastError().isEmpty());
 }
 
 TEST_F(FileCopierTest, EmptyFileIsCopiedAndReportedOnce)

@@ -22,6 +22,12 @@ protected:
         volumes.add(QStringLiteral("/media/u/DATA"), DriveType::Removable);
         mounts.mount(QStringLiteral("/srv"), QStringLiteral("/dev/sdb1"), QStringLiteral("ext4"));
         volumes.add(QStringLiteral("/srv"), DriveType::Fixed);
+        for (const char *system : {"/run/user/1000/doc", "/run", "/proc/sys/fs/binfmt_misc",
+                                   "/sys/fs/cgroup", "/dev/shm", "/run/media", "/run/media/u/STICK",
+                                   "/runner"}) {
+            mounts.mount(QLatin1String(system), QStringLiteral("/dev/sdd1"));
+            volumes.add(QLatin1String(system), DriveType::Removable);
+        }
     }
 
     PlayerVolume player() const
@@ -47,6 +53,15 @@ TEST_F(PlayerVolumeTest, OnlyAMountedPlayerAwayFromOurFoldersIsPresent)
         {"/media/u/CARD/MUSIC", false}, // a folder on the player, not its mount point
         {"/media/u/GONE", false},
         {"/media/u/DATA", false},       // holds the data folder
+        // System mounts are never a player, removable or not; udisks' /run/media is.
+        {"/run/user/1000/doc", false},
+        {"/run", false},
+        {"/proc/sys/fs/binfmt_misc", false},
+        {"/sys/fs/cgroup", false},
+        {"/dev/shm", false},
+        {"/run/media", false},
+        {"/run/media/u/STICK", true},
+        {"/runner", true},
     };
     const PlayerVolume volume = player();
     for (const auto &[drive, present] : table)
@@ -99,9 +114,17 @@ TEST_F(PlayerVolumeTest, FiguresWithoutMediumAreEmpty)
     EXPECT_TRUE(figures.serial.isEmpty());
 }
 
-TEST_F(PlayerVolumeTest, RemovableListLeavesOutFixedDrivesAndOurOwnStick)
+TEST_F(PlayerVolumeTest, RemovableListLeavesOutFixedDrivesSystemMountsAndOurOwnStick)
 {
-    EXPECT_EQ(player().RemovableMountPoints(), QStringList{QStringLiteral("/media/u/CARD")});
+    EXPECT_EQ(player().RemovableMountPoints(),
+              (QStringList{QStringLiteral("/media/u/CARD"), QStringLiteral("/run/media/u/STICK"),
+                           QStringLiteral("/runner")}));
+    volumes.volumes[QStringLiteral("/media/u/CARD")].label = QStringLiteral("PLAYER");
+    const QList<RemovableVolume> found = player().RemovableVolumes();
+    ASSERT_EQ(found.size(), 3);
+    EXPECT_EQ(found.front().mountPoint, QStringLiteral("/media/u/CARD"));
+    EXPECT_EQ(found.front().label, QStringLiteral("PLAYER"));
+    EXPECT_EQ(found.front().totalBytes, 2000000000);
 }
 
 TEST_F(PlayerVolumeTest, TopmostOfStackedMountsCounts)

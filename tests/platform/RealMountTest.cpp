@@ -156,4 +156,23 @@ INSTANTIATE_TEST_SUITE_P(VolumeIds, FatSerialTest,
                                            FatCase{0x1234ABCD, "1234-ABCD", "305441741"}),
                          [](const auto &info) { return std::string(info.param.uuid).replace(4, 1, "_"); });
 
+// A FAT card mounted through FUSE reports a file-system ID of 0; its identity is the volume
+// ID read from the mount's source when that names the image, and none otherwise (never "0").
+TEST_F(RealMountTest, FuseMountedFatIsKnownByItsVolumeIdOrNotAtAll)
+{
+    const QString image = base.filePath(QStringLiteral("card.img"));
+    for (const bool named : {true, false}) {
+        SCOPED_TRACE(named ? "source names the image" : "source names nothing");
+        QFile::remove(image);
+        QString whyNot;
+        auto mount = ScopedMount::FuseFatImage(image, point, 0xDEADBEEF, 4, named ? image : QString(), whyNot);
+        if (!mount)
+            GTEST_SKIP() << whyNot.toStdString();
+        const VolumeFigures figures = player(dataFolder).Figures(point);
+        ASSERT_TRUE(figures.ok);
+        EXPECT_EQ(figures.serial, named ? QStringLiteral("-559038737") : QString());
+        mount->unmount();
+    }
+}
+
 } // namespace

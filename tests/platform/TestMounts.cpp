@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <sys/mount.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -112,4 +113,30 @@ std::unique_ptr<ScopedMount> ScopedMount::FatImage(const QString &image, const Q
         return nullptr;
     }
     return mount;
+}
+
+std::unique_ptr<ScopedMount> ScopedMount::FuseFatImage(const QString &image, const QString &point,
+                                                       quint32 volumeId, int megabytes,
+                                                       const QString &fsname, QString &whyNot)
+{
+    if (::geteuid() != 0) {
+        whyNot = QStringLiteral("mounting with fusefat needs root here");
+        return nullptr;
+    }
+    const QString id = QStringLiteral("%1").arg(volumeId, 8, 16, QLatin1Char('0'));
+    if (runTool(QStringLiteral("mkfs.vfat"), {QStringLiteral("-C"), QStringLiteral("-i"), id, image,
+                                              QString::number(megabytes * 1024)}) != 0) {
+        whyNot = QStringLiteral("mkfs.vfat (dosfstools) is missing or failed");
+        return nullptr;
+    }
+    QString options = QStringLiteral("rw+");
+    if (!fsname.isEmpty())
+        options += QStringLiteral(",fsname=") + fsname;
+    const int rc = runTool(QStringLiteral("fusefat"), {QStringLiteral("-o"), options, image, point});
+    if (rc != 0 || !waitUntil([&] { return isMountedAt(point); }, 5000)) {
+        whyNot = rc == -1 ? QStringLiteral("fusefat is not installed")
+                          : QStringLiteral("fusefat could not mount the image");
+        return nullptr;
+    }
+    return std::unique_ptr<ScopedMount>(new ScopedMount(point, QString()));
 }

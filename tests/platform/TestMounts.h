@@ -22,6 +22,13 @@ public:
     static std::unique_ptr<ScopedMount> FatImage(const QString &image, const QString &point,
                                                  quint32 volumeId, QString &whyNot);
 
+    // A FAT image of `megabytes` made with mkfs.vfat and the given volume ID, mounted straight
+    // from the image file by fusefat (as a user mounts a card image), the mount's source
+    // named `fsname` ("" leaves fusefat's own name, which names no device).
+    static std::unique_ptr<ScopedMount> FuseFatImage(const QString &image, const QString &point,
+                                                     quint32 volumeId, int megabytes,
+                                                     const QString &fsname, QString &whyNot);
+
     const QString &point() const { return point_; }
     const QString &device() const { return device_; }
     void unmount();

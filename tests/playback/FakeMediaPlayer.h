@@ -9,6 +9,7 @@
 class FakeMediaPlayer final : public MediaPlayer {
 public:
     bool openSucceeds = true;
+    QString openError = QStringLiteral("no audio output device");
     double mediaDuration = 200.0;   // given to every file that opens
     std::optional<double> position;
     std::optional<double> duration;
@@ -27,6 +28,7 @@ public:
         running = false;
         return true;
     }
+    QString OpenError() const override { return openSucceeds ? QString() : openError; }
     bool RunMedia() override
     {
         calls << QStringLiteral("RunMedia");

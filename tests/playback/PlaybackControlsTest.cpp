@@ -141,7 +141,7 @@ void PlaybackControlsTest::playOfAFileThatCannotOpenShowsTheErrorAndLeavesNothin
 
     QTest::mouseClick(w.Play, Qt::LeftButton);
 
-    QCOMPARE(w.messages, QStringList{QStringLiteral("DShow error:")});
+    QCOMPARE(w.messages, QStringList{QStringLiteral("Playback error: no audio output device")});
     const QStringList expected{QStringLiteral("StopMedia"),
                                QStringLiteral("OpenMedia /music/broken.mp3")};
     QCOMPARE(w.player.calls, expected);

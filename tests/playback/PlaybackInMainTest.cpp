@@ -92,17 +92,21 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("playable");
+        QTest::addColumn<QString>("reason");
 
-        // Without a sound device nothing plays: the machines that run the suite have none.
-        QTest::newRow("lame mp3") << "tone.mp3" << QtMediaPlayer::SystemHasAudioOutput();
-        QTest::newRow("missing mp3") << "gone.mp3" << false;
-        QTest::newRow("same audio named .wav") << "tone.wav" << false;
+        // Without a sound device nothing plays, and the message says so.
+        const bool sound = QtMediaPlayer::SystemHasAudioOutput();
+        QTest::newRow("lame mp3") << "tone.mp3" << sound << "no audio output device";
+        QTest::newRow("missing mp3") << "gone.mp3" << false << "the file is missing";
+        QTest::newRow("same audio named .wav")
+            << "tone.wav" << false << "unsupported format (only MP3 files can be previewed)";
     }
 
     void playOfTheSelectedRow()
     {
         QFETCH(QString, name);
         QFETCH(bool, playable);
+        QFETCH(QString, reason);
 
         auto window = windowWithSelectedFile(dir_.filePath(name));
         QVERIFY(window->Play->isEnabled());
@@ -116,7 +120,7 @@ private slots:
             QCOMPARE(window->PosSlider->maximum(), 3);
             QTest::mouseClick(window->StopPlay, Qt::LeftButton);
         } else {
-            QCOMPARE(boxes.seen, QStringList{QStringLiteral("Velmora|DShow error:")});
+            QCOMPARE(boxes.seen, QStringList{QStringLiteral("Velmora|Playback error: ") + reason});
             QVERIFY(!window->MTimer->isActive());
         }
     }

@@ -1,4 +1,5 @@
 #include "LameMp3.h"
+#include "platform/FileSystemName.h"
 #include "playback/QtMediaPlayer.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 
 // The real Qt Multimedia back end on real MP3 files, encoded by lame from generated PCM.
@@ -62,6 +64,15 @@ private slots:
         QVERIFY(copyAs(tenSeconds_, QStringLiteral("tone.wav")));
         QVERIFY(writeText(QStringLiteral("text.mp3")));
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("folder.mp3")));
+        // A name that is not UTF-8, made through its bytes.
+        std::filesystem::copy_file(QFile::encodeName(tenSeconds_).toStdString(),
+                                   (QFile::encodeName(dir_.path()) + "/bad\xffname.mp3").toStdString());
+    }
+
+    // By bytes: QTemporaryDir cannot remove a file whose name is not UTF-8.
+    void cleanupTestCase()
+    {
+        std::filesystem::remove((QFile::encodeName(dir_.path()) + "/bad\xffname.mp3").toStdString());
     }
 
     void reportsTheDurationOfALameFile_data()
@@ -98,21 +109,26 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("reason");   // how the error message begins
 
-        QTest::newRow("upper-case ending") << "SHOUT.MP3" << true;
-        QTest::newRow("same audio named .wav") << "tone.wav" << false;
-        QTest::newRow("missing file") << "missing.mp3" << false;
-        QTest::newRow("text named .mp3") << "text.mp3" << false;
-        QTest::newRow("folder named .mp3") << "folder.mp3" << false;
+        QTest::newRow("upper-case ending") << "SHOUT.MP3" << true << "";
+        QTest::newRow("name not UTF-8") << FileSystemName::Decode("bad\xffname.mp3") << true << "";
+        QTest::newRow("same audio named .wav") << "tone.wav" << false << "unsupported format (only MP3";
+        QTest::newRow("missing file") << "missing.mp3" << false << "the file is missing";
+        QTest::newRow("text named .mp3") << "text.mp3" << false << "unsupported format";
+        QTest::newRow("folder named .mp3") << "folder.mp3" << false << "unsupported format";
     }
 
     void opensOnlyPlayableFiles()
     {
         QFETCH(QString, name);
         QFETCH(bool, opens);
+        QFETCH(QString, reason);
 
         auto player = playerWithSound();
         QCOMPARE(player->OpenMedia(path(name)), opens);
+        const QString error = player->OpenError();
+        QVERIFY2(opens ? error.isEmpty() : error.startsWith(reason), qPrintable(error));
         QCOMPARE(player->Duration().has_value(), opens);
         QCOMPARE(player->RunMedia(), opens);
         player->StopMedia();
@@ -145,6 +161,7 @@ private slots:
     {
         QtMediaPlayer told([] { return false; });
         QVERIFY(!told.OpenMedia(tenSeconds_));
+        QCOMPARE(told.OpenError(), QStringLiteral("no audio output device"));
         QVERIFY(!told.RunMedia());
 
         if (QtMediaPlayer::SystemHasAudioOutput())

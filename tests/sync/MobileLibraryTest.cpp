@@ -252,6 +252,84 @@ TEST_F(MobileLibraryTest, SerialZeroMakesTheNextCheckIdentifyTheCardAgain)
     EXPECT_EQ(mobile.Player().RemoteSerial, QStringLiteral("9"));
 }
 
+TEST_F(MobileLibraryTest, APlayerWithoutIdentityUsesTheDefaultLibraryNeverAZeroFile)
+{
+    writeBytes(file(QStringLiteral("RemoteDb.txt")), RemoteDbFile::Format({a->FileName()}));
+    // A file an earlier version wrote for every player it could not identify.
+    writeBytes(file(QStringLiteral("RemoteDb-0.txt")), RemoteDbFile::Format({b->FileName()}));
+    answer = true;
+    for (const QString &serial : {QString(), QStringLiteral("0"), QStringLiteral("-0"), QStringLiteral("000")}) {
+        player.card().serial = serial;
+        mobile.ForgetCard();
+        mobile.UpdateRmtStats();
+        EXPECT_FALSE(mobile.Player().CardLibraryActive) << serial.toStdString();
+        EXPECT_EQ(listed(), QStringList{a->FileName()}) << serial.toStdString();
+    }
+    mobile.LoadAtStartup();
+    EXPECT_EQ(listed(), QStringList{a->FileName()});
+    EXPECT_EQ(questions, 0);
+    ASSERT_TRUE(mobile.Add({c->Key}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb-0.txt"))), RemoteDbFile::Format({b->FileName()}));
+    EXPECT_EQ(readBytes(file(QStringLiteral("RemoteDb.txt"))),
+              RemoteDbFile::Format({a->FileName(), c->FileName()}));
+}
+
+// The card question runs the event loop; the mount monitor refreshes from inside it.
+TEST_F(MobileLibraryTest, OneCardQuestionAtATimeAndChangesMeanwhileComeAfter)
+{
+    struct Case {
+        const char *what;
+        bool pullDuringQuestion;
+        bool forgetDuringQuestion;
+        int questions;
+        bool availableAfter;
+    };
+    const Case cases[] = {
+        {"unrelated mounts come and go", false, false, 1, true},
+        {"the card is pulled meanwhile", true, false, 1, false},
+        // Detection makes the card count as new: asked once more, after the answer.
+        {"the card is detected again meanwhile", false, true, 2, true},
+    };
+    for (const Case &c : cases) {
+        MobileLibrary fresh{db, profile, player.volume(), data.path()};
+        player.setPresent(true);
+        player.card().serial = QStringLiteral("4711");
+        int asked = 0;
+        int nested = 0;
+        fresh.setCardQuestion([&] {
+            ++asked;
+            if (asked == 1) {
+                for (int i = 0; i < 12; ++i) {
+                    fresh.UpdateRmtStats();
+                    ++nested;
+                }
+                if (c.pullDuringQuestion)
+                    player.setPresent(false);
+                if (c.forgetDuringQuestion)
+                    fresh.ForgetCard();
+                fresh.UpdateRmtStats();
+            }
+            return false;
+        });
+        fresh.UpdateRmtStats();
+        EXPECT_EQ(nested, 12) << c.what;
+        EXPECT_EQ(asked, c.questions) << c.what;
+        EXPECT_EQ(fresh.Player().RemoteAvailable, c.availableAfter) << c.what;
+        EXPECT_EQ(fresh.Player().RemoteSerial, c.availableAfter ? QStringLiteral("4711") : QString()) << c.what;
+    }
+}
+
+TEST_F(MobileLibraryTest, ReadOnlyLibraryUsesANewCardLibraryWithoutWritingIt)
+{
+    mobile.setReadOnly(true);
+    answer = true;
+    player.card().serial = QStringLiteral("808");
+    mobile.UpdateRmtStats();
+    EXPECT_TRUE(mobile.Player().CardLibraryActive);
+    EXPECT_TRUE(listed().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("RemoteDb-808.txt"))));
+}
+
 TEST_F(MobileLibraryTest, StartupLoadsTheCardLibraryWhenItExists)
 {
     writeBytes(file(QStringLiteral("RemoteDb-31.txt")), RemoteDbFile::Format({c->FileName()}));

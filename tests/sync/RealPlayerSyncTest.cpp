@@ -81,7 +81,7 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
     EXPECT_EQ(mobile->Player().RemoteDriveType, DriveType::RamDisk);
     EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Sync Complete!\r\nDone in ")));
     EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("1 First.mp3"), QStringLiteral("2 Second_Half.mp3"),
+              (QStringList{QStringLiteral("01 First.mp3"), QStringLiteral("02 Second_Half.mp3"),
                            QStringLiteral("playlist.m3u")}));
     for (const TrackInfo &track : db) {
         const QString folder = profile.TypeOf(track) == MediaType::Audio ? QStringLiteral("/MUSIC/")
@@ -103,20 +103,22 @@ TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
     ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
 
     one.Title = QStringLiteral("Renamed");
-    writeBytes(point + QStringLiteral("/MUSIC/2 Second.mp3"), QByteArray(10, 'x'));
+    writeBytes(point + QStringLiteral("/MUSIC/02 Second.mp3"), QByteArray(10, 'x'));
     writeBytes(point + QStringLiteral("/MUSIC/list.m3u"), "keep");
     const SyncResult changed = engine->Start(false);
     EXPECT_EQ(changed.Ending, SyncResult::End::Complete);
     EXPECT_EQ(changed.Deleted, 1);
-    EXPECT_EQ(changed.Copied, 2);
+    EXPECT_EQ(changed.Copied, 1);
+    EXPECT_EQ(changed.Replaced, 1);
     EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files, QDir::Name),
-              (QStringList{QStringLiteral("1 Renamed.mp3"), QStringLiteral("2 Second.mp3"),
+              (QStringList{QStringLiteral("01 Renamed.mp3"), QStringLiteral("02 Second.mp3"),
                            QStringLiteral("list.m3u")}));
-    EXPECT_EQ(readBytes(point + QStringLiteral("/MUSIC/2 Second.mp3")).size(), 200000);
+    EXPECT_EQ(readBytes(point + QStringLiteral("/MUSIC/02 Second.mp3")).size(), 200000);
 
+    // A full sync writes every track again, each renamed over its old copy.
     const SyncResult full = engine->Start(true);
-    EXPECT_EQ(full.Deleted, 2);
-    EXPECT_EQ(full.Copied, 2);
+    EXPECT_EQ(full.Deleted, 0);
+    EXPECT_EQ(full.Replaced, 2);
     EXPECT_TRUE(QFileInfo::exists(point + QStringLiteral("/MUSIC/list.m3u")));
 }
 
@@ -134,7 +136,7 @@ TEST_F(RealPlayerSyncTest, CancelRemovesTheFileBeingCopied)
     const SyncResult result = engine->Start(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
     EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("1 First.mp3")});
+              QStringList{QStringLiteral("01 First.mp3")});
 }
 
 TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)

@@ -1,4 +1,5 @@
 #include "SyncTestSupport.h"
+#include "platform/FileSystemName.h"
 #include "sync/RemoteDbFile.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"/m/a.mp3", "/m/b.mp3"}},
         ParseCase{"UTF-8 paths", "#V.0.2\r\n/m/B\xc3\xa9la.mp3\r\n",
                   {QString::fromUtf8("/m/B\xc3\xa9la.mp3")}},
-        ParseCase{"a path with a bar", "#V.0.2\r\n/m/a|b.mp3\r\n", {"/m/a|b.mp3"}}));
+        ParseCase{"a path with a bar", "#V.0.2\r\n/m/a|b.mp3\r\n", {"/m/a|b.mp3"}},
+        // The Windows program's code page, and a name that is not UTF-8 kept as its bytes.
+        ParseCase{"byte order mark before the version line", "\xef\xbb\xbf#V.0.2\r\n/m/a.mp3\r\n", {"/m/a.mp3"}},
+        ParseCase{"Windows-1252 path", "C:\\Music\\B\xe9la.mp3\r\n", {QString::fromUtf8("C:\\Music\\B\u00e9la.mp3")}},
+        ParseCase{"path bytes that are not UTF-8", "#V.0.2\r\n/m/B\xe9la.mp3\r\n",
+                  {FileSystemName::Decode("/m/B\xe9la.mp3")}}));
 
 TEST(RemoteDbFile, WritesVersionLineAndCrLf)
 {
@@ -47,11 +53,28 @@ TEST(RemoteDbFile, WriteThenReadGivesTheSameEntries)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("RemoteDb.txt"));
-    const QStringList entries{QStringLiteral("/m/x.mp3"), QString::fromUtf8("/m/\xc3\xa9.avi")};
+    const QStringList entries{QStringLiteral("/m/x.mp3"), QString::fromUtf8("/m/\xc3\xa9.avi"),
+                              FileSystemName::Decode("/m/bad\xffname.mp3")};
     ASSERT_TRUE(RemoteDbFile::Write(path, entries));
     QStringList read;
     EXPECT_EQ(RemoteDbFile::Read(path, read), RemoteDbFile::ReadStatus::Read);
     EXPECT_EQ(read, entries);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().endsWith("\r\n/m/bad\xffname.mp3\r\n"));
+}
+
+TEST(RemoteDbFile, ReadsUtf8Windows1252AndNameBytesInOneFile)
+{
+    QStringList read;
+    ASSERT_EQ(RemoteDbFile::Read(QStringLiteral(VELMORA_FIXTURES_DIR "/sync/remote_db_windows1252_and_byte_names.txt"), read),
+              RemoteDbFile::ReadStatus::Read);
+    EXPECT_EQ(read, (QStringList{QString::fromUtf8("/home/ann/Music/caf\u00e9.mp3"),
+                                 FileSystemName::Decode("/home/ann/Music/bad\xffname.mp3"),
+                                 QString::fromUtf8("C:\\Music\\Beyonc\u00e9 - D\u00e9j\u00e0 Vu.mp3")}));
+    EXPECT_EQ(RemoteDbFile::Format(read),
+              QByteArray("#V.0.2\r\n/home/ann/Music/caf\xc3\xa9.mp3\r\n/home/ann/Music/bad\xffname.mp3\r\n"
+                         "C:\\Music\\Beyonc\xc3\xa9 - D\xc3\xa9j\xc3\xa0 Vu.mp3\r\n"));
 }
 
 TEST(RemoteDbFile, MissingAndUnreadableFilesAreToldApart)

@@ -1,4 +1,5 @@
 // velmora-cli mobile and sync, run as a program against a real tmpfs player.
+#include "CliRun.h"
 #include "platform/TestMounts.h"
 
 #include <gtest/gtest.h>
@@ -12,18 +13,6 @@
 #include <memory>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class SyncCli : public ::testing::Test {
 protected:
@@ -46,20 +35,11 @@ protected:
 
     CliRun cli(const QStringList &args, const QString &drive = QString())
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.remove(QStringLiteral("VELMORA_HOME"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELMORA_CLI),
-                      QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"),
-                                  QStringLiteral("GEN"), QStringLiteral("--drive"),
-                                  drive.isEmpty() ? player : drive}
-                          + args);
-        process.waitForFinished(120000);
-        const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        return {process.exitCode(), out.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return CliRun::Run(QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"),
+                                       QStringLiteral("GEN"), QStringLiteral("--drive"),
+                                       drive.isEmpty() ? player : drive}
+                               + args,
+                           dir.filePath(QStringLiteral("config")));
     }
 
     void local(const QString &name, qsizetype size, int seed)
@@ -119,8 +99,10 @@ TEST_F(SyncCli, SelectSyncAndSyncAgain)
 
     const CliRun sync = cli({QStringLiteral("sync")});
     ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString();
-    EXPECT_EQ(sync.out.mid(0, 2),
-              (QStringList{QStringLiteral("Checking Files..."), QStringLiteral("Checking Free Space...")}));
+    EXPECT_EQ(sync.out.mid(0, 3),
+              (QStringList{QStringLiteral("Checking Files..."),
+                           QStringLiteral("Delete: 1 file (0 Kb)   Copy: 3 files (341.8 Kb)   Replace: 0 files (0 Kb)"),
+                           QStringLiteral("Checking Free Space...")}));
     EXPECT_TRUE(sync.out.contains(QStringLiteral("one.mp3")));
     EXPECT_TRUE(sync.out.contains(QStringLiteral("Done")));
     // A RAM disk: the desktop program's message with time and rate.
@@ -146,6 +128,75 @@ TEST_F(SyncCli, SelectSyncAndSyncAgain)
     QStringList sources = playerContents().values();
     sources.sort();
     EXPECT_EQ(sources, (QStringList{QString(), QStringLiteral("clip.avi"), QStringLiteral("one.mp3")}));
+}
+
+TEST_F(SyncCli, DryRunPrintsEveryChangeAndMakesNone)
+{
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("all")}).exitCode, 0);
+    QFile stale(player + QStringLiteral("/MUSIC/stale.mp3"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write(QByteArray(700, 's'));
+    stale.close();
+    const QMap<QString, QString> before = playerContents();
+
+    const CliRun dry = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_EQ(playerContents(), before);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("delete ") + player + QStringLiteral("/MUSIC/stale.mp3 (700 bytes)")));
+    EXPECT_EQ(dry.out.filter(QStringLiteral("copy ")).size(), 3);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("copy ") + music(QStringLiteral("clip.avi")) + QStringLiteral(" -> ")
+                                 + player + QStringLiteral("/VIDEO/clip.avi-1.avi (50000 bytes)")));
+    // Every file on the player would go: the sync would ask first.
+    EXPECT_EQ(dry.out.mid(dry.out.size() - 2),
+              (QStringList{QStringLiteral("Delete: 1 file (0.68 Kb)   Copy: 3 files (341.8 Kb)   Replace: 0 files (0 Kb)"),
+                           QStringLiteral("This sync would ask before deleting (use --yes).")}));
+
+    const CliRun sync = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
+    ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString();
+    EXPECT_TRUE(sync.out.contains(dry.out.at(dry.out.size() - 2)));
+    // The copy's own time is the track's: a dry run now finds nothing to do.
+    const CliRun after = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(after.out, QStringList{QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)")});
+}
+
+TEST_F(SyncCli, ALargeDeletionRunsOnlyWithYes)
+{
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("all")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("sync")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("clear")}).exitCode, 0);
+
+    const CliRun refused = cli({QStringLiteral("sync")});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err, QStringLiteral("velmora-cli: sync: it would delete 3 of the 3 files on the player; "
+                                          "run it again with --yes to allow that"));
+    EXPECT_EQ(playerContents().size(), 3);
+    const CliRun dry = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(dry.out.last(), QStringLiteral("This sync would ask before deleting (use --yes)."));
+
+    const CliRun allowed = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
+    EXPECT_EQ(allowed.exitCode, 0) << allowed.err.toStdString();
+    EXPECT_TRUE(playerContents().isEmpty());
+}
+
+TEST_F(SyncCli, EveryFileThatFailedIsNamedWithItsReason)
+{
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("add"), music(QStringLiteral("one.mp3"))}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("sync")}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("add"), music(QStringLiteral("two.mp3"))}).exitCode, 0);
+    ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("remove"), music(QStringLiteral("one.mp3"))}).exitCode, 0);
+    // A player gone read-only: the deletion and the copy both fail, and say so.
+    ASSERT_EQ(runTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), player}), 0);
+    const CliRun run = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
+    runTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,rw"), player});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("velmora-cli: sync: Sync Incomplete!"));
+    const QStringList failures = run.out.filter(QStringLiteral("Could not "));
+    ASSERT_EQ(failures.size(), 2) << run.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not delete ") + player + QStringLiteral("/MUSIC/")));
+    EXPECT_TRUE(failures[0].endsWith(QStringLiteral(": Read-only file system")));
+    EXPECT_TRUE(failures[1].startsWith(QStringLiteral("Could not copy ") + player + QStringLiteral("/MUSIC/")));
+    EXPECT_TRUE(failures[1].endsWith(QStringLiteral(": Read-only file system")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("2 files could not be copied, replaced or deleted:")));
 }
 
 TEST_F(SyncCli, NoPlayerIsAFailureThatTouchesNothing)
@@ -195,6 +246,7 @@ TEST_F(SyncCli, BadUsageAndUnknownPaths)
     EXPECT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("add")}).exitCode, 2);
     EXPECT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("list"), QStringLiteral("x")}).exitCode, 2);
     EXPECT_EQ(cli({QStringLiteral("sync"), QStringLiteral("--fast")}).exitCode, 2);
+    EXPECT_EQ(cli({QStringLiteral("sync"), QStringLiteral("--dry-run"), QStringLiteral("now")}).exitCode, 2);
     const CliRun unknown = cli({QStringLiteral("mobile"), QStringLiteral("add"), dir.filePath(QStringLiteral("nope.mp3"))});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("not in the library")));

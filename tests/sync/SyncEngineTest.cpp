@@ -1,12 +1,15 @@
 #include "SyncRecorders.h"
 #include "SyncTestSupport.h"
+#include "platform/FileSystem.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncEngine.h"
+#include "sync/SyncPlanner.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -175,7 +178,10 @@ TEST_F(SyncEngineTest, ATargetFolderLeadingOffThePlayerIsNeverWritten)
 
     const SyncResult result = engine->Start(true);
     EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
-    EXPECT_TRUE(result.Message.Text.contains(QStringLiteral("1 file could not be copied.")));
+    EXPECT_TRUE(result.Message.Text.endsWith(QStringLiteral("1 file could not be copied, replaced or deleted:")));
+    EXPECT_EQ(result.Message.Details,
+              QStringList{QStringLiteral("Could not copy ") + music(QStringLiteral("Ann - One.mp3"))
+                          + QStringLiteral(": the folder is missing or not on the player")});
     EXPECT_EQ(QDir(home).entryList(QDir::Files), QStringList{QStringLiteral("mine.mp3")});
 }
 
@@ -212,7 +218,8 @@ TEST_F(SyncEngineTest, RenamedTitleReplacesTheOldFileAndWrongLengthIsRecopied)
     const SyncResult result = engine->Start(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Deleted, 1);
-    EXPECT_EQ(result.Copied, 2);
+    EXPECT_EQ(result.Copied, 1);
+    EXPECT_EQ(result.Replaced, 1);
     EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
               (QStringList{QStringLiteral("Ann - Uno.mp3"), QStringLiteral("Bob - Two.mp3")}));
     EXPECT_EQ(readBytes(music(QStringLiteral("Bob - Two.mp3"))), readBytes(b.FileName()));
@@ -225,11 +232,12 @@ TEST_F(SyncEngineTest, FullSyncRecopiesEverythingAndKeepsUnsupportedFiles)
     ASSERT_TRUE(engine->Start(false).Succeeded());
     writeBytes(music(QStringLiteral("list.m3u")), "keep");
 
+    // The copy is replaced in place: no moment without it, never half of it.
     const SyncResult result = engine->Start(true);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
-    EXPECT_EQ(result.Deleted, 1);
-    EXPECT_EQ(result.Copied, 1);
-    EXPECT_EQ(engine->ChangeCount(), 2);
+    EXPECT_EQ(result.Deleted, 0);
+    EXPECT_EQ(result.Replaced, 1);
+    EXPECT_EQ(engine->ChangeCount(), 1);
     EXPECT_FALSE(engine->FullSync());
     EXPECT_TRUE(QFileInfo::exists(music(QStringLiteral("list.m3u"))));
     EXPECT_EQ(readBytes(music(QStringLiteral("Ann - One.mp3"))), readBytes(a.FileName()));
@@ -300,7 +308,13 @@ TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
     EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(result.Failed, 2);
-    EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Incomplete!\r\n2 files could not be copied."));
+    EXPECT_EQ(result.Message.Text,
+              QStringLiteral("Sync Incomplete!\r\n2 files could not be copied, replaced or deleted:"));
+    EXPECT_EQ(result.Message.Details,
+              (QStringList{QStringLiteral("Could not copy ") + music(QStringLiteral("Bob - Two.mp3"))
+                               + QStringLiteral(": unknown error"),
+                           QStringLiteral("Could not copy ") + music(QStringLiteral("Cy - Three.mp3"))
+                               + QStringLiteral(": unknown error")}));
     EXPECT_EQ(result.Message.Title, QStringLiteral("Sync Error!"));
     EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
 
@@ -357,15 +371,19 @@ TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
               (QStringList{QStringLiteral("Ann - One.mp3"), QStringLiteral("Bob - Two.mp3")}));
 }
 
-TEST_F(SyncEngineTest, MissingTracksUnderOneBlockAreNotCopied)
+// Missing tracks that add up to less than one 4096-byte block were never copied.
+TEST_F(SyncEngineTest, TinyAndEmptyTracksAreCopied)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 3000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    select({&a, &b});
+    TrackInfo &empty = track(QStringLiteral("a.mp3"), 0, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &tiny = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&empty, &tiny});
+    const SyncResult first = engine->Start(false);
+    EXPECT_EQ(first.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(first.Copied, 2);
+    EXPECT_TRUE(QFileInfo(music(QStringLiteral("Ann - One.mp3"))).isFile());
+    EXPECT_EQ(readBytes(music(QStringLiteral("Bob - Two.mp3"))), readBytes(tiny.FileName()));
     EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
-    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
-    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("Sync Complete!"));
-    EXPECT_EQ(copier.copies, 0);
+    EXPECT_EQ(copier.copies, 2);
 }
 
 TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
@@ -388,7 +406,7 @@ TEST_F(SyncEngineTest, HostileTagsStayInsideThePlayerFolder)
     select({&a, &b});
     ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
     EXPECT_EQ(filesBelow(base.path()).filter(QStringLiteral(".mp3")),
-              (QStringList{QStringLiteral("player/MUSIC/.._.. - x.mp3"),
+              (QStringList{QStringLiteral("player/MUSIC/___.. - x.mp3"),
                            QStringLiteral("player/MUSIC/a_b - CON___.mp3")}));
     // The second sync agrees on the names: nothing to do.
     EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
@@ -404,6 +422,293 @@ TEST_F(SyncEngineTest, UnsupportedAndVanishedTracksAreSkipped)
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Copied, 1);
     EXPECT_EQ(result.Failed, 0);
+}
+
+qint64 mtimeOf(const QString &path)
+{
+    return FileSystem::StatusOf(path, FileSystem::Symlinks::Refuse).value_or(FileSystem::FileStatus{}).mtimeNs;
+}
+
+struct PlayerCopyCase {
+    const char *what;
+    qint64 sizeDelta;    // the player copy's size minus the track's
+    qint64 secondsOff;   // the player copy's time minus the track's
+    bool sameBytes;      // the copy holds the track's bytes (else other bytes of its size)
+    const char *outcome; // "current", "time set", "replaced"
+};
+
+// rsync's quick check: size and time within 2 s; anything else under the name is replaced,
+// except a copy of the right size newer than its track (the earlier version left copies
+// with their own time), which only gets the track's time.
+TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
+{
+    const PlayerCopyCase cases[] = {
+        {"same size, same time", 0, 0, true, "current"},
+        {"same size, FAT's two seconds", 0, -2, true, "current"},
+        {"same size, newer: copied by the earlier version", 0, 3600, false, "time set"},
+        {"same size, older: the track changed since", 0, -3600, false, "replaced"},
+        {"cut short", -1000, 0, false, "replaced"},
+        {"empty", -9000, 3600, false, "replaced"},
+        {"longer", 77, 0, false, "replaced"},
+    };
+    int seed = 0;
+    for (const PlayerCopyCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        ++seed;
+        TrackInfo &t = track(QStringLiteral("q%1.mp3").arg(seed), 9000, QStringLiteral("Q"), QString::number(seed));
+        const QString copy = music(QStringLiteral("Q - %1.mp3").arg(seed));
+        const QByteArray source = readBytes(t.FileName());
+        const QByteArray held = c.sameBytes ? source : QByteArray(9000 + c.sizeDelta, 'z');
+        ASSERT_TRUE(writeBytes(copy, held));
+        const qint64 trackTime = mtimeOf(t.FileName());
+        ASSERT_TRUE(FileSystem::SetModificationTime(copy, trackTime + c.secondsOff * 1'000'000'000));
+        mobile->RemoveAll();
+        select({&t});
+
+        const SyncResult result = engine->Start(false);
+        const QString outcome = QString::fromLatin1(c.outcome);
+        EXPECT_EQ(result.Replaced, outcome == QLatin1String("replaced") ? 1 : 0);
+        EXPECT_EQ(result.TimesSet, outcome == QLatin1String("time set") ? 1 : 0);
+        EXPECT_EQ(result.Copied, 0);
+        // A time fix never rewrites the bytes; a replacement brings the track's.
+        EXPECT_EQ(readBytes(copy), outcome == QLatin1String("replaced") ? source : held);
+        if (outcome != QLatin1String("current")) {
+            EXPECT_LE(std::llabs(mtimeOf(copy) - trackTime), SyncPlanner::kTimeWindowNs);
+        }
+        EXPECT_EQ(result.Ending, outcome == QLatin1String("replaced") ? SyncResult::End::Complete
+                                                                       : SyncResult::End::NothingToSync);
+        // Whatever it was, the next sync has nothing to do.
+        EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+        QFile::remove(copy);
+    }
+}
+
+TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    ASSERT_TRUE(FileSystem::SetModificationTime(a.FileName(), 1'500'000'000'123'456'789));
+    select({&a});
+    ASSERT_EQ(engine->Start(false).Copied, 1);
+    EXPECT_EQ(mtimeOf(music(QStringLiteral("Ann - One.mp3"))), 1'500'000'000'123'456'789);
+}
+
+// Two tracks that got one name overwrote each other, and every later sync copied both again.
+TEST_F(SyncEngineTest, TracksSharingANameAreBothKeptAndSyncedOnce)
+{
+    TrackInfo &first = track(QStringLiteral("one/song.mp3"), 5000, QStringLiteral("Case"), QStringLiteral("Song"));
+    TrackInfo &copy = track(QStringLiteral("two/song.mp3"), 6000, QStringLiteral("Case"), QStringLiteral("Song"));
+    TrackInfo &shout = track(QStringLiteral("three/song.mp3"), 7000, QStringLiteral("CASE"), QStringLiteral("SONG"));
+    select({&shout, &copy, &first});
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Copied, 3);
+    EXPECT_EQ(readBytes(music(QStringLiteral("Case - Song.mp3"))), readBytes(first.FileName()));
+    EXPECT_EQ(readBytes(music(QStringLiteral("Case - Song (2).mp3"))), readBytes(copy.FileName()));
+    EXPECT_EQ(readBytes(music(QStringLiteral("CASE - SONG (3).mp3"))), readBytes(shout.FileName()));
+    const SyncResult again = engine->Start(false);
+    EXPECT_EQ(again.Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(copier.copies, 3);
+}
+
+// FAT compares names ignoring case: the player's copy under another spelling of the name is
+// the copy. A case-sensitive player keeps it when current, else it makes way.
+TEST_F(SyncEngineTest, ACopyUnderAnotherSpellingOfItsNameIsTheCopy)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    ASSERT_TRUE(QFile::copy(a.FileName(), music(QStringLiteral("ANN - ONE.mp3"))));
+    ASSERT_TRUE(FileSystem::SetModificationTime(music(QStringLiteral("ANN - ONE.mp3")), mtimeOf(a.FileName())));
+    writeBytes(music(QStringLiteral("bob - two.MP3")), "cut");
+    select({&a, &b});
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Replaced, 1);
+    EXPECT_EQ(result.Deleted, 0);  // the old spelling went as part of the replacement
+    EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
+              (QStringList{QStringLiteral("ANN - ONE.mp3"), QStringLiteral("Bob - Two.mp3")}));
+    EXPECT_TRUE(view.questions.isEmpty());
+    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+}
+
+TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
+{
+    TrackInfo &longName = track(QStringLiteral("a.mp3"), 5000, QString(300, QLatin1Char('L')), QStringLiteral("x"));
+    TrackInfo &dots = track(QStringLiteral("b.mp3"), 5000, QStringLiteral(".."), QStringLiteral("."));
+    TrackInfo &untagged = track(QStringLiteral("song.mp3"), 5000, QStringLiteral("Unknown"), QStringLiteral("song.mp3"));
+    profile.SetProfile(makeProfile(QStringLiteral("%ARTIST%.%TRACK%")));
+    select({&longName, &dots, &untagged});
+    const SyncResult first = engine->Start(false);
+    EXPECT_EQ(first.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(first.Copied, 3);
+    const QStringList names = filesBelow(point + QStringLiteral("/MUSIC"));
+    EXPECT_EQ(names.size(), 3);
+    EXPECT_TRUE(names.contains(QStringLiteral("____.mp3")));
+    EXPECT_TRUE(names.contains(QStringLiteral("Unknown.song.mp3")));
+    for (const QString &name : names)
+        EXPECT_LE(name.toUtf8().size(), 255);
+    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+
+    // Deselected, every one of them is deleted again.
+    ASSERT_TRUE(mobile->RemoveAll());
+    const SyncResult emptied = engine->Start(false);
+    EXPECT_EQ(emptied.Deleted, 3);
+    EXPECT_TRUE(filesBelow(point + QStringLiteral("/MUSIC")).isEmpty());
+}
+
+TEST_F(SyncEngineTest, ADeletionThePlayerRefusesIsAFailure)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    ASSERT_TRUE(engine->Start(false).Succeeded());
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    copier.refuseRemoving = {QStringLiteral("stale.mp3")};
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
+    EXPECT_EQ(result.Failed, 1);
+    EXPECT_EQ(result.Message.Details,
+              QStringList{QStringLiteral("Could not delete ") + music(QStringLiteral("stale.mp3"))
+                          + QStringLiteral(": unknown error")});
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Sync Incomplete!")));
+}
+
+TEST_F(SyncEngineTest, AWindowListsTwentyFailuresTheMessageKeepsThemAll)
+{
+    std::vector<const TrackInfo *> tracks;
+    for (int i = 0; i < 23; ++i) {
+        TrackInfo &t = track(QStringLiteral("f%1.mp3").arg(i), 100, QStringLiteral("F"), QString::number(i));
+        copier.failNames.insert(QStringLiteral("F - %1.mp3").arg(i));
+        tracks.push_back(&t);
+    }
+    QStringList keys;
+    for (const TrackInfo *t : tracks)
+        keys.append(t->Key);
+    ASSERT_TRUE(mobile->Add(keys));
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Failed, 23);
+    EXPECT_EQ(result.Message.Details.size(), 23);
+    const QStringList shown = result.Message.ShownText(SyncMessage::kShownDetails).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(shown.size(), 2 + 20 + 1);
+    EXPECT_EQ(shown.back(), QStringLiteral("... and 3 more."));
+    EXPECT_EQ(result.Message.ShownText(-1).split(QStringLiteral("\r\n")).size(), 2 + 23);
+}
+
+struct GuardCase {
+    int stale;
+    int kept;
+    bool asks;
+};
+
+// Peers' users lost whole cards to a sync with a wrong selection.
+TEST_F(SyncEngineTest, ALargeDeletionAsksFirstAndNoMeansNothingChanges)
+{
+    const GuardCase cases[] = {
+        {1, 2, false},    // a third of the files
+        {2, 2, false},    // half
+        {3, 2, true},     // more than half
+        {100, 150, false},
+        {101, 150, true}, // more than a hundred
+    };
+    for (const GuardCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stale << " of " << c.stale + c.kept);
+        ASSERT_TRUE(QDir(point + QStringLiteral("/MUSIC")).removeRecursively());
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
+        for (int i = 0; i < c.kept; ++i)
+            writeBytes(music(QStringLiteral("keep%1.m3u").arg(i)), "keep");
+        for (int i = 0; i < c.stale; ++i)
+            writeBytes(music(QStringLiteral("stale%1.mp3").arg(i)), "stale");
+        view.questions.clear();
+        view.confirm = false;
+
+        const SyncResult refused = engine->Start(false);
+        EXPECT_EQ(view.questions.size(), c.asks ? 1 : 0);
+        EXPECT_EQ(refused.Ending, c.asks ? SyncResult::End::DeletionRefused : SyncResult::End::Complete);
+        EXPECT_EQ(refused.Deleted, c.asks ? 0 : c.stale);
+        if (!c.asks)
+            continue;
+        EXPECT_TRUE(view.questions.front().startsWith(
+            QStringLiteral("This sync would delete %1 files of the %2 files").arg(c.stale).arg(c.stale + c.kept)));
+        EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")).size(), c.stale + c.kept);
+        EXPECT_EQ(view.locks.back(), true);
+
+        view.confirm = true;
+        EXPECT_EQ(engine->Start(false).Deleted, c.stale);
+        EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")).size(), c.kept);
+    }
+}
+
+TEST_F(SyncEngineTest, CancelWhileAskedDeletesNothing)
+{
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    view.onQuestion = [this] { engine->Cancel(); };
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
+    EXPECT_TRUE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));
+}
+
+// A killed run leaves its temporary copy; the next sync removes it and counts it nowhere.
+TEST_F(SyncEngineTest, LeftoversOfAKilledRunAreRemovedNotCounted)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    ASSERT_TRUE(engine->Start(false).Succeeded());
+    const QString dead = music(QStringLiteral(".velmora-partial-2147483646-3"));
+    const QString mine = music(QStringLiteral(".velmora-partial-%1-9").arg(QCoreApplication::applicationPid()));
+    const QString alive = music(QStringLiteral(".velmora-partial-1-1"));  // init never goes away
+    const QString other = music(QStringLiteral(".velmora-partial-x"));
+    for (const QString &path : {dead, mine, alive, other})
+        writeBytes(path, QByteArray(4096, 'p'));
+
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(result.Plan.leftovers.size(), 2);
+    EXPECT_TRUE(view.questions.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(mine));
+    EXPECT_TRUE(QFileInfo::exists(alive));
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_F(SyncEngineTest, DryRunPlansEverythingAndChangesNothing)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &c = track(QStringLiteral("c.mp3"), 7000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    writeBytes(music(QStringLiteral("Bob - Two.mp3")), QByteArray(10, 'x'));
+    ASSERT_TRUE(QFile::copy(c.FileName(), music(QStringLiteral("Cy - Three.mp3"))));
+    ASSERT_TRUE(FileSystem::SetModificationTime(music(QStringLiteral("Cy - Three.mp3")), mtimeOf(c.FileName()) + 3'600'000'000'000));
+    writeBytes(music(QStringLiteral("stale.mp3")), QByteArray(300, 's'));
+    select({&a, &b, &c});
+    const QStringList before = filesBelow(point);
+    const qint64 cTime = mtimeOf(music(QStringLiteral("Cy - Three.mp3")));
+
+    const SyncResult result = engine->Start(false, true);
+    EXPECT_EQ(result.Ending, SyncResult::End::DryRun);
+    EXPECT_TRUE(result.Succeeded());
+    EXPECT_EQ(result.Plan.Lines(),
+              (QStringList{QStringLiteral("delete ") + music(QStringLiteral("stale.mp3")) + QStringLiteral(" (300 bytes)"),
+                           QStringLiteral("copy ") + a.FileName() + QStringLiteral(" -> ") + music(QStringLiteral("Ann - One.mp3"))
+                               + QStringLiteral(" (5000 bytes)"),
+                           QStringLiteral("replace ") + music(QStringLiteral("Bob - Two.mp3"))
+                               + QStringLiteral(" (10 bytes -> 6000 bytes) from ") + b.FileName(),
+                           QStringLiteral("set time ") + music(QStringLiteral("Cy - Three.mp3")),
+                           QStringLiteral("Delete: 1 file (0.29 Kb)   Copy: 1 file (4.88 Kb)   Replace: 1 file (5.86 Kb)")}));
+    EXPECT_EQ(filesBelow(point), before);
+    EXPECT_EQ(mtimeOf(music(QStringLiteral("Cy - Three.mp3"))), cTime);
+    EXPECT_EQ(copier.copies, 0);
+    EXPECT_EQ(copier.flushes, 0);
+    EXPECT_EQ(view.shown, 0);
+    EXPECT_TRUE(view.locks.empty());
+    EXPECT_FALSE(engine->Running());
+
+    // The sync itself shows the same plan before deleting.
+    const SyncResult done = engine->Start(false);
+    EXPECT_EQ(view.plans, QStringList{result.Plan.Summary()});
+    EXPECT_EQ(done.Deleted, 1);
+    EXPECT_EQ(done.Copied, 1);
+    EXPECT_EQ(done.Replaced, 1);
+    EXPECT_EQ(done.TimesSet, 1);
 }
 
 TEST(CopyCounters, SixtyFourBitTotalsAndBarLimits)

@@ -49,6 +49,14 @@ public:
     }
     void ShowMessage(const SyncMessage &message) override { messages.push_back(message); }
     void Unload() override { ++unloads; }
+    void ShowPlan(const SyncPlan &plan) override { plans.push_back(plan.Summary()); }
+    bool ConfirmDeletion(const SyncPlan &plan) override
+    {
+        questions.append(plan.ConfirmationText());
+        if (onQuestion)
+            onQuestion();
+        return confirm;
+    }
 
     std::vector<bool> locks;
     int shown = 0;
@@ -59,7 +67,11 @@ public:
     QStringList percs;
     QStringList selectedKeys;
     std::vector<SyncMessage> messages;
+    QStringList plans;
+    QStringList questions;
+    bool confirm = true;
     std::function<void()> onProgress;
+    std::function<void()> onQuestion;
 };
 
 // The real copier, plus failures on demand and a hook after every copy.
@@ -71,7 +83,11 @@ public:
         ++copies;
         if (failNames.contains(QFileInfo(destination).fileName()))
             return Result::Failed;
-        const Result result = FileCopier::Copy(source, destination, progress);
+        const Result result = FileCopier::Copy(source, destination, [&](qint64 done, qint64 total) {
+            if (duringCopy)
+                duringCopy(destination);
+            return !progress || progress(done, total);
+        });
         if (afterCopy)
             afterCopy(destination);
         return result;
@@ -81,8 +97,20 @@ public:
         ++flushes;
         return FileCopier::FlushVolume(path);
     }
+    bool Remove(const QString &path) override
+    {
+        if (refuseRemoving.contains(QFileInfo(path).fileName())) {
+            ++refusedRemovals;
+            return false;
+        }
+        return FileCopier::Remove(path);
+    }
 
     QSet<QString> failNames;
+    QSet<QString> refuseRemoving;
+    // Runs at every progress report of a copy, before the sync hears of it.
+    std::function<void(const QString &)> duringCopy;
+    int refusedRemovals = 0;
     std::function<void(const QString &)> afterCopy;
     int copies = 0;
     int flushes = 0;

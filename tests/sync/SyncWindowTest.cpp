@@ -40,6 +40,10 @@ private slots:
     void cancelDuringASyncKeepsNothingOfTheFile();
     void fullSyncMenuWithoutPlayerOnlySaysSo();
     void cardQuestionAnswersYesAndNo();
+    void planIsShownAndALargeDeletionAsksFirst();
+    void aSelectionThatCannotBeSavedIsSaid();
+    void quittingMidSyncStopsItThenCloses();
+    void quittingMidSyncAnsweredNoLetsItFinish();
 
 private:
     void addRow(const TrackInfo &track);
@@ -295,6 +299,106 @@ void SyncWindowTest::cardQuestionAnswersYesAndNo()
         QCOMPARE(CardQuestion::Ask(nullptr), expected);
         QCOMPARE(text, QString::fromLatin1(CardQuestion::Text()));
     }
+}
+
+void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
+{
+    for (int i = 0; i < 3; ++i)
+        writeBytes(point_ + QStringLiteral("/MUSIC/stale%1.mp3").arg(i), QByteArray(2048, 's'));
+    QStringList questions;
+    QString planShown;
+    bool answer = false;
+    mobile_->syncWindow().askQuestion = [&](QWidget *, const QString &text) {
+        questions.append(text);
+        planShown = mobile_->syncWindow().planLabel->text();
+        return answer;
+    };
+    mobile_->SyncIt();
+    QCOMPARE(questions.size(), 1);
+    QVERIFY(questions[0].startsWith(QStringLiteral("This sync would delete 3 files of the 3 files on the player (6 Kb).")));
+    QCOMPARE(planShown, QStringLiteral("Delete: 3 files (6 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)"));
+    QCOMPARE(syncMessages_.size(), size_t(1));
+    QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync canceled: nothing was deleted or copied."));
+    QCOMPARE(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).size(), 3);
+    QVERIFY(controls_.SyncBtn->isEnabled());
+
+    answer = true;
+    mobile_->SyncIt();
+    QCOMPARE(questions.size(), 2);
+    QVERIFY(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).isEmpty());
+    QCOMPARE(syncMessages_.back().Text, QStringLiteral("Sync Complete!"));
+}
+
+void SyncWindowTest::aSelectionThatCannotBeSavedIsSaid()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addRow(a);
+    // The file cannot be replaced: a folder holds its name.
+    QVERIFY(QDir().mkpath(base_->filePath(QStringLiteral("data/RemoteDb.txt/x"))));
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QCOMPARE(messages_, QStringList{QStringLiteral("The mobile library could not be saved to %1.")
+                                        .arg(base_->filePath(QStringLiteral("data/RemoteDb.txt")))});
+    QTest::mouseClick(controls_.RemoveAll, Qt::LeftButton);
+    QCOMPARE(messages_.size(), 2);
+}
+
+void SyncWindowTest::quittingMidSyncStopsItThenCloses()
+{
+    QTemporaryDir media;
+    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &big = addTrack(*db_, media.path(), QStringLiteral("big.mp3"), 4 * FileCopier::kChunkSize,
+                              QStringLiteral("Big"), QStringLiteral("Two"));
+    addRow(a);
+    addRow(big);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    int asked = 0;
+    mobile_->askStopSync = [&] {
+        ++asked;
+        return true;
+    };
+    int closes = 0;
+    bool runningWhenAsked = false;
+    copier_->duringCopy = [&](const QString &destination) {
+        if (!destination.endsWith(QStringLiteral("Two.mp3")))
+            return;
+        runningWhenAsked = mobile_->SyncRunning();
+        // The window is closed twice, as an impatient user would.
+        mobile_->StopSyncAndThen([&] { ++closes; });
+        mobile_->StopSyncAndThen([&] { ++closes; });
+    };
+    QSignalSpy ended(mobile_, &MobileController::syncEnded);
+    const SyncResult result = mobile_->SyncIt();
+
+    QVERIFY(runningWhenAsked);
+    QCOMPARE(asked, 1);
+    QCOMPARE(result.Ending, SyncResult::End::Canceled);
+    QCOMPARE(ended.count(), 1);
+    // Quitting shows no message; the partial file is gone, the player flushed.
+    QVERIFY(syncMessages_.empty());
+    QCOMPARE(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("One.mp3")});
+    QVERIFY(copier_->flushes >= 1);
+    // The close comes once the sync has unwound.
+    QCOMPARE(closes, 0);
+    QTRY_COMPARE(closes, 1);
+    QVERIFY(!mobile_->SyncRunning());
+    QVERIFY(!mobile_->StopSyncAndThen([&] { ++closes; }));
+}
+
+void SyncWindowTest::quittingMidSyncAnsweredNoLetsItFinish()
+{
+    QTemporaryDir media;
+    TrackInfo &big = addTrack(*db_, media.path(), QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
+                              QStringLiteral("Big"), QStringLiteral("Two"));
+    addRow(big);
+    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    mobile_->askStopSync = [] { return false; };
+    bool stopped = true;
+    copier_->duringCopy = [&](const QString &) { stopped = mobile_->StopSyncAndThen([] {}); };
+    QCOMPARE(mobile_->SyncIt().Ending, SyncResult::End::Complete);
+    QVERIFY(!stopped);
+    QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/Two.mp3")), readBytes(big.FileName()));
 }
 
 QTEST_MAIN(SyncWindowTest)
