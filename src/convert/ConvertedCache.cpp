@@ -55,15 +55,20 @@ QString ConvertedCache::DefaultFolder()
 
 QString ConvertedCache::PathFor(const QString &source, ConversionTarget target) const
 {
-    const QFileInfo info(source);
-    if (!info.isFile())
-        return QString();
+    const std::optional<FileSystem::FileStatus> status = FileSystem::StatusOf(source);
+    return status ? PathFor(source, status->size, status->mtimeNs, target) : QString();
+}
+
+QString ConvertedCache::PathFor(const QString &source, qint64 size, qint64 mtimeNs,
+                                ConversionTarget target) const
+{
+    constexpr qint64 kNsPerMs = 1000000;
     QCryptographicHash key(QCryptographicHash::Sha1);
-    key.addData(FileSystemName::Encode(info.absoluteFilePath()));
+    key.addData(FileSystemName::Encode(QDir::cleanPath(QDir::current().absoluteFilePath(source))));
     key.addData(QByteArrayView("\0", 1));
-    key.addData(QByteArray::number(info.size()));
+    key.addData(QByteArray::number(size));
     key.addData(QByteArrayView("\0", 1));
-    key.addData(QByteArray::number(info.lastModified().toMSecsSinceEpoch()));
+    key.addData(QByteArray::number(mtimeNs / kNsPerMs));
     return QDir(folder_).filePath(QString::fromLatin1(key.result().toHex()) + QLatin1Char('.')
                                   + ExtensionOf(target));
 }
@@ -88,9 +93,9 @@ QString ConvertedCache::Store(const QString &partial, const QString &cached, con
 {
     QString error = writeTags(partial, target, tags);
     if (error.isEmpty()) {
-        QFile file(partial);
-        const QDateTime sourceTime = QFileInfo(source).lastModified();
-        if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(sourceTime, QFileDevice::FileModificationTime))
+        // Dated like its source: the sync's quick check then finds a copy of it current.
+        const std::optional<FileSystem::FileStatus> status = FileSystem::StatusOf(source);
+        if (!status || !FileSystem::SetModificationTime(partial, status->mtimeNs))
             error = cached + QStringLiteral(": cannot set the time of the converted file");
     }
     if (error.isEmpty() && !FileSystem::RenameFile(partial, cached))

@@ -23,6 +23,8 @@ public:
     // Where the conversion of the source as it is now lives; "" when the source cannot be
     // read (then nothing can be converted).
     QString PathFor(const QString &source, ConversionTarget target) const;
+    // The same for a source whose size and modification time are known already.
+    QString PathFor(const QString &source, qint64 size, qint64 mtimeNs, ConversionTarget target) const;
     // That file, when it has been made.
     std::optional<QString> Find(const QString &source, ConversionTarget target) const;
     // The partial file a conversion into `cached` writes.

@@ -5,7 +5,7 @@ std::optional<int> CopyCounters::BarValue(qint64 copySizeOnDisk)
     // Nothing to measure against: leave the bar as it is.
     if (copySizeOnDisk <= 0)
         return std::nullopt;
-    const long double ratio = static_cast<long double>(BytesCopied) / copySizeOnDisk;
+    const long double ratio = static_cast<long double>(BytesCopied + BytesConverted) / copySizeOnDisk;
     CopyPermille = static_cast<qint64>(ratio * 1000);
     if (CopyPermille < 0 || CopyPermille > 1000)
         return std::nullopt;

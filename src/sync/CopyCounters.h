@@ -11,6 +11,7 @@ class CopyCounters {
 public:
     qint64 BytesCompleted = 0;  // bytes of every file whose copy finished
     qint64 BytesCopied = 0;     // BytesCompleted plus what the current copy has transferred
+    qint64 BytesConverted = 0;  // the conversions' progress, in bytes of their output
     qint64 CopyPermille = 0;
 
     void Reset() { *this = CopyCounters(); }
@@ -24,7 +25,7 @@ public:
         BytesCopied = BytesCompleted;
     }
 
-    // Recomputes CopyPermille against the total to copy (sizes on disk). The bar takes the
+    // Recomputes CopyPermille against the total to copy (sizes on disk) and convert. The bar takes the
     // value only while it lies within 0 to 1000; the percentage text always follows it.
     std::optional<int> BarValue(qint64 copySizeOnDisk);
     QString PercText() const;

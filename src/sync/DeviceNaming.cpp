@@ -175,28 +175,28 @@ QString DeviceNaming::insertedText(const TrackInfo &track, const Token &token)
     return QString();
 }
 
-QString DeviceNaming::tokenName(const TrackInfo &track, const Pattern &pattern)
+QString DeviceNaming::tokenName(const TrackInfo &track, const Pattern &pattern, const QString &extension)
 {
     // Every occurrence of a token in the name so far is replaced, token by token.
     QString working = pattern.text;
     for (const Token &token : pattern.tokens)
         working.replace(token.text, insertedText(track, token));
-    return fitted(working, SafeText(track.FileExt()));
+    return fitted(working, SafeText(extension));
 }
 
-QString DeviceNaming::builtInAudioName(const TrackInfo &track)
+QString DeviceNaming::builtInAudioName(const TrackInfo &track, const QString &extension)
 {
     return fitted(SafeText(limited(track.Artist, 3)) + SafeText(limited(track.Album, 3)) + QLatin1Char(' ')
                       + SafeText(track.TrackNo()) + QLatin1Char('-')
                       + QString::number(track.Filenum()),
-                  SafeText(track.FileExt()));
+                  SafeText(extension));
 }
 
-QString DeviceNaming::builtInVideoName(const TrackInfo &track)
+QString DeviceNaming::builtInVideoName(const TrackInfo &track, const QString &extension)
 {
     return fitted(SafeText(limited(track.sFilename(), 10)) + QLatin1Char('-')
                       + QString::number(track.Filenum()),
-                  SafeText(track.FileExt()));
+                  SafeText(extension));
 }
 
 // Whatever the profile's pattern and the tags hold, the result stays one plain name inside
@@ -244,20 +244,21 @@ DeviceNaming::DeviceNaming(const DeviceProfile *profile)
     }
 }
 
-QString DeviceNaming::Name(const TrackInfo &track, MediaType type) const
+QString DeviceNaming::Name(const TrackInfo &track, MediaType type, const QString &extension) const
 {
     if (!hasProfile_ || type == MediaType::Unsupported)
         return QString();
+    const QString ext = extension.isEmpty() ? track.FileExt() : extension;
     const bool audio = type == MediaType::Audio;
     const Pattern &pattern = audio ? audio_ : video_;
     if (pattern.text.isEmpty())
-        return audio ? builtInAudioName(track) : builtInVideoName(track);
+        return audio ? builtInAudioName(track, ext) : builtInVideoName(track, ext);
     if (pattern.numeric) {
         // A numeric pattern writes its own extension, if any.
         const auto [stem, extension] = splitName(NumberPattern::Format(track.Filenum(), pattern.text));
         return fitted(stem, extension);
     }
-    return tokenName(track, pattern);
+    return tokenName(track, pattern, ext);
 }
 
 QString DeviceNaming::MobileName(const TrackInfo &track, const DeviceProfile *profile)

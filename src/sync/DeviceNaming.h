@@ -24,8 +24,9 @@ public:
 
     // The name of a track of this type (audio or video) without folder; "" for an
     // unsupported type or when there is no profile. Never holds a path separator and is
-    // never "." or "..".
-    QString Name(const TrackInfo &track, MediaType type) const;
+    // never "." or "..". extension replaces the file's own ("" keeps it): a track converted
+    // for the player is named as the file it becomes.
+    QString Name(const TrackInfo &track, MediaType type, const QString &extension = QString()) const;
 
     // The name of one track under the profile; "" when the profile does not support it.
     static QString MobileName(const TrackInfo &track, const DeviceProfile *profile);
@@ -57,9 +58,9 @@ private:
 
     static Pattern parse(const QString &pattern);
     static QString insertedText(const TrackInfo &track, const Token &token);
-    static QString tokenName(const TrackInfo &track, const Pattern &pattern);
-    static QString builtInAudioName(const TrackInfo &track);
-    static QString builtInVideoName(const TrackInfo &track);
+    static QString tokenName(const TrackInfo &track, const Pattern &pattern, const QString &extension);
+    static QString builtInAudioName(const TrackInfo &track, const QString &extension);
+    static QString builtInVideoName(const TrackInfo &track, const QString &extension);
     // Stem, suffix and extension ("" for none) joined into a name that keeps the rules
     // above; only the stem is cut.
     static QString fitted(QString stem, const QString &extension,

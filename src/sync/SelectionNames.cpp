@@ -41,7 +41,8 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
         if (!track)
             continue;
         const MediaType type = profile.TypeOf(*track);
-        QString name = naming.Name(*track, type);
+        const std::optional<ConversionTarget> conversion = profile.ConversionOf(*track);
+        QString name = naming.Name(*track, type, conversion ? ExtensionOf(*conversion) : QString());
         if (name.isEmpty())
             continue;
         const bool isAudio = type == MediaType::Audio;

@@ -27,6 +27,9 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kSyncComplete = QStringLiteral("Sync Complete!");
 const QString kSyncError = QStringLiteral("Sync Error!");
+// Both cores: two conversions at a time while the copy of finished ones goes on.
+constexpr int kParallelConversions = 2;
+constexpr int kConversionWaitMs = 50;
 
 } // namespace
 
@@ -61,6 +64,8 @@ SyncResult SyncEngine::Start(bool full, bool dryRun)
         return busy;
     }
     fullSync_ = full;
+    if (profile_.ConvertForPlayer() && !cache_)
+        cache_.emplace(cacheFolder_.isEmpty() ? ConvertedCache::DefaultFolder() : cacheFolder_);
     const QString &drive = profile_.RemoteDrive();
     if (!target_.Volume.MediaPresent(drive))
         return notStarted(SyncResult::End::NoMedia, QStringLiteral("Remote media not detected!"));
@@ -98,8 +103,10 @@ SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard) const
     for (size_t i = 0; i < entries.size(); ++i)
         selection.push_back({entries[i].Key, tracks[i], destinations[i]});
 
-    const SyncPlanner planner(profile_, guard.Folders(),
-                              [&guard](const QString &path) { return guard.MayDelete(path); }, yield_);
+    SyncPlanner planner(profile_, guard.Folders(),
+                        [&guard](const QString &path) { return guard.MayDelete(path); }, yield_);
+    if (profile_.ConvertForPlayer() && cache_)
+        planner.SetConvertedCache(&*cache_);
     return planner.Build(guard.ListFiles(), selection, fullSync_);
 }
 
@@ -231,7 +238,10 @@ void SyncEngine::ComputeCopyTotals()
 {
     const qint64 clusterSize = mobile_.Player().ClusterSize;
     copySizeOnDisk_ = copyBytes_ = copyBlocks_ = 0;
+    conversionBytes_ = convertedBytes_ = 0;
     for (const SyncPlan::Transfer &transfer : plan_.transfers) {
+        if (transfer.conversion)
+            conversionBytes_ += transfer.size;
         copySizeOnDisk_ += TrackInfo::SizeOnDiskOf(transfer.size, clusterSize);
         copyBytes_ += transfer.size;
         copyBlocks_ += transfer.size / 4096;
@@ -267,15 +277,17 @@ SyncResult SyncEngine::CopyPass()
 {
     clock_.start();
     timer1_->start();
+    StartConversions();
     for (const SyncPlan::Transfer &transfer : plan_.transfers) {
-        view_.SelectItem(transfer.key, true);
-        if (std::optional<SyncResult> stop = CopyItem(transfer))
+        if (transfer.conversion)
+            continue;  // copied once converted
+        if (std::optional<SyncResult> stop = CopyTransfer(transfer))
             return *stop;
-        if (canceled_)
-            return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
-        yieldToEvents();
-        view_.SelectItem(transfer.key, false);
+        if (std::optional<SyncResult> stop = CopyConverted())
+            return *stop;
     }
+    if (std::optional<SyncResult> stop = FinishConversions())
+        return *stop;
 
     view_.SetStep(QStringLiteral("Done"));
     view_.SetRate(QString());
@@ -294,6 +306,120 @@ SyncResult SyncEngine::CopyPass()
     }
     return end(SyncResult::End::Complete,
                {CompletionText(seconds, copySizeOnDisk_), QString(), SyncMessage::Icon::None, {}});
+}
+
+std::optional<SyncResult> SyncEngine::CopyTransfer(const SyncPlan::Transfer &transfer)
+{
+    view_.SelectItem(transfer.key, true);
+    if (std::optional<SyncResult> stop = CopyItem(transfer))
+        return stop;
+    if (canceled_)
+        return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
+    yieldToEvents();
+    view_.SelectItem(transfer.key, false);
+    return std::nullopt;
+}
+
+void SyncEngine::StartConversions()
+{
+    converted_.clear();
+    if (plan_.ConversionCount() == 0)
+        return;
+    conversions_ = std::make_unique<ConversionQueue>(kParallelConversions);
+    conversionIndex_.clear();
+    for (size_t i = 0; i < plan_.transfers.size(); ++i) {
+        const SyncPlan::Transfer &transfer = plan_.transfers[i];
+        if (!transfer.conversion)
+            continue;
+        conversionIndex_.insert(transfer.source, i);
+        // The tags the library shows go with the converted copy.
+        FormatTags tags;
+        if (const TrackInfo *track = db_.ByFile(transfer.key)) {
+            tags.Title = track->Title;
+            tags.Artist = track->Artist;
+            tags.AlbumArtist = track->AlbumArtist;
+            tags.Album = track->Album;
+            tags.TrackNumber = track->StoredTrackNo();
+            tags.DiscNumber = track->DiscNo();
+            tags.Year = track->Year;
+            tags.Genre = track->Genre;
+        }
+        conversions_->Add({transfer.original, transfer.source, *transfer.conversion, tags, transfer.seconds});
+    }
+    conversions_->Poll();
+}
+
+void SyncEngine::PollConversions()
+{
+    if (!conversions_)
+        return;
+    for (ConversionQueue::Outcome &outcome : conversions_->Poll())
+        converted_.push_back(std::move(outcome));
+    counters_.BytesConverted = ConvertedWork();
+}
+
+// The conversions' progress in bytes of output: the estimates of those that finished, and
+// the share done of those running.
+qint64 SyncEngine::ConvertedWork() const
+{
+    if (!conversions_ || !profile_.Target())
+        return convertedBytes_;
+    const double bytesPerSecond = TypicalBitRateKbps(*profile_.Target()) * 1000.0 / 8;
+    return convertedBytes_ + static_cast<qint64>(conversions_->SecondsInProgress() * bytesPerSecond);
+}
+
+std::optional<SyncResult> SyncEngine::CopyConverted()
+{
+    PollConversions();
+    while (!converted_.empty()) {
+        const ConversionQueue::Outcome outcome = std::move(converted_.front());
+        converted_.erase(converted_.begin());
+        const auto index = conversionIndex_.constFind(outcome.request.cached);
+        if (index == conversionIndex_.cend())
+            continue;
+        const SyncPlan::Transfer *planned = &plan_.transfers[index.value()];
+        convertedBytes_ += planned->size;
+        counters_.BytesConverted = ConvertedWork();
+        const std::optional<FileSystem::FileStatus> made =
+            outcome.ok ? FileSystem::StatusOf(outcome.request.cached) : std::nullopt;
+        if (!made) {
+            conversionFailed(planned->original, outcome.ok ? QStringLiteral("the converted file is gone") : outcome.error);
+            continue;
+        }
+        // The estimate gives way to the converted file's own size.
+        SyncPlan::Transfer transfer = *planned;
+        const qint64 clusterSize = mobile_.Player().ClusterSize;
+        copySizeOnDisk_ += TrackInfo::SizeOnDiskOf(made->size, clusterSize)
+                           - TrackInfo::SizeOnDiskOf(transfer.size, clusterSize);
+        copyBytes_ += made->size - transfer.size;
+        transfer.size = made->size;
+        transfer.conversion.reset();
+        if (std::optional<SyncResult> stop = CopyTransfer(transfer))
+            return stop;
+        PollConversions();
+    }
+    return std::nullopt;
+}
+
+std::optional<SyncResult> SyncEngine::FinishConversions()
+{
+    while (conversions_ && (!conversions_->Idle() || !converted_.empty())) {
+        if (canceled_)
+            return stopped(SyncResult::End::Canceled, QStringLiteral("Sync Canceled by user!"));
+        if (!playerStillThere())
+            return stopped(SyncResult::End::MediaLost, QString());
+        view_.SetStep(QStringLiteral("Converting %1 for the player...")
+                          .arg(conversions_->Pending() == 1 ? QStringLiteral("1 file")
+                                                            : QStringLiteral("%1 files").arg(conversions_->Pending())));
+        for (ConversionQueue::Outcome &outcome : conversions_->Wait(kConversionWaitMs))
+            converted_.push_back(std::move(outcome));
+        counters_.BytesConverted = ConvertedWork();
+        ShowCopyProgress();
+        yieldToEvents();
+        if (std::optional<SyncResult> stop = CopyConverted())
+            return stop;
+    }
+    return std::nullopt;
 }
 
 std::optional<SyncResult> SyncEngine::CopyItem(const SyncPlan::Transfer &transfer)
@@ -317,7 +443,7 @@ std::optional<SyncResult> SyncEngine::CopyItem(const SyncPlan::Transfer &transfe
             return std::nullopt;
         }
     }
-    view_.SetStep(QFileInfo(transfer.source).fileName());
+    view_.SetStep(QFileInfo(transfer.original).fileName());
     yieldToEvents();
     touched_ = true;
     switch (CopyWithProgress(transfer)) {
@@ -340,6 +466,7 @@ FileCopier::Result SyncEngine::CopyWithProgress(const SyncPlan::Transfer &transf
     const FileCopier::Result result = target_.Copier.Copy(
         transfer.source, transfer.destination, [this](qint64 transferred, qint64) {
             counters_.Transferred(transferred);
+            PollConversions();
             ShowCopyProgress();
             yieldToEvents();
             return !canceled_;
@@ -358,13 +485,14 @@ FileCopier::Result SyncEngine::CopyWithProgress(const SyncPlan::Transfer &transf
 
 void SyncEngine::ShowCopyProgress()
 {
-    const std::optional<int> bar = counters_.BarValue(copySizeOnDisk_);
+    const std::optional<int> bar = counters_.BarValue(copySizeOnDisk_ + conversionBytes_);
     view_.SetProgress(bar, counters_.PercText());
 }
 
 void SyncEngine::TimerTick()
 {
-    view_.SetRate(rate_.Tick(counters_.BytesCopied, elapsedSeconds(), copyBytes_));
+    view_.SetRate(rate_.Tick(counters_.BytesCopied + counters_.BytesConverted, elapsedSeconds(),
+                             copyBytes_ + conversionBytes_));
 }
 
 QString SyncEngine::SecondsText(double seconds)
@@ -395,6 +523,14 @@ void SyncEngine::failure(const QString &action, const QString &path, const QStri
                      + QStringLiteral(": ") + (reason.isEmpty() ? QStringLiteral("unknown error") : reason));
 }
 
+// A track that could not be converted: the reason is GStreamer's or the tag writer's own.
+void SyncEngine::conversionFailed(const QString &path, const QString &reason)
+{
+    ++failed_;
+    failures_.append(path + QStringLiteral(" could not be converted: ")
+                     + (reason.isEmpty() ? QStringLiteral("unknown error") : reason));
+}
+
 QString SyncEngine::failureLine() const
 {
     return failed_ == 1 ? QStringLiteral("1 file could not be copied, replaced or deleted:")
@@ -416,6 +552,9 @@ SyncResult SyncEngine::stopped(SyncResult::End ending, const QString &text)
 SyncResult SyncEngine::end(SyncResult::End ending, SyncMessage message)
 {
     timer1_->stop();
+    // Conversions still running stop here and remove their partial files.
+    conversions_.reset();
+    converted_.clear();
     // Everything written or deleted reaches the device before the user is told the outcome
     // (and possibly that the media can be removed).
     if (touched_)

@@ -5,15 +5,20 @@
 #include "SyncResult.h"
 #include "SyncTarget.h"
 #include "TransferRate.h"
+#include "convert/ConversionQueue.h"
+#include "convert/ConvertedCache.h"
 #include "platform/FileCopier.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class ActiveProfile;
 class MobileLibrary;
@@ -42,8 +47,10 @@ public:
     // run only makes the plan (SyncResult::Plan) and changes nothing on the player.
     SyncResult Start(bool full, bool dryRun = false);
     // The Cancel button: the file being copied is not kept and the sync stops after it (or
-    // before deleting anything, when it comes earlier).
+    // before deleting anything, when it comes earlier); conversions stop and leave nothing.
     void Cancel();
+    // Where converted tracks are kept ("" for the per-user cache folder).
+    void SetConvertedCacheFolder(const QString &folder) { cacheFolder_ = folder; }
 
     bool Running() const { return running_; }
     bool Canceled() const { return canceled_; }
@@ -74,7 +81,15 @@ private:
     void ComputeCopyTotals();
     SyncResult CopyPass();
     // Returns an ending when the transfer stops the pass.
+    std::optional<SyncResult> CopyTransfer(const SyncPlan::Transfer &transfer);
     std::optional<SyncResult> CopyItem(const SyncPlan::Transfer &transfer);
+    // Tracks the player does not play are converted two at a time while copies go on; each
+    // is copied as soon as it is ready.
+    void StartConversions();
+    void PollConversions();
+    std::optional<SyncResult> CopyConverted();
+    std::optional<SyncResult> FinishConversions();
+    qint64 ConvertedWork() const;
     FileCopier::Result CopyWithProgress(const SyncPlan::Transfer &transfer);
     void ShowCopyProgress();
     bool playerStillThere() const;
@@ -87,6 +102,7 @@ private:
     SyncResult stopped(SyncResult::End ending, const QString &text);
     SyncResult notStarted(SyncResult::End ending, const QString &text);
     QString failureLine() const;
+    void conversionFailed(const QString &path, const QString &reason);
 
     Tracks &db_;
     const ActiveProfile &profile_;
@@ -116,4 +132,12 @@ private:
     TransferRate rate_;
     QElapsedTimer clock_;
     std::optional<quint64> playerDevice_;
+
+    QString cacheFolder_;
+    std::optional<ConvertedCache> cache_;
+    std::unique_ptr<ConversionQueue> conversions_;
+    std::vector<ConversionQueue::Outcome> converted_;  // finished, not yet copied
+    QHash<QString, size_t> conversionIndex_;           // a converted file's transfer in plan_
+    qint64 conversionBytes_ = 0;   // the estimated output of every conversion of this sync
+    qint64 convertedBytes_ = 0;    // the estimates of the conversions that finished
 };

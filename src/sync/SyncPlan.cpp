@@ -58,6 +58,11 @@ qint64 SyncPlan::ReplaceBytes() const
                            [](qint64 sum, const Transfer &t) { return sum + (t.replaces ? t.size : 0); });
 }
 
+qint64 SyncPlan::ConversionCount() const
+{
+    return std::count_if(transfers.begin(), transfers.end(), [](const Transfer &t) { return t.conversion.has_value(); });
+}
+
 bool SyncPlan::NeedsConfirmation() const
 {
     const qint64 stale = StaleCount();
@@ -68,7 +73,8 @@ QString SyncPlan::Summary() const
 {
     return countAndSize(QStringLiteral("Delete"), StaleCount(), StaleBytes()) + QStringLiteral("   ")
            + countAndSize(QStringLiteral("Copy"), CopyCount(), CopyBytes()) + QStringLiteral("   ")
-           + countAndSize(QStringLiteral("Replace"), ReplaceCount(), ReplaceBytes());
+           + countAndSize(QStringLiteral("Replace"), ReplaceCount(), ReplaceBytes())
+           + (ConversionCount() > 0 ? QStringLiteral("   Convert: ") + files(ConversionCount()) : QString());
 }
 
 QString SyncPlan::ConfirmationText() const
@@ -91,12 +97,17 @@ QStringList SyncPlan::Lines() const
                          + sizeOf(deletion.size) + QLatin1Char(')'));
     }
     for (const Transfer &transfer : transfers) {
-        if (transfer.replaces) {
+        if (transfer.conversion) {
+            lines.append(QStringLiteral("convert ") + transfer.original + QStringLiteral(" -> ")
+                         + transfer.destination + QStringLiteral(" (about ") + sizeOf(transfer.size)
+                         + (transfer.replaces ? QStringLiteral(", replacing ") + sizeOf(transfer.oldSize) : QString())
+                         + QLatin1Char(')'));
+        } else if (transfer.replaces) {
             lines.append(QStringLiteral("replace ") + transfer.destination + QStringLiteral(" (")
                          + sizeOf(transfer.oldSize) + QStringLiteral(" -> ") + sizeOf(transfer.size)
-                         + QStringLiteral(") from ") + transfer.source);
+                         + QStringLiteral(") from ") + transfer.original);
         } else {
-            lines.append(QStringLiteral("copy ") + transfer.source + QStringLiteral(" -> ")
+            lines.append(QStringLiteral("copy ") + transfer.original + QStringLiteral(" -> ")
                          + transfer.destination + QStringLiteral(" (") + sizeOf(transfer.size)
                          + QLatin1Char(')'));
         }

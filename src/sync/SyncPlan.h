@@ -1,9 +1,12 @@
 #pragma once
 
+#include "formats/ConversionTarget.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <optional>
 #include <vector>
 
 // What a sync is going to do, worked out before it touches anything: the files it deletes,
@@ -21,10 +24,14 @@ struct SyncPlan {
 
     struct Transfer {
         QString key;          // the mobile library's key (the track's local path)
-        QString source;
+        QString source;       // the file copied: the track's own, or its converted copy
+        QString original;     // the track's own file
         QString destination;
-        qint64 size = 0;      // the source's size now
+        qint64 size = 0;      // the source's size now (an estimate while it is to be converted)
         qint64 mtimeNs = 0;   // the source's modification time now
+        // A track the player does not play: the converted copy (source) is made first.
+        std::optional<ConversionTarget> conversion;
+        double seconds = 0;   // the track's length, for the conversion's progress
         bool replaces = false;
         // The old file stays under the destination until the new copy is renamed over it.
         bool inPlace = false;
@@ -56,6 +63,7 @@ struct SyncPlan {
     qint64 CopyBytes() const;
     qint64 ReplaceCount() const;
     qint64 ReplaceBytes() const;
+    qint64 ConversionCount() const;
 
     // Nothing to delete, copy or replace (setting times and removing leftovers do not count).
     bool NothingToDo() const { return deletions.empty() && transfers.empty(); }
@@ -64,7 +72,8 @@ struct SyncPlan {
     static constexpr qint64 kMaxDeletionsUnasked = 100;
     bool NeedsConfirmation() const;
 
-    // "Delete: 3 files (1.5 Mb)   Copy: 2 files (8 Mb)   Replace: 0 files (0 Kb)"
+    // "Delete: 3 files (1.5 Mb)   Copy: 2 files (8 Mb)   Replace: 0 files (0 Kb)", then
+    // "   Convert: 2 files" when some are converted first.
     QString Summary() const;
     // The question asked before a large deletion.
     QString ConfirmationText() const;

@@ -1,7 +1,9 @@
 #include "SyncPlanner.h"
 
 #include "FatName.h"
+#include "convert/ConvertedCache.h"
 #include "device/ActiveProfile.h"
+#include "formats/FormatTagFile.h"
 #include "library/FileExtension.h"
 #include "library/TrackInfo.h"
 #include "platform/FileSystem.h"
@@ -51,6 +53,25 @@ SyncPlanner::SyncPlanner(const ActiveProfile &profile, QStringList takenFolders,
     : profile_(profile), takenFolders_(std::move(takenFolders)), mayDelete_(std::move(mayDelete)),
       yield_(std::move(yield))
 {
+}
+
+SyncPlanner::Copied SyncPlanner::copiedFile(const TrackInfo &track,
+                                            const FileSystem::FileStatus &source) const
+{
+    const QString &own = track.FileName();
+    const std::optional<ConversionTarget> conversion = cache_ ? profile_.ConversionOf(track) : std::nullopt;
+    if (!conversion)
+        return {own, source.size, std::nullopt, 0};
+    const QString converted = cache_->PathFor(own, source.size, source.mtimeNs, *conversion);
+    if (const std::optional<FileSystem::FileStatus> done = FileSystem::StatusOf(converted))
+        return {converted, done->size, std::nullopt, 0};
+    // Until it has been converted once, its size is its length at the encoder's usual rate;
+    // a file whose length is unknown counts at its own size.
+    const double seconds = FormatTagFile::Read(own).value_or(FormatTags()).Length;
+    const qint64 estimate = seconds > 0
+                                ? static_cast<qint64>(seconds * TypicalBitRateKbps(*conversion) * 1000 / 8)
+                                : source.size;
+    return {converted, estimate, conversion, seconds};
 }
 
 SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
@@ -140,9 +161,16 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
             if (i != copy)
                 removeOld(i);
         }
+        const Copied copied = copiedFile(*item.track, *source);
         if (copy && !full) {
             const PlayerFile &file = files[*copy];
-            const Verdict verdict = QuickCheck(file.size, file.mtimeNs, source->size, source->mtimeNs);
+            // A converted copy carries its source's time; with the converted file gone from
+            // the cache, that time alone tells a current copy.
+            const Verdict verdict = copied.conversion
+                                        ? (std::llabs(file.mtimeNs - source->mtimeNs) <= kTimeWindowNs
+                                               ? Verdict::Current
+                                               : Verdict::Replace)
+                                        : QuickCheck(file.size, file.mtimeNs, copied.size, source->mtimeNs);
             if (verdict == Verdict::Current)
                 continue;
             if (verdict == Verdict::SetTime) {
@@ -150,8 +178,8 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
                 continue;
             }
         }
-        SyncPlan::Transfer transfer{item.key, item.track->FileName(), destination.Path(),
-                                    source->size, source->mtimeNs};
+        SyncPlan::Transfer transfer{item.key, copied.path, item.track->FileName(), destination.Path(),
+                                    copied.size, source->mtimeNs, copied.conversion, copied.seconds};
         if (copy) {
             if (!mayDelete(files[*copy].Path())) {
                 plan.blocked.push_back({transfer.destination, QStringLiteral("the file there may not be replaced")});

@@ -3,14 +3,17 @@
 #include "PlayerFolderGuard.h"
 #include "SelectionNames.h"
 #include "SyncPlan.h"
+#include "platform/FileSystem.h"
 
 #include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class ActiveProfile;
+class ConvertedCache;
 class TrackInfo;
 
 // Works out a sync's plan from one listing of the player's folders and the selection's
@@ -39,12 +42,26 @@ public:
     SyncPlanner(const ActiveProfile &profile, QStringList takenFolders,
                 std::function<bool(const QString &)> mayDelete, std::function<void()> yield);
 
+    // Where converted tracks are kept; without one, no track is converted.
+    void SetConvertedCache(const ConvertedCache *cache) { cache_ = cache; }
+
     SyncPlan Build(const std::vector<PlayerFile> &files, const std::vector<Selected> &selection,
                    bool full) const;
 
 private:
+    // What the player gets for a track: its own file, or its converted copy (made now or in
+    // an earlier sync) with that copy's size, or an estimate while it is still to be made.
+    struct Copied {
+        QString path;
+        qint64 size = 0;
+        std::optional<ConversionTarget> conversion;
+        double seconds = 0;
+    };
+    Copied copiedFile(const TrackInfo &track, const FileSystem::FileStatus &source) const;
+
     const ActiveProfile &profile_;
     QStringList takenFolders_;
     std::function<bool(const QString &)> mayDelete_;
     std::function<void()> yield_;
+    const ConvertedCache *cache_ = nullptr;
 };

@@ -1,0 +1,124 @@
+// The sync engine converting FLAC tracks for an MP3 player: the progress and the rate count
+// the conversions, and Cancel stops them without leaving a partial file anywhere.
+#include "AudioKit.h"
+#include "sync/SyncRecorders.h"
+#include "sync/SyncTestSupport.h"
+#include "sync/MobileLibrary.h"
+#include "sync/SyncEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+QStringList filesBelow(const QString &folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files.append(QDir(folder).relativeFilePath(it.next()));
+    files.sort();
+    return files;
+}
+
+class ConvertingSyncEngine : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        testApplication();
+        QLocale::setDefault(QLocale::c());
+        point = base.filePath(QStringLiteral("player"));
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
+        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
+        player = std::make_unique<FakePlayer>(point);
+        profile = activeProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
+        profile.SetConvertForPlayer(true);
+        mobile = std::make_unique<MobileLibrary>(db, profile, player->volume(), data.path());
+        mobile->SetClusterSize(4096);
+        engine = std::make_unique<SyncEngine>(
+            db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view, testYield);
+        engine->SetConvertedCacheFolder(cache.path());
+        for (const char *artist : {"Ann", "Bob"})
+            flac(QString::fromLatin1(artist), 20.0);
+        QStringList keys;
+        for (const TrackInfo &track : db)
+            keys.append(track.Key);
+        ASSERT_TRUE(mobile->Add(keys));
+    }
+    void TearDown() override { QLocale::setDefault(QLocale::system()); }
+
+    void flac(const QString &artist, double seconds)
+    {
+        const QString path = media.filePath(artist + QStringLiteral(".flac"));
+        ASSERT_TRUE(AudioKit::make(QStringLiteral("flac"), path, seconds));
+        TrackInfo &track = db.Add();
+        track.setFileName(path);
+        track.setFilenum(db.FreeFileNo());
+        track.Artist = artist;
+        track.Title = QStringLiteral("Song");
+        track.FileSize = QFileInfo(path).size();
+    }
+    bool converting() const
+    {
+        return !view.steps.isEmpty() && view.steps.last().startsWith(QStringLiteral("Converting"));
+    }
+
+    QTemporaryDir base;
+    QTemporaryDir data;
+    QTemporaryDir media;
+    QTemporaryDir cache;
+    QString point;
+    Tracks db;
+    std::unique_ptr<FakePlayer> player;
+    ActiveProfile profile;
+    std::unique_ptr<MobileLibrary> mobile;
+    ScriptedCopier copier;
+    RecordingView view;
+    std::unique_ptr<SyncEngine> engine;
+};
+
+TEST_F(ConvertingSyncEngine, ProgressAndRateCountTheConversions)
+{
+    int partway = 0;
+    QStringList ratesWhileConverting;
+    view.onProgress = [&] {
+        if (!converting() || view.bars.empty() || view.bars.back() <= 0 || view.bars.back() >= 1000)
+            return;
+        ++partway;
+        engine->TimerTick();
+        ratesWhileConverting.append(view.rates.last());
+    };
+    const SyncResult result = engine->Start(false);
+    ASSERT_EQ(result.Ending, SyncResult::End::Complete) << result.Message.Text.toStdString();
+    EXPECT_EQ(result.Copied, 2);
+    EXPECT_EQ(filesBelow(point), (QStringList{QStringLiteral("MUSIC/Ann - Song.mp3"), QStringLiteral("MUSIC/Bob - Song.mp3")}));
+    EXPECT_GT(partway, 0) << "the bar never moved while the tracks were converted";
+    for (const QString &rate : ratesWhileConverting)
+        EXPECT_FALSE(rate.startsWith(QStringLiteral("Transfer Rate: 0 Kb/s"))) << rate.toStdString();
+    EXPECT_EQ(view.percs.last(), QStringLiteral("100%"));
+}
+
+TEST_F(ConvertingSyncEngine, CancelStopsTheConversionsAndLeavesNoPartialFile)
+{
+    view.onProgress = [&] {
+        if (converting())
+            engine->Cancel();
+    };
+    const SyncResult result = engine->Start(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
+    EXPECT_TRUE(filesBelow(point).isEmpty()) << filesBelow(point).join(QLatin1Char(' ')).toStdString();
+    for (const QString &name : filesBelow(cache.path()))
+        EXPECT_FALSE(name.contains(QStringLiteral(".partial."))) << name.toStdString();
+
+    // The next sync starts them again and completes.
+    view.onProgress = nullptr;
+    const SyncResult again = engine->Start(false);
+    EXPECT_EQ(again.Ending, SyncResult::End::Complete) << again.Message.Text.toStdString();
+    EXPECT_EQ(filesBelow(point).size(), 2);
+}
+
+} // namespace
