@@ -1,5 +1,5 @@
 #include "DiscoveryTestSupport.h"
-#include "discovery/Id3TagSource.h"
+#include "discovery/FileTagSource.h"
 #include "discovery/MediaScanner.h"
 #include "platform/FileSystemName.h"
 #include "library/LibraryDatabase.h"
@@ -204,7 +204,7 @@ TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsTh
     LibraryDatabase database(data.path(QStringLiteral("Db.txt")), realFileSizes());
     RecordingViews views;
     RecordingLibraryProgress progress;
-    Id3TagSource tags;
+    FileTagSource tags;
     MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames,
                          data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path());

@@ -24,10 +24,10 @@ struct Source {
 };
 
 const Source kSources[] = {
-    {"flac", "Flo", "Lossless", 3.0},
-    {"ogg", "Vera", "Vorbis", 2.0},
-    {"opus", "Otto", "Opus", 2.0},
-    {"m4a", "Mia", "Aac", 2.0},
+    {"flac", "Flo", "Lossless", 6.0},
+    {"ogg", "Vera", "Vorbis", 6.0},
+    {"opus", "Otto", "Opus", 6.0},
+    {"m4a", "Mia", "Aac", 6.0},
 };
 
 class ConvertingSync : public ::testing::Test {
@@ -124,8 +124,9 @@ TEST_F(ConvertingSync, EachFormatLandsAsAnMp3WithItsTagsAndASecondSyncConvertsNo
     for (const Source &source : kSources) {
         const QJsonObject mp3 = AudioKit::read(onPlayer(source));
         ASSERT_FALSE(mp3.isEmpty()) << source.format << " did not land as " << onPlayer(source).toStdString();
-        EXPECT_NEAR(mp3.value(QStringLiteral("length")).toDouble(), source.seconds, source.seconds * 0.02)
-            << source.format;
+        const double length = AudioKit::read(music(QStringLiteral("song.") + QString::fromLatin1(source.format)))
+                                  .value(QStringLiteral("length")).toDouble();
+        EXPECT_NEAR(mp3.value(QStringLiteral("length")).toDouble(), length, length * 0.02) << source.format;
         EXPECT_EQ(mp3.value(QStringLiteral("title")).toString(), QString::fromLatin1(source.title));
         EXPECT_EQ(mp3.value(QStringLiteral("artist")).toString(), QString::fromLatin1(source.artist));
         EXPECT_EQ(mp3.value(QStringLiteral("album")).toString(), QStringLiteral("Mixed"));
