@@ -116,7 +116,7 @@ TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
 TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
 {
     TrackInfo track;
-    track.Key = QStringLiteral("t5");
+    track.Key = TrackKey(5);
     track.AlbumArtist = QStringLiteral("A");
     track.Album = QStringLiteral("B");
     track.Artist = QStringLiteral("Performer");

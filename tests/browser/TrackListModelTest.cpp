@@ -130,7 +130,7 @@ private slots:
         QCOMPARE(model_->KeyAt(1), QStringLiteral("t2"));
 
         TrackInfo stranger;
-        stranger.Key = QStringLiteral("t9");
+        stranger.Key = TrackKey(9);
         QVERIFY(!model_->UpdateRow(stranger));
     }
 
