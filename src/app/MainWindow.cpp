@@ -153,8 +153,11 @@ void MainWindow::buildControls()
 
     mobileFrame = new QGroupBox(QStringLiteral("Mobile Library"), client);
     RemoteLib = makeListView(mobileFrame, {QStringLiteral("Title")});
-    spaceLabel = new QLabel(QStringLiteral("(spaceLabel)"), mobileFrame);
+    // Empty until the selection's figures are known (a question about the card may come
+    // first); two lines tall from the start, so the frame does not jump when they arrive.
+    spaceLabel = new QLabel(mobileFrame);
     spaceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    spaceLabel->setMinimumHeight(2 * spaceLabel->fontMetrics().lineSpacing());
     Remove = makeButton(mobileFrame, QStringLiteral("<< &Remove"));
     RemoveAll = makeButton(mobileFrame, QStringLiteral("<< Remove All"));
     SyncBtn = makeButton(mobileFrame, QStringLiteral("&Sync It"));

@@ -69,12 +69,19 @@ bool SyncPlan::NeedsConfirmation() const
     return stale > kMaxDeletionsUnasked || stale * 2 > playerFiles;
 }
 
+QStringList SyncPlan::SummaryParts() const
+{
+    QStringList parts{countAndSize(QStringLiteral("Delete"), StaleCount(), StaleBytes()),
+                      countAndSize(QStringLiteral("Copy"), CopyCount(), CopyBytes()),
+                      countAndSize(QStringLiteral("Replace"), ReplaceCount(), ReplaceBytes())};
+    if (ConversionCount() > 0)
+        parts.append(QStringLiteral("Convert: ") + files(ConversionCount()));
+    return parts;
+}
+
 QString SyncPlan::Summary() const
 {
-    return countAndSize(QStringLiteral("Delete"), StaleCount(), StaleBytes()) + QStringLiteral("   ")
-           + countAndSize(QStringLiteral("Copy"), CopyCount(), CopyBytes()) + QStringLiteral("   ")
-           + countAndSize(QStringLiteral("Replace"), ReplaceCount(), ReplaceBytes())
-           + (ConversionCount() > 0 ? QStringLiteral("   Convert: ") + files(ConversionCount()) : QString());
+    return SummaryParts().join(QStringLiteral("   "));
 }
 
 QString SyncPlan::ConfirmationText() const

@@ -75,6 +75,8 @@ struct SyncPlan {
     // "Delete: 3 files (1.5 Mb)   Copy: 2 files (8 Mb)   Replace: 0 files (0 Kb)", then
     // "   Convert: 2 files" when some are converted first.
     QString Summary() const;
+    // The same parts one by one, for a window that lays them out itself.
+    QStringList SummaryParts() const;
     // The question asked before a large deletion.
     QString ConfirmationText() const;
     // Every change, one per line, with sizes, then the totals (the dry run's output).

@@ -128,7 +128,12 @@ void SyncWindow::MessageBox(QWidget *parent, const SyncMessage &message)
 
 void SyncWindow::ShowPlan(const SyncPlan &plan)
 {
-    planLabel->setText(plan.Summary());
+    // Two parts to a line, so no part is broken across lines.
+    const QStringList parts = plan.SummaryParts();
+    QStringList lines;
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        lines.append(parts.mid(i, 2).join(QStringLiteral("   ")));
+    planLabel->setText(lines.join(QLatin1Char('\n')));
 }
 
 bool SyncWindow::ConfirmDeletion(const SyncPlan &plan)

@@ -27,8 +27,9 @@ def make(fmt, path, seconds, pairs):
     buffers = max(1, int(float(seconds) * 44100 / 1024))
     pipeline = (f"audiotestsrc num-buffers={buffers} samplesperbuffer=1024 wave=sine ! "
                 f"audio/x-raw,rate=44100,channels=2 ! audioconvert ! audioresample ! {ENCODERS[fmt]} ! "
-                f"filesink location={path}")
-    subprocess.run(["gst-launch-1.0", "-q"] + pipeline.split(), check=True)
+                f"filesink")
+    # The path is one argument of its own, so a name with spaces stays whole.
+    subprocess.run(["gst-launch-1.0", "-q"] + pipeline.split() + [f"location={path}"], check=True)
     if not pairs:
         return
     if fmt == "wav":

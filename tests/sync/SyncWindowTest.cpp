@@ -316,7 +316,7 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
     mobile_->SyncIt();
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions[0].startsWith(QStringLiteral("This sync would delete 3 files of the 3 files on the player (6 Kb).")));
-    QCOMPARE(planShown, QStringLiteral("Delete: 3 files (6 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)"));
+    QCOMPARE(planShown, QStringLiteral("Delete: 3 files (6 Kb)   Copy: 0 files (0 Kb)\nReplace: 0 files (0 Kb)"));
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync canceled: nothing was deleted or copied."));
     QCOMPARE(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).size(), 3);
