@@ -6,7 +6,7 @@
 // library (Db.txt over empty files) and times start-up to the visible main window.
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
-#include "browser/TrackRow.h"
+#include "browser/TrackRows.h"
 #include "library/Tracks.h"
 
 #include <QApplication>
@@ -136,13 +136,14 @@ double referenceFillMs(const Tracks &db, const ActiveProfile &profile)
     timer.start();
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(db.Count()));
+    TrackRows rows;
     for (const TrackInfo &track : db) {
         if (profile.TypeOf(track) == MediaType::Unsupported)
             continue;
-        const TrackRow row = TrackRow::FromTrack(track);
+        const TrackRow row = rows.Make(track);
         QStringList texts;
         for (int column = 0; column < TrackRow::ColumnCount; ++column)
-            texts << row.Text(column, &track);
+            texts << rows.Text(row, column, &track);
         items.append(new QTreeWidgetItem(texts));
     }
     tree.addTopLevelItems(items);

@@ -22,6 +22,8 @@ public:
     // Every album of the supported entries (under the profile) that pass the artist selection.
     static Contents AlbumItems(const Tracks &db, const ActiveProfile &profile,
                                const QString &artistKey);
+    // The same from the album names the selection's entries carry.
+    static Contents AlbumItems(QList<QString> albumNames);
 
 private:
     static QList<ListItem> sortedItems(QList<QString> names);

@@ -13,6 +13,7 @@
 #include <array>
 
 class ActiveProfile;
+class SelectionScan;
 class QPushButton;
 class QTreeView;
 class QTreeWidget;
@@ -77,6 +78,8 @@ public:
 
 private:
     void setUpTrackView();
+    void fillAlbums(QList<QString> albumNames);
+    void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);
     void applyPlayRule();
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);

@@ -124,7 +124,7 @@ TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
     track.FileSize = 5000000;
 
     TrackRow row = TrackRow::FromTrack(track);
-    EXPECT_EQ(row.SortKey, QStringLiteral("A.B.07"));
+    EXPECT_EQ(row.SortKey(), QStringLiteral("A.B.07"));
     EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
     EXPECT_EQ(row.Text(TrackRow::TrkSort, &track), QStringLiteral("A.B.07"));
     EXPECT_EQ(row.Text(TrackRow::Artist, &track), QStringLiteral("Performer"));
@@ -135,7 +135,7 @@ TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
     track.setDiscNo(QStringLiteral("1"));
     track.Title = QStringLiteral("New title");
     row.Refresh(track);
-    EXPECT_EQ(row.SortKey, QStringLiteral("01.07"));
+    EXPECT_EQ(row.SortKey(), QStringLiteral("01.07"));
     EXPECT_EQ(row.Text(TrackRow::Cd, &track), QStringLiteral("01"));
     EXPECT_EQ(row.Text(TrackRow::Title, &track), QStringLiteral("New title"));
     EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
