@@ -33,15 +33,24 @@ QList<ListItem> BrowserLists::sortedItems(QList<QString> names)
 
 BrowserLists::Contents BrowserLists::ArtistItems(const Tracks &db)
 {
+    DistinctNames names;
+    for (const TrackInfo &track : db)
+        names.Add(track.AlbumArtist);
+    return ArtistItems(names.Take());
+}
+
+BrowserLists::Contents BrowserLists::ArtistItems(const QList<QString> &albumArtists)
+{
     Contents contents;
     contents.Fixed = {
         {QString(TrackFilter::AllMediaKey), QStringLiteral("(ALL MEDIA)")},
         {QString(TrackFilter::AllVideoKey), QStringLiteral("(All Video)")},
         {QString(TrackFilter::AllMusicKey), QStringLiteral("(All Music)")},
     };
+    // An album artist named like a fixed item merges with it.
     DistinctNames names(keysOf(contents.Fixed));
-    for (const TrackInfo &track : db)
-        names.Add(track.AlbumArtist);
+    for (const QString &name : albumArtists)
+        names.Add(name);
     contents.Names = sortedItems(names.Take());
     return contents;
 }
@@ -49,7 +58,7 @@ BrowserLists::Contents BrowserLists::ArtistItems(const Tracks &db)
 BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const ActiveProfile &profile,
                                                const QString &artistKey)
 {
-    SelectionScan scan(db, profile, artistKey, QString(TrackFilter::AllAlbumsKey),
+    SelectionScan scan(db, profile, TrackFilter(artistKey, QString(TrackFilter::AllAlbumsKey)),
                        SelectionScan::Want::Albums);
     return AlbumItems(scan.TakeAlbumNames());
 }

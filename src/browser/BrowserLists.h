@@ -19,6 +19,8 @@ public:
 
     // Every album artist of the library, whatever its entries' media type.
     static Contents ArtistItems(const Tracks &db);
+    // The same from the album artists' names, each once.
+    static Contents ArtistItems(const QList<QString> &albumArtists);
     // Every album of the supported entries (under the profile) that pass the artist selection.
     static Contents AlbumItems(const Tracks &db, const ActiveProfile &profile,
                                const QString &artistKey);

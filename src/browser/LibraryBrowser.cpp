@@ -139,7 +139,10 @@ void LibraryBrowser::RestoreColumnWidths(const QList<int> &widths)
 
 void LibraryBrowser::PopulateArtists()
 {
-    artists_.SetContents(BrowserLists::ArtistItems(db_));
+    // Called once the library was read or rebuilt: the pass that lists the album artists
+    // also notes where their entries are.
+    artistIndex_.Build(db_);
+    artists_.SetContents(BrowserLists::ArtistItems(artistIndex_.Names()));
 }
 
 void LibraryBrowser::ShowAllMedia()
@@ -154,7 +157,7 @@ void LibraryBrowser::ArtistClicked(const QString &artistKey)
 {
     // One pass over the library serves both lists.
     const QString allAlbums(TrackFilter::AllAlbumsKey);
-    SelectionScan scan(db_, profile_, artistKey, allAlbums, SelectionScan::Want::AlbumsAndRows);
+    SelectionScan scan = scanFor(artistKey, allAlbums, SelectionScan::Want::AlbumsAndRows);
     fillAlbums(scan.TakeAlbumNames());
     albums_.Select(allAlbums);
     const auto album = albums_.Selected();
@@ -175,8 +178,8 @@ void LibraryBrowser::AlbumClicked(const QString &albumKey)
 
 void LibraryBrowser::PopulateAlbums(const QString &tArtist)
 {
-    SelectionScan scan(db_, profile_, tArtist, QString(TrackFilter::AllAlbumsKey),
-                       SelectionScan::Want::Albums);
+    SelectionScan scan =
+        scanFor(tArtist, QString(TrackFilter::AllAlbumsKey), SelectionScan::Want::Albums);
     fillAlbums(scan.TakeAlbumNames());
 }
 
@@ -190,8 +193,17 @@ void LibraryBrowser::fillAlbums(QList<QString> albumNames)
 
 void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbum)
 {
-    SelectionScan scan(db_, profile_, tArtist, tAlbum, SelectionScan::Want::Rows);
+    SelectionScan scan = scanFor(tArtist, tAlbum, SelectionScan::Want::Rows);
     showTracks(scan, tArtist, tAlbum);
+}
+
+SelectionScan LibraryBrowser::scanFor(const QString &tArtist, const QString &tAlbum,
+                                      SelectionScan::Want want)
+{
+    const TrackFilter filter(tArtist, tAlbum);
+    if (filter.NamesOneArtist())
+        return SelectionScan(artistIndex_.EntriesOf(tArtist, db_), profile_, filter, want);
+    return SelectionScan(db_, profile_, filter, want);
 }
 
 void LibraryBrowser::showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum)
@@ -236,6 +248,7 @@ void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
 {
     // The artist list groups by album artist, so an edit that brings a new album artist lists
     // that one; an album joins the album list only where the artist selection shows it.
+    artistIndex_.Changed(dbTrack);
     artists_.AddItem(dbTrack.AlbumArtist, dbTrack.AlbumArtist);
     const auto artist = artists_.Selected();
     const MediaType type = profile_.TypeOf(dbTrack);
@@ -258,12 +271,14 @@ void LibraryBrowser::ClearAlbumsAndTracks()
 
 void LibraryBrowser::RemoveTrackRow(const QString &key)
 {
+    artistIndex_.Removing(key, db_);
     if (model_.RemoveRow(key))
         fitTimer_.start();
 }
 
 void LibraryBrowser::TrackAdded(const TrackInfo &track)
 {
+    artistIndex_.Added(track);
     if (profile_.TypeOf(track) != MediaType::Audio)
         return;
     artists_.AddItem(track.AlbumArtist, track.AlbumArtist);

@@ -7,15 +7,33 @@
 #include "library/Tracks.h"
 
 SelectionScan::SelectionScan(const Tracks &db, const ActiveProfile &profile,
-                             const QString &artistKey, const QString &albumKey, Want want)
+                             const TrackFilter &filter, Want want)
+{
+    // The fixed items select most of a library: room for all of it at once.
+    if (want != Want::Albums && !filter.NamesOneArtist())
+        rows_.Rows().reserve(static_cast<size_t>(db.Count()));
+    scan(db, [](const TrackInfo &track) -> const TrackInfo & { return track; }, profile, filter,
+         want);
+}
+
+SelectionScan::SelectionScan(const std::vector<const TrackInfo *> &entries,
+                             const ActiveProfile &profile, const TrackFilter &filter, Want want)
+{
+    scan(entries, [](const TrackInfo *track) -> const TrackInfo & { return *track; }, profile,
+         filter, want);
+}
+
+template <typename Entries, typename Deref>
+void SelectionScan::scan(const Entries &entries, Deref deref, const ActiveProfile &profile,
+                         const TrackFilter &filter, Want want)
 {
     const bool wantAlbums = want != Want::Rows;
     const bool wantRows = want != Want::Albums;
-    const TrackFilter filter(artistKey, albumKey);
     ExtensionTypes types(profile);
     DistinctNames albums({QString(TrackFilter::AllAlbumsKey)});
     TrackRowMaker rows(rows_);
-    for (const TrackInfo &track : db) {
+    for (const auto &entry : entries) {
+        const TrackInfo &track = deref(entry);
         const std::optional<MediaType> type = filter.PassingType(track, types);
         if (!type)
             continue;

@@ -36,6 +36,8 @@ public:
     std::optional<MediaType> PassingType(const TrackInfo &track, ExtensionTypes &types) const;
 
     static bool IsSupported(MediaType mediaType);
+    // The artist selection is one album artist (not one of the fixed items).
+    bool NamesOneArtist() const { return also_ == Also::Nothing; }
 
     const QString &ArtistKey() const { return artistKey_; }
     const QString &AlbumKey() const { return albumKey_; }

@@ -8,6 +8,10 @@
 
 namespace {
 
+// A keyboard search reads this many rows' entries in place before it makes the first letters
+// of the whole column.
+constexpr int kRowsReadInPlace = 4096;
+
 // The number of a key as TrackKey spells it ("t" and the number; "" for no number), or -1.
 qint64 numberOfKey(const QString &key)
 {
@@ -114,19 +118,68 @@ QModelIndexList TrackListModel::match(const QModelIndex &start, int role, const 
     const Qt::CaseSensitivity cs =
         flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
     const int column = start.column();
-    QModelIndexList found;
-    // From the start row to the end, then (wrapping) from the top to the start row.
-    int from = start.row();
-    int to = rowCount();
-    for (int pass = 0; pass < (flags.testFlag(Qt::MatchWrap) ? 2 : 1); ++pass) {
-        for (int row = from; row < to && (hits == -1 || found.size() < hits); ++row) {
-            if (startsWith(rowAt(row), column, text, cs))
-                found.append(index(row, column));
+    // Ignoring case, the first letters of the column's texts answer most rows. They are made
+    // for a column only when a search goes further than the rows near its start.
+    const std::optional<QString> folded =
+        cs == Qt::CaseInsensitive ? ColumnPrefixes::Folded(text) : std::nullopt;
+    const ColumnPrefixes *prefixes =
+        folded && prefixes_ && prefixes_->Column() == column ? &*prefixes_ : nullptr;
+    const auto matches = [&](int row) {
+        if (prefixes) {
+            const ColumnPrefixes::Match first = prefixes->StartsWith(static_cast<size_t>(row), *folded);
+            if (first != ColumnPrefixes::Match::Check)
+                return first == ColumnPrefixes::Match::Yes;
         }
-        from = 0;
-        to = start.row();
+        return startsWith(rowAt(row), column, text, cs);
+    };
+    // From the start row to the end, then (wrapping) from the top to the start row.
+    const int rows = rowCount();
+    const int steps = flags.testFlag(Qt::MatchWrap) ? rows : rows - start.row();
+    QModelIndexList found;
+    for (int step = 0; step < steps && (hits == -1 || found.size() < hits); ++step) {
+        if (folded && !prefixes && step == kRowsReadInPlace)
+            prefixes = &prefixesOf(column);
+        const int row = (start.row() + step) % rows;
+        if (matches(row))
+            found.append(index(row, column));
     }
     return found;
+}
+
+const ColumnPrefixes &TrackListModel::prefixesOf(int column) const
+{
+    if (prefixes_ && prefixes_->Column() == column)
+        return *prefixes_;
+    const std::vector<TrackRow> &list = rows_.Rows();
+    prefixes_.emplace(column, list.size());
+    QString scratch;
+    const bool ownText = column == TrackRow::Key || column == TrackRow::TrkSort;
+    // The entries are read in library order, where they follow each other in memory, unless
+    // the list shows few of them.
+    if (!ownText && list.size() * 8 > static_cast<size_t>(db_.Count())) {
+        for (const TrackInfo &track : db_) {
+            const int row = RowOf(track.Key);
+            if (row >= 0)
+                prefixes_->Set(static_cast<size_t>(row), cellText(rowAt(row), column, &track, scratch));
+        }
+        return *prefixes_;
+    }
+    for (size_t row = 0; row < list.size(); ++row) {
+        const TrackInfo *track = ownText ? nullptr : db_.Item(list[row].RowKey);
+        prefixes_->Set(row, cellText(list[row], column, track, scratch));
+    }
+    return *prefixes_;
+}
+
+QStringView TrackListModel::cellText(const TrackRow &row, int column, const TrackInfo *track,
+                                     QString &scratch) const
+{
+    if (track) {
+        if (const QString *field = fieldOf(*track, column))
+            return *field;
+    }
+    scratch = rows_.Text(row, column, track);
+    return scratch;
 }
 
 bool TrackListModel::startsWith(const TrackRow &row, int column, QStringView text,
@@ -149,6 +202,7 @@ bool TrackListModel::startsWith(const TrackRow &row, int column, QStringView tex
 void TrackListModel::Clear()
 {
     beginResetModel();
+    rowsChanged();
     rows_ = TrackRows();
     rowOf_.clear();
     sorted_ = false;
@@ -158,6 +212,7 @@ void TrackListModel::Clear()
 void TrackListModel::Fill(TrackRows rows)
 {
     beginResetModel();
+    rowsChanged();
     rows_ = std::move(rows);
     rowOf_.clear();
     sorted_ = false;
@@ -188,6 +243,7 @@ bool TrackListModel::AddRow(const TrackInfo &track)
                                  [this](const TrackRow &a, const TrackRow &b) { return rows_.SortsBefore(a, b); });
     const auto at = static_cast<size_t>(place - list.begin());
     beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at));
+    rowsChanged();
     list.insert(place, row);
     reindexFrom(at);
     endInsertRows();
@@ -201,6 +257,7 @@ void TrackListModel::SortTracks()
     if (order.InOrder())
         return;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rowsChanged();
     const std::vector<int> newRow = order.Apply(rows_);
     reindexFrom(0);
     // Selection and current row follow their rows.
@@ -221,6 +278,7 @@ bool TrackListModel::UpdateRow(const TrackInfo &track)
     if (row < 0)
         return false;
     rows_.Refresh(rows_.Rows()[static_cast<size_t>(row)], track);
+    rowsChanged();
     emit dataChanged(index(row, 0), index(row, TrackRow::ColumnCount - 1), {Qt::DisplayRole});
     return true;
 }
@@ -231,6 +289,7 @@ bool TrackListModel::RemoveRow(const QString &key)
     if (row < 0)
         return false;
     beginRemoveRows(QModelIndex(), row, row);
+    rowsChanged();
     std::vector<TrackRow> &list = rows_.Rows();
     setRowOf(list[static_cast<size_t>(row)].RowKey, -1);
     list.erase(list.begin() + row);

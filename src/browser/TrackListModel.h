@@ -1,10 +1,12 @@
 #pragma once
 
+#include "ColumnPrefixes.h"
 #include "TrackRows.h"
 
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class TrackInfo;
@@ -60,6 +62,12 @@ private:
     void reindexFrom(size_t first);
     void setRowOf(TrackKey key, int row);
     bool startsWith(const TrackRow &row, int column, QStringView text, Qt::CaseSensitivity cs) const;
+    const ColumnPrefixes &prefixesOf(int column) const;
+    // The cell's text: the entry's own field, or one worked out into the scratch text.
+    QStringView cellText(const TrackRow &row, int column, const TrackInfo *track,
+                         QString &scratch) const;
+    // Every change of the rows or their texts drops the search's prefixes.
+    void rowsChanged() { prefixes_.reset(); }
 
     const Tracks &db_;
     TrackRows rows_;
@@ -68,4 +76,6 @@ private:
     std::vector<int> rowOf_;
     QStringList headings_;
     bool sorted_ = false;
+    // The first letters of the column searched last, made at its first search.
+    mutable std::optional<ColumnPrefixes> prefixes_;
 };

@@ -6,12 +6,16 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <bit>
+#include <initializer_list>
 #include <numeric>
 
 namespace {
 
+using RankedRow = TrackSortOrder::RankedRow;
+
 // The ranks of a table's texts in TextOrder: texts equal but for letter case share a folded
-// rank; the full rank tells them apart.
+// rank and are told apart by their variant, their rank among those texts.
 class TextRanks {
 public:
     explicit TextRanks(const SortTexts &texts)
@@ -22,57 +26,98 @@ public:
             return TextOrder::LessFolding(texts.At(a), texts.At(b));
         });
         folded_.assign(order.size(), 0);
-        full_.assign(order.size(), 0);
+        variant_.assign(order.size(), 0);
         quint32 folded = 0;
-        quint32 full = 0;
+        quint32 variant = 0;
         for (size_t i = 1; i < order.size(); ++i) {
             const QStringView before = texts.At(order[i - 1]);
             const QStringView text = texts.At(order[i]);
             if (TextOrder::CompareFolded(before, text) != 0) {
                 ++folded;
+                variant = 0;
                 if (before.size() < text.size()
                     && TextOrder::CompareFolded(before, text.first(before.size())) == 0)
                     prefixFree_ = false;
+            } else if (TextOrder::CompareUnits(before, text) != 0) {
+                ++variant;
             }
-            if (TextOrder::CompareUnits(before, text) != 0)
-                ++full;
             folded_[order[i]] = folded;
-            full_[order[i]] = full;
+            variant_[order[i]] = variant;
+            mostFolded_ = folded;
+            mostVariant_ = std::max(mostVariant_, variant);
         }
     }
 
     quint32 Folded(quint32 text) const { return folded_[text]; }
-    quint32 Full(quint32 text) const { return full_[text]; }
+    quint32 Variant(quint32 text) const { return variant_[text]; }
+    quint32 MostFolded() const { return mostFolded_; }
+    quint32 MostVariant() const { return mostVariant_; }
     // No text, letter case ignored, starts a longer one.
     bool PrefixFree() const { return prefixFree_; }
 
 private:
     std::vector<quint32> folded_;
-    std::vector<quint32> full_;
+    std::vector<quint32> variant_;
+    quint32 mostFolded_ = 0;
+    quint32 mostVariant_ = 0;
     bool prefixFree_ = true;
 };
 
-using RankedRow = TrackSortOrder::RankedRow;
-
-quint64 joined(quint32 high, quint32 low)
-{
-    return (quint64(high) << 32) | low;
-}
-
-std::vector<RankedRow> ranked(const TrackRows &rows, const TextRanks &heads, const TextRanks &tails)
-{
-    std::vector<RankedRow> items;
-    items.reserve(rows.Rows().size());
-    quint32 from = 0;
-    for (const TrackRow &row : rows.Rows()) {
-        items.push_back({joined(heads.Folded(row.SortHead), tails.Folded(row.SortTail)),
-                         joined(heads.Full(row.SortHead), tails.Full(row.SortTail)), from++, row});
+// Numbers put side by side in one 64-bit number, the first most significant, each in as
+// many bits as its largest value needs.
+class Packing {
+public:
+    explicit Packing(std::initializer_list<quint64> largest)
+    {
+        for (const quint64 value : largest) {
+            widths_.push_back(std::bit_width(value));
+            total_ += widths_.back();
+        }
     }
-    return items;
+    bool Fits() const { return total_ <= 64; }
+
+    quint64 Pack(std::initializer_list<quint64> values) const
+    {
+        quint64 packed = 0;
+        auto width = widths_.begin();
+        for (const quint64 value : values) {
+            // A shift by 64 is undefined: a zero-width field adds nothing.
+            if (*width > 0)
+                packed = (*width == 64 ? 0 : packed << *width) | value;
+            ++width;
+        }
+        return packed;
+    }
+
+private:
+    std::vector<int> widths_;
+    int total_ = 0;
+};
+
+// The order of the joined keys from the ranks of their parts: folded head and tail first,
+// then the variants (heads equal but for case have one length, so the case of the head counts
+// before the tail's), then the row's place. Empty when that does not fit one number.
+std::vector<RankedRow> byRanks(const TrackRows &rows, const TextRanks &heads, const TextRanks &tails,
+                               quint64 lastPlace)
+{
+    const Packing packing{heads.MostFolded(), tails.MostFolded(), heads.MostVariant(),
+                          tails.MostVariant(), lastPlace};
+    std::vector<RankedRow> ranked;
+    if (!packing.Fits())
+        return ranked;
+    ranked.reserve(rows.Rows().size());
+    quint64 place = 0;
+    for (const TrackRow &row : rows.Rows()) {
+        ranked.push_back({packing.Pack({heads.Folded(row.SortHead), tails.Folded(row.SortTail),
+                                        heads.Variant(row.SortHead), tails.Variant(row.SortTail),
+                                        place++}),
+                          row});
+    }
+    return ranked;
 }
 
-// The general way, for heads that start other heads: the joined keys compared as texts.
-std::vector<RankedRow> rankedByJoinedKeys(const TrackRows &rows)
+// The general way: the joined keys ranked as texts, then the row's place.
+std::vector<RankedRow> byJoinedKeys(const TrackRows &rows, quint64 lastPlace)
 {
     std::vector<QString> keys;
     keys.reserve(rows.Rows().size());
@@ -83,29 +128,32 @@ std::vector<RankedRow> rankedByJoinedKeys(const TrackRows &rows)
     std::stable_sort(order.begin(), order.end(), [&keys](quint32 a, quint32 b) {
         return TextOrder::LessFolding(keys[a], keys[b]);
     });
-    // Rank of each row's key; equal keys share one.
-    std::vector<RankedRow> items(keys.size());
+    const Packing packing{lastPlace, lastPlace};
+    std::vector<RankedRow> ranked(keys.size());
     quint64 rank = 0;
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0 && keys[order[i - 1]] != keys[order[i]])
             ++rank;
-        items[order[i]] = {rank, 0, order[i], rows.Rows()[order[i]]};
+        ranked[order[i]] = {packing.Pack({rank, order[i]}), rows.Rows()[order[i]]};
     }
-    return items;
+    return ranked;
 }
 
 } // namespace
 
 TrackSortOrder::TrackSortOrder(const TrackRows &rows)
 {
+    const quint64 lastPlace = rows.Rows().empty() ? 0 : rows.Rows().size() - 1;
+    placeMask_ = std::bit_ceil(lastPlace + 1) - 1;
     const TextRanks heads(rows.Heads());
     if (heads.PrefixFree())
-        sorted_ = ranked(rows, heads, TextRanks(rows.Tails()));
-    else
-        sorted_ = rankedByJoinedKeys(rows);
-    inOrder_ = std::is_sorted(sorted_.begin(), sorted_.end());
+        sorted_ = byRanks(rows, heads, TextRanks(rows.Tails()), lastPlace);
+    if (sorted_.empty() && !rows.Rows().empty())
+        sorted_ = byJoinedKeys(rows, lastPlace);
+    const auto before = [](const RankedRow &a, const RankedRow &b) { return a.order < b.order; };
+    inOrder_ = std::is_sorted(sorted_.begin(), sorted_.end(), before);
     if (!inOrder_)
-        std::sort(sorted_.begin(), sorted_.end());
+        std::sort(sorted_.begin(), sorted_.end(), before);
 }
 
 std::vector<int> TrackSortOrder::Apply(TrackRows &rows) const
@@ -113,7 +161,7 @@ std::vector<int> TrackSortOrder::Apply(TrackRows &rows) const
     std::vector<int> newRow(sorted_.size());
     std::vector<TrackRow> &list = rows.Rows();
     for (size_t i = 0; i < sorted_.size(); ++i) {
-        newRow[sorted_[i].from] = static_cast<int>(i);
+        newRow[static_cast<size_t>(sorted_[i].order & placeMask_)] = static_cast<int>(i);
         list[i] = sorted_[i].row;
     }
     return newRow;
