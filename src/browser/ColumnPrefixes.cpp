@@ -9,18 +9,14 @@ void ColumnPrefixes::Set(size_t row, QStringView text)
     Prefix &prefix = prefixes_[row];
     const qsizetype kept = std::min(text.size(), kUnits);
     prefix.size = static_cast<quint16>(std::min<qsizetype>(text.size(), kLongest));
-    for (qsizetype i = 0; i < kept; ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isSurrogate(unit))
-            prefix.size |= kUnfolded;
-        prefix.units[i] = TextOrder::FoldUnit(unit);
-    }
+    for (qsizetype i = 0; i < kept; ++i)
+        prefix.units[i] = TextOrder::FoldUnit(text[i].unicode());
 }
 
 ColumnPrefixes::Match ColumnPrefixes::StartsWith(size_t row, QStringView folded) const
 {
     const Prefix &prefix = prefixes_[row];
-    if ((prefix.size & kUnfolded) != 0 || folded.size() > kLongest)
+    if (folded.size() >= kLongest)
         return Match::Check;
     if (prefix.size < folded.size())
         return Match::No;

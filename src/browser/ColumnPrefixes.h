@@ -23,15 +23,15 @@ public:
     Match StartsWith(size_t row, QStringView folded) const;
 
     // The text folded unit by unit as the case-blind comparisons fold it; nothing when it
-    // holds a unit that does not fold alone (half of a surrogate pair).
+    // holds a unit that does not fold alone (half of a surrogate pair). A row's text may hold
+    // such units: they fold to such units again, which no unit of a typed text without them
+    // matches.
     static std::optional<QString> Folded(QStringView text);
 
 private:
     static constexpr qsizetype kUnits = 7;
-    // The text's length up to kLongest; kUnfolded marks a text whose first units do not fold
-    // one by one.
-    static constexpr quint16 kLongest = 0x7fff;
-    static constexpr quint16 kUnfolded = 0x8000;
+    // Texts' lengths are kept up to this.
+    static constexpr quint16 kLongest = 0xffff;
 
     struct Prefix {
         char16_t units[kUnits] = {};
