@@ -8,6 +8,8 @@
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRows.h"
 #include "library/Tracks.h"
+#include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -220,6 +223,34 @@ void benchKeyboardSearch(MainWindow &window)
     }
 }
 
+// "Add All >>" on the (ALL MEDIA) list: its time and the longest time the event loop goes
+// unserved meanwhile (a 1 ms timer marks each turn of the loop).
+void benchAddAll(MainWindow &window)
+{
+    MobileController &mobile = window.mobile();
+    mobile.showMessage = [](const QString &) {};
+    std::vector<qint64> turns;
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { turns.push_back(clock.nsecsElapsed()); });
+    clock.start();
+    tick.start();
+    turns.push_back(0);
+    const Timing added = timed([&] { mobile.AddAll(); });
+    turns.push_back(clock.nsecsElapsed());
+    tick.stop();
+    qint64 longest = 0;
+    for (size_t i = 1; i < turns.size(); ++i)
+        longest = std::max(longest, turns[i] - turns[i - 1]);
+    std::printf("Add All: %lld entries in the mobile library, %zu turns of the event loop\n",
+                static_cast<long long>(mobile.library().RemoteLib().Count()), turns.size() - 2);
+    reportTiming("  Add All", added, 1000.0);
+    std::printf("%-46s %9.1f ms   target %6.0f ms\n", "  longest event-loop gap", double(longest) / 1e6, 100.0);
+    mobile.RemoveAll();
+}
+
 // Every row refreshed as after an edit (its sort key becomes disc and track), then sorted
 // on that key, and back.
 void benchResort(LibraryBrowser &browser)
@@ -293,6 +324,7 @@ void benchViews(const Options &options)
     browser.ShowAllMedia();
     QCoreApplication::processEvents();
     benchKeyboardSearch(window);
+    benchAddAll(window);
     benchResort(browser);
 }
 
