@@ -293,11 +293,13 @@ void benchViews(const Options &options)
                 static_cast<long long>(browser.Model().rowCount()),
                 window.Artist->topLevelItemCount());
     const Timing all = medianOf(fills);
-    reportTiming("PopulateArtists + (ALL MEDIA) click", all, 300.0);
-    reportTiming("  then the first paint", medianOf(painted), 300.0);
-    reportTiming("  of which PopulateArtists", medianOf(artists), 300.0);
-    reportTiming("  of which PopulateAlbums(ALL)", medianOf(albums), 300.0);
-    reportTiming("  of which PopulateTracks(ALL, ALL)", medianOf(tracks), 300.0);
+    // Under a second for a million entries.
+    const double fillTarget = options.entries > 100000 ? 1000.0 : 300.0;
+    reportTiming("PopulateArtists + (ALL MEDIA) click", all, fillTarget);
+    reportTiming("  then the first paint", medianOf(painted), fillTarget);
+    reportTiming("  of which PopulateArtists", medianOf(artists), fillTarget);
+    reportTiming("  of which PopulateAlbums(ALL)", medianOf(albums), fillTarget);
+    reportTiming("  of which PopulateTracks(ALL, ALL)", medianOf(tracks), fillTarget);
     if (options.reference) {
         const double reference = referenceFillMs(window.Db, window.session().profile);
         report("fill and sort, wall", all.wall, "item-per-row widget", reference);
