@@ -1,12 +1,15 @@
-// Times the library views on a 100,000-entry library: from PopulateArtists through the
-// "(ALL MEDIA)" click to a filled, sorted track list, and a click on one album artist; next to
-// the same fill done the plain way (a QTreeWidget item per row, sorted by the widget). With
-// --startup it also starts the program on such a library (Db.txt over empty files) and times
-// start-up to the visible main window.
+// Times the library views on a library of N entries (100,000 unless --entries N): from
+// PopulateArtists through the "(ALL MEDIA)" click to a filled, sorted track list, a click on
+// one album artist, the track view's keyboard search key by key and a re-sort on the edit
+// key; next to the same fill done the plain way (a QTreeWidget item per row, sorted by the
+// widget; --no-reference leaves it out). With --startup it also starts the program on such a
+// library (Db.txt over empty files) and times start-up to the visible main window.
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
-#include "browser/TrackRow.h"
+#include "browser/TrackRows.h"
 #include "library/Tracks.h"
+#include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
 
 #include <QApplication>
 #include <QDir>
@@ -14,6 +17,7 @@
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 
@@ -21,13 +25,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 namespace {
 
-constexpr qint64 kEntries = 100000;
 constexpr int kAlbumArtists = 2003;
 
 DeviceProfile benchProfile()
@@ -45,9 +49,9 @@ struct EntryText {
     QString file, albumArtist, album, artist, title, track;
 };
 
-EntryText entryText(qint64 i, const QString &folder)
+EntryText entryText(qint64 i, qint64 entries, const QString &folder)
 {
-    const qint64 n = (i * 7919) % kEntries;
+    const qint64 n = (i * 7919) % entries;
     EntryText e;
     if (n % 20 == 19) {
         e.file = QStringLiteral("%1/video/show%2.avi").arg(folder).arg(n);
@@ -65,10 +69,10 @@ EntryText entryText(qint64 i, const QString &folder)
     return e;
 }
 
-void fillLibrary(Tracks &db)
+void fillLibrary(Tracks &db, qint64 entries)
 {
-    for (qint64 i = 0; i < kEntries; ++i) {
-        const EntryText e = entryText(i, QStringLiteral("/bench"));
+    for (qint64 i = 0; i < entries; ++i) {
+        const EntryText e = entryText(i, entries, QStringLiteral("/bench"));
         auto track = std::make_unique<TrackInfo>();
         track->setFileName(e.file);
         track->AlbumArtist = e.albumArtist;
@@ -135,13 +139,14 @@ double referenceFillMs(const Tracks &db, const ActiveProfile &profile)
     timer.start();
     QList<QTreeWidgetItem *> items;
     items.reserve(static_cast<qsizetype>(db.Count()));
+    TrackRows rows;
     for (const TrackInfo &track : db) {
         if (profile.TypeOf(track) == MediaType::Unsupported)
             continue;
-        const TrackRow row = TrackRow::FromTrack(track);
+        const TrackRow row = rows.Make(track);
         QStringList texts;
         for (int column = 0; column < TrackRow::ColumnCount; ++column)
-            texts << row.Text(column, &track);
+            texts << rows.Text(row, column, &track);
         items.append(new QTreeWidgetItem(texts));
     }
     tree.addTopLevelItems(items);
@@ -167,12 +172,104 @@ void reportTiming(const char *what, Timing ours, double target)
                 ours.cpu, target, ours.cpu / target);
 }
 
-void benchViews()
+struct Options {
+    qint64 entries = 100000;
+    bool startup = false;
+    bool reference = true;
+};
+
+// Typing into the track view: each key is one keyboardSearch (the view's type-ahead) and the
+// repaint it causes. The search runs in the column of the current cell, from the current row.
+void typeKeys(QTreeView &view, int column, const QString &keys, std::vector<Timing> &perKey)
+{
+    view.setCurrentIndex(view.model()->index(0, column));
+    QCoreApplication::processEvents();
+    // A fresh search: the keys typed before are forgotten.
+    view.keyboardSearch(QString());
+    for (const QChar key : keys) {
+        perKey.push_back(timed([&] {
+            view.keyboardSearch(QString(key));
+            QCoreApplication::processEvents();
+        }));
+    }
+}
+
+void benchKeyboardSearch(MainWindow &window)
+{
+    QTreeView &view = *window.TrackView;
+    view.setFocus();
+    // However slow a key, the next one extends the same search.
+    QApplication::setKeyboardInputInterval(60000);
+    struct Typing {
+        const char *what;
+        int column;
+        QString keys;
+    };
+    const Typing typings[] = {
+        {"keyboard search, Artist column, \"Performer 2999\"", TrackRow::Artist,
+         QStringLiteral("Performer 2999")},
+        {"keyboard search, Title column, \"Title 77777\"", TrackRow::Title,
+         QStringLiteral("Title 77777")},
+        {"keyboard search with no match, \"zq\"", TrackRow::Title, QStringLiteral("zq")},
+    };
+    for (const Typing &typing : typings) {
+        std::vector<Timing> perKey;
+        typeKeys(view, typing.column, typing.keys, perKey);
+        const auto slowest = *std::max_element(perKey.begin(), perKey.end(),
+                                               [](const Timing &a, const Timing &b) { return a.wall < b.wall; });
+        std::printf("%s: row %d\n", typing.what, view.currentIndex().row());
+        reportTiming("  median key", medianOf(perKey), 5.0);
+        reportTiming("  slowest key", slowest, 5.0);
+    }
+}
+
+// "Add All >>" on the (ALL MEDIA) list: its time and the longest time the event loop goes
+// unserved meanwhile (a 1 ms timer marks each turn of the loop).
+void benchAddAll(MainWindow &window)
+{
+    MobileController &mobile = window.mobile();
+    mobile.showMessage = [](const QString &) {};
+    std::vector<qint64> turns;
+    QElapsedTimer clock;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] { turns.push_back(clock.nsecsElapsed()); });
+    clock.start();
+    tick.start();
+    turns.push_back(0);
+    const Timing added = timed([&] { mobile.AddAll(); });
+    turns.push_back(clock.nsecsElapsed());
+    tick.stop();
+    qint64 longest = 0;
+    for (size_t i = 1; i < turns.size(); ++i)
+        longest = std::max(longest, turns[i] - turns[i - 1]);
+    std::printf("Add All: %lld entries in the mobile library, %zu turns of the event loop\n",
+                static_cast<long long>(mobile.library().RemoteLib().Count()), turns.size() - 2);
+    reportTiming("  Add All", added, 1000.0);
+    std::printf("%-46s %9.1f ms   target %6.0f ms\n", "  longest event-loop gap", double(longest) / 1e6, 100.0);
+    mobile.RemoveAll();
+}
+
+// Every row refreshed as after an edit (its sort key becomes disc and track), then sorted
+// on that key, and back.
+void benchResort(LibraryBrowser &browser)
+{
+    TrackListModel &model = browser.Model();
+    for (int row = 0; row < model.rowCount(); ++row)
+        if (const TrackInfo *track = browser.Db().Item(model.KeyAt(row)))
+            model.UpdateRow(*track);
+    QCoreApplication::processEvents();
+    reportTiming("re-sort on the disc.track key", timed([&] { browser.SortTracks(); }), 1000.0);
+    reportTiming("sort again, already sorted", timed([&] { browser.SortTracks(); }), 1000.0);
+}
+
+void benchViews(const Options &options)
 {
     QTemporaryDir data;
     MainWindow window(data.path());
     window.session().profile.SetProfile(benchProfile());
-    fillLibrary(window.Db);
+    fillLibrary(window.Db, options.entries);
     window.show();
     QCoreApplication::processEvents();
     LibraryBrowser &browser = *window.Browser;
@@ -196,13 +293,17 @@ void benchViews()
                 static_cast<long long>(browser.Model().rowCount()),
                 window.Artist->topLevelItemCount());
     const Timing all = medianOf(fills);
-    reportTiming("PopulateArtists + (ALL MEDIA) click", all, 300.0);
-    reportTiming("  then the first paint", medianOf(painted), 300.0);
-    reportTiming("  of which PopulateArtists", medianOf(artists), 300.0);
-    reportTiming("  of which PopulateAlbums(ALL)", medianOf(albums), 300.0);
-    reportTiming("  of which PopulateTracks(ALL, ALL)", medianOf(tracks), 300.0);
-    const double reference = referenceFillMs(window.Db, window.session().profile);
-    report("fill and sort, wall", all.wall, "item-per-row widget", reference);
+    // Under a second for a million entries.
+    const double fillTarget = options.entries > 100000 ? 1000.0 : 300.0;
+    reportTiming("PopulateArtists + (ALL MEDIA) click", all, fillTarget);
+    reportTiming("  then the first paint", medianOf(painted), fillTarget);
+    reportTiming("  of which PopulateArtists", medianOf(artists), fillTarget);
+    reportTiming("  of which PopulateAlbums(ALL)", medianOf(albums), fillTarget);
+    reportTiming("  of which PopulateTracks(ALL, ALL)", medianOf(tracks), fillTarget);
+    if (options.reference) {
+        const double reference = referenceFillMs(window.Db, window.session().profile);
+        report("fill and sort, wall", all.wall, "item-per-row widget", reference);
+    }
 
     std::vector<Timing> clicks;
     for (int run = 0; run < 9; ++run) {
@@ -213,6 +314,20 @@ void benchViews()
     }
     std::printf("album artist click: %lld rows\n", static_cast<long long>(browser.Model().rowCount()));
     reportTiming("click on one album artist", medianOf(clicks), 50.0);
+    std::vector<Timing> albumClicks;
+    for (int run = 0; run < 5; ++run) {
+        const QString key = QStringLiteral("Album %1").arg(run);
+        browser.Albums().Select(key);
+        albumClicks.push_back(timed([&] { browser.AlbumClicked(key); }));
+        QCoreApplication::processEvents();
+    }
+    reportTiming("  then a click on one of its albums", medianOf(albumClicks), 50.0);
+
+    browser.ShowAllMedia();
+    QCoreApplication::processEvents();
+    benchKeyboardSearch(window);
+    benchAddAll(window);
+    benchResort(browser);
 }
 
 bool writeText(const QString &path, const QString &text)
@@ -221,16 +336,16 @@ bool writeText(const QString &path, const QString &text)
     return file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
 }
 
-// Start-up on a Db.txt of kEntries lines over empty files, to the visible window.
-void benchStartup()
+// Start-up on a Db.txt of N lines over empty files, to the visible window.
+void benchStartup(qint64 entries)
 {
     QTemporaryDir dir;
     const QString media = dir.filePath(QStringLiteral("media"));
     const QString home = dir.filePath(QStringLiteral("home"));
     QDir().mkpath(home);
     QString db = QStringLiteral("DBVersion=2\r\n");
-    for (qint64 i = 0; i < kEntries; ++i) {
-        const EntryText e = entryText(i, media);
+    for (qint64 i = 0; i < entries; ++i) {
+        const EntryText e = entryText(i, entries, media);
         QDir().mkpath(QFileInfo(e.file).path());
         QFile(e.file).open(QIODevice::WriteOnly);
         db += QStringLiteral("%1|Rock|%2|%3|%4|1999|%5|%6|01|%7\r\n")
@@ -281,8 +396,25 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchViews();
-    if (argc > 1 && std::strcmp(argv[1], "--startup") == 0)
-        benchStartup();
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--startup") == 0) {
+            options.startup = true;
+        } else if (std::strcmp(argv[i], "--no-reference") == 0) {
+            options.reference = false;
+        } else if (std::strcmp(argv[i], "--entries") == 0 && i + 1 < argc) {
+            options.entries = std::strtoll(argv[++i], nullptr, 10);
+        } else {
+            std::fprintf(stderr, "usage: browser_bench [--entries N] [--no-reference] [--startup]\n");
+            return 2;
+        }
+    }
+    if (options.entries < 1) {
+        std::fprintf(stderr, "browser_bench: --entries wants a positive count\n");
+        return 2;
+    }
+    benchViews(options);
+    if (options.startup)
+        benchStartup(options.entries);
     return 0;
 }

@@ -1,37 +1,22 @@
 #include "BrowserLists.h"
 
+#include "DistinctNames.h"
+#include "SelectionScan.h"
 #include "TextOrder.h"
 #include "TrackFilter.h"
 #include "library/Tracks.h"
-
-#include <QSet>
 
 #include <algorithm>
 
 namespace {
 
-// Collects each name once, in the order first met. An empty name makes no item: every video
-// found by a scan has an empty album artist and is reached through "(All Video)" instead.
-class DistinctNames {
-public:
-    explicit DistinctNames(const QList<ListItem> &fixed)
-    {
-        for (const ListItem &item : fixed)
-            seen_.insert(item.Key);
-    }
-    void add(const QString &name)
-    {
-        if (!name.isEmpty() && !seen_.contains(name)) {
-            seen_.insert(name);
-            names_.append(name);
-        }
-    }
-    QList<QString> take() { return std::move(names_); }
-
-private:
-    QSet<QString> seen_;
-    QList<QString> names_;
-};
+QList<QString> keysOf(const QList<ListItem> &items)
+{
+    QList<QString> keys;
+    for (const ListItem &item : items)
+        keys.append(item.Key);
+    return keys;
+}
 
 } // namespace
 
@@ -48,28 +33,40 @@ QList<ListItem> BrowserLists::sortedItems(QList<QString> names)
 
 BrowserLists::Contents BrowserLists::ArtistItems(const Tracks &db)
 {
+    DistinctNames names;
+    for (const TrackInfo &track : db)
+        names.Add(track.AlbumArtist);
+    return ArtistItems(names.Take());
+}
+
+BrowserLists::Contents BrowserLists::ArtistItems(const QList<QString> &albumArtists)
+{
     Contents contents;
     contents.Fixed = {
         {QString(TrackFilter::AllMediaKey), QStringLiteral("(ALL MEDIA)")},
         {QString(TrackFilter::AllVideoKey), QStringLiteral("(All Video)")},
         {QString(TrackFilter::AllMusicKey), QStringLiteral("(All Music)")},
     };
-    DistinctNames names(contents.Fixed);
-    for (const TrackInfo &track : db)
-        names.add(track.AlbumArtist);
-    contents.Names = sortedItems(names.take());
+    // An album artist named like a fixed item merges with it.
+    DistinctNames names(keysOf(contents.Fixed));
+    for (const QString &name : albumArtists)
+        names.Add(name);
+    contents.Names = sortedItems(names.Take());
     return contents;
 }
 
 BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const ActiveProfile &profile,
                                                const QString &artistKey)
 {
+    SelectionScan scan(db, profile, TrackFilter(artistKey, QString(TrackFilter::AllAlbumsKey)),
+                       SelectionScan::Want::Albums);
+    return AlbumItems(scan.TakeAlbumNames());
+}
+
+BrowserLists::Contents BrowserLists::AlbumItems(QList<QString> albumNames)
+{
     Contents contents;
     contents.Fixed = {{QString(TrackFilter::AllAlbumsKey), QStringLiteral("(ALL)")}};
-    DistinctNames names(contents.Fixed);
-    for (const TrackInfo &track : db)
-        if (TrackFilter::PassingType(track, artistKey, profile))
-            names.add(track.Album);
-    contents.Names = sortedItems(names.take());
+    contents.Names = sortedItems(std::move(albumNames));
     return contents;
 }

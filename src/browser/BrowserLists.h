@@ -19,9 +19,13 @@ public:
 
     // Every album artist of the library, whatever its entries' media type.
     static Contents ArtistItems(const Tracks &db);
+    // The same from the album artists' names, each once.
+    static Contents ArtistItems(const QList<QString> &albumArtists);
     // Every album of the supported entries (under the profile) that pass the artist selection.
     static Contents AlbumItems(const Tracks &db, const ActiveProfile &profile,
                                const QString &artistKey);
+    // The same from the album names the selection's entries carry.
+    static Contents AlbumItems(QList<QString> albumNames);
 
 private:
     static QList<ListItem> sortedItems(QList<QString> names);

@@ -4,6 +4,7 @@
 #include "PlayRule.h"
 #include "StaleEntryCheck.h"
 #include "TrackFilter.h"
+#include "SelectionScan.h"
 #include "device/ActiveProfile.h"
 #include "library/Tracks.h"
 
@@ -138,7 +139,10 @@ void LibraryBrowser::RestoreColumnWidths(const QList<int> &widths)
 
 void LibraryBrowser::PopulateArtists()
 {
-    artists_.SetContents(BrowserLists::ArtistItems(db_));
+    // Called once the library was read or rebuilt: the pass that lists the album artists
+    // also notes where their entries are.
+    artistIndex_.Build(db_);
+    artists_.SetContents(BrowserLists::ArtistItems(artistIndex_.Names()));
 }
 
 void LibraryBrowser::ShowAllMedia()
@@ -151,10 +155,19 @@ void LibraryBrowser::ShowAllMedia()
 
 void LibraryBrowser::ArtistClicked(const QString &artistKey)
 {
-    PopulateAlbums(artistKey);
-    albums_.Select(QString(TrackFilter::AllAlbumsKey));
-    if (const auto selected = albums_.Selected())
-        AlbumClicked(selected->Key);
+    // One pass over the library serves both lists.
+    const QString allAlbums(TrackFilter::AllAlbumsKey);
+    SelectionScan scan = scanFor(artistKey, allAlbums, SelectionScan::Want::AlbumsAndRows);
+    fillAlbums(scan.TakeAlbumNames());
+    albums_.Select(allAlbums);
+    const auto album = albums_.Selected();
+    if (!album)
+        return;
+    const auto artist = artists_.Selected();
+    if (artist && artist->Key == artistKey && album->Key == allAlbums)
+        showTracks(scan, artistKey, allAlbums);
+    else
+        AlbumClicked(album->Key);
 }
 
 void LibraryBrowser::AlbumClicked(const QString &albumKey)
@@ -165,27 +178,37 @@ void LibraryBrowser::AlbumClicked(const QString &albumKey)
 
 void LibraryBrowser::PopulateAlbums(const QString &tArtist)
 {
+    SelectionScan scan =
+        scanFor(tArtist, QString(TrackFilter::AllAlbumsKey), SelectionScan::Want::Albums);
+    fillAlbums(scan.TakeAlbumNames());
+}
+
+void LibraryBrowser::fillAlbums(QList<QString> albumNames)
+{
     QWidget *list = albums_.widget();
     list->setUpdatesEnabled(false);
-    albums_.SetContents(BrowserLists::AlbumItems(db_, profile_, tArtist));
+    albums_.SetContents(BrowserLists::AlbumItems(std::move(albumNames)));
     list->setUpdatesEnabled(true);
 }
 
 void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbum)
 {
+    SelectionScan scan = scanFor(tArtist, tAlbum, SelectionScan::Want::Rows);
+    showTracks(scan, tArtist, tAlbum);
+}
+
+SelectionScan LibraryBrowser::scanFor(const QString &tArtist, const QString &tAlbum,
+                                      SelectionScan::Want want)
+{
     const TrackFilter filter(tArtist, tAlbum);
-    std::vector<TrackRow> rows;
-    rows.reserve(static_cast<size_t>(db_.Count()));
-    qint64 music = 0;
-    qint64 video = 0;
-    for (const TrackInfo &track : db_) {
-        const std::optional<MediaType> type = filter.ShownType(track, profile_);
-        if (!type)
-            continue;
-        ++(*type == MediaType::Audio ? music : video);
-        rows.push_back(TrackRow::FromTrack(track));
-    }
-    model_.Fill(std::move(rows));
+    if (filter.NamesOneArtist())
+        return SelectionScan(artistIndex_.EntriesOf(tArtist, db_), profile_, filter, want);
+    return SelectionScan(db_, profile_, filter, want);
+}
+
+void LibraryBrowser::showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum)
+{
+    model_.Fill(scan.TakeRows());
     SortTracks();
 
     const StaleEntryCheck stale = StaleEntryCheck::For(db_, model_.rowCount(), tArtist, tAlbum);
@@ -195,7 +218,7 @@ void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbu
         albums_.RemoveItem(tAlbum);
 
     applyPlayRule();
-    SetTrackColumns(TrackColumnSet::ModeFor(music, video));
+    SetTrackColumns(TrackColumnSet::ModeFor(scan.Music(), scan.Video()));
     FitColumns();
 }
 
@@ -225,6 +248,7 @@ void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
 {
     // The artist list groups by album artist, so an edit that brings a new album artist lists
     // that one; an album joins the album list only where the artist selection shows it.
+    artistIndex_.Changed(dbTrack);
     artists_.AddItem(dbTrack.AlbumArtist, dbTrack.AlbumArtist);
     const auto artist = artists_.Selected();
     const MediaType type = profile_.TypeOf(dbTrack);
@@ -247,12 +271,14 @@ void LibraryBrowser::ClearAlbumsAndTracks()
 
 void LibraryBrowser::RemoveTrackRow(const QString &key)
 {
+    artistIndex_.Removing(key, db_);
     if (model_.RemoveRow(key))
         fitTimer_.start();
 }
 
 void LibraryBrowser::TrackAdded(const TrackInfo &track)
 {
+    artistIndex_.Added(track);
     if (profile_.TypeOf(track) != MediaType::Audio)
         return;
     artists_.AddItem(track.AlbumArtist, track.AlbumArtist);
@@ -264,7 +290,7 @@ void LibraryBrowser::TrackAdded(const TrackInfo &track)
     if (!album || !TrackFilter(artist->Key, album->Key).PassesAlbum(track))
         return;
     // While the list is sorted the row joins at its place.
-    if (model_.AddRow(TrackRow::FromTrack(track)))
+    if (model_.AddRow(track))
         fitTimer_.start();
     if (!model_.IsSorted() && track.AlbumArtist == artist->Text)
         SortTracks();

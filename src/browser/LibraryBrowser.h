@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ArtistIndex.h"
 #include "KeyedTreeList.h"
+#include "SelectionScan.h"
 #include "TrackColumnSet.h"
 #include "TrackListModel.h"
 #include "library/LibraryViews.h"
@@ -77,6 +79,9 @@ public:
 
 private:
     void setUpTrackView();
+    void fillAlbums(QList<QString> albumNames);
+    SelectionScan scanFor(const QString &tArtist, const QString &tAlbum, SelectionScan::Want want);
+    void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);
     void applyPlayRule();
     int columnWidth(int column) const;
     void setColumnWidth(int column, int width);
@@ -90,6 +95,7 @@ private:
     QTreeView *trackView_;
     QPushButton *play_;
     TrackListModel model_;
+    ArtistIndex artistIndex_;
     TrackColumnSet columns_;
     // Columns whose width the user set (or the settings brought back).
     std::array<bool, TrackRow::ColumnCount> userWidth_{};

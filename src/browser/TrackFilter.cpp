@@ -1,13 +1,26 @@
 #include "TrackFilter.h"
 
+#include "ExtensionTypes.h"
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
 
 #include <utility>
 
 TrackFilter::TrackFilter(QString artistKey, QString albumKey)
-    : artistKey_(std::move(artistKey)), albumKey_(std::move(albumKey))
+    : artistKey_(std::move(artistKey)), albumKey_(std::move(albumKey)),
+      also_(alsoSelected(artistKey_)), allAlbums_(albumKey_ == AllAlbumsKey)
 {
+}
+
+TrackFilter::Also TrackFilter::alsoSelected(const QString &artistKey)
+{
+    if (artistKey == AllMediaKey)
+        return Also::Everything;
+    if (artistKey == AllVideoKey)
+        return Also::Video;
+    if (artistKey == AllMusicKey)
+        return Also::Music;
+    return Also::Nothing;
 }
 
 bool TrackFilter::PassesArtist(const TrackInfo &track, MediaType mediaType, const QString &artistKey)
@@ -24,7 +37,7 @@ bool TrackFilter::PassesArtist(const TrackInfo &track, MediaType mediaType) cons
 
 bool TrackFilter::PassesAlbum(const TrackInfo &track) const
 {
-    return albumKey_ == AllAlbumsKey || track.Album == albumKey_;
+    return allAlbums_ || track.Album == albumKey_;
 }
 
 bool TrackFilter::Shows(const TrackInfo &track, MediaType mediaType) const
@@ -32,27 +45,31 @@ bool TrackFilter::Shows(const TrackInfo &track, MediaType mediaType) const
     return IsSupported(mediaType) && PassesArtist(track, mediaType) && PassesAlbum(track);
 }
 
-bool TrackFilter::IsFixedArtistKey(const QString &artistKey)
-{
-    return artistKey == AllMediaKey || artistKey == AllVideoKey || artistKey == AllMusicKey;
-}
-
-std::optional<MediaType> TrackFilter::PassingType(const TrackInfo &track, const QString &artistKey,
-                                                  const ActiveProfile &profile)
+std::optional<MediaType> TrackFilter::PassingType(const TrackInfo &track, ExtensionTypes &types) const
 {
     // A named album artist passes only its own entries: no need for their type otherwise.
-    if (track.AlbumArtist != artistKey && !IsFixedArtistKey(artistKey))
+    const bool named = also_ != Also::Everything && track.AlbumArtist == artistKey_;
+    if (also_ == Also::Nothing && !named)
         return std::nullopt;
-    const MediaType type = profile.TypeOf(track);
-    if (!IsSupported(type) || !PassesArtist(track, type, artistKey))
+    const MediaType type = types.Of(track);
+    if (!IsSupported(type))
         return std::nullopt;
-    return type;
+    const bool passes = named || also_ == Also::Everything
+                        || (also_ == Also::Video && type == MediaType::Video)
+                        || (also_ == Also::Music && type == MediaType::Audio);
+    return passes ? std::optional<MediaType>(type) : std::nullopt;
+}
+
+std::optional<MediaType> TrackFilter::ShownType(const TrackInfo &track, ExtensionTypes &types) const
+{
+    return PassesAlbum(track) ? PassingType(track, types) : std::nullopt;
 }
 
 std::optional<MediaType> TrackFilter::ShownType(const TrackInfo &track,
                                                 const ActiveProfile &profile) const
 {
-    return PassesAlbum(track) ? PassingType(track, artistKey_, profile) : std::nullopt;
+    ExtensionTypes types(profile);
+    return ShownType(track, types);
 }
 
 bool TrackFilter::IsSupported(MediaType mediaType)

@@ -8,6 +8,7 @@
 #include <optional>
 
 class ActiveProfile;
+class ExtensionTypes;
 class TrackInfo;
 
 // Which library entries a selection in the artist and album lists shows. The fixed items of
@@ -27,21 +28,27 @@ public:
     bool PassesAlbum(const TrackInfo &track) const;
     // What the track list shows: a supported entry that passes both selections.
     bool Shows(const TrackInfo &track, MediaType mediaType) const;
-    // The same test, asking the profile for the entry's media type only when the names pass
-    // (the type is worked out from the file name on every read); the type when shown.
+    // The same test, working out the entry's media type only when the names pass; the type
+    // when shown.
     std::optional<MediaType> ShownType(const TrackInfo &track, const ActiveProfile &profile) const;
+    std::optional<MediaType> ShownType(const TrackInfo &track, ExtensionTypes &types) const;
     // The artist test alone, the same way; the type when the entry passes.
-    static std::optional<MediaType> PassingType(const TrackInfo &track, const QString &artistKey,
-                                                const ActiveProfile &profile);
+    std::optional<MediaType> PassingType(const TrackInfo &track, ExtensionTypes &types) const;
 
     static bool IsSupported(MediaType mediaType);
+    // The artist selection is one album artist (not one of the fixed items).
+    bool NamesOneArtist() const { return also_ == Also::Nothing; }
 
     const QString &ArtistKey() const { return artistKey_; }
     const QString &AlbumKey() const { return albumKey_; }
 
 private:
-    static bool IsFixedArtistKey(const QString &artistKey);
+    // What the artist key selects besides the entries whose album artist it names.
+    enum class Also { Nothing, Everything, Video, Music };
+    static Also alsoSelected(const QString &artistKey);
 
     QString artistKey_;
     QString albumKey_;
+    Also also_;
+    bool allAlbums_;
 };

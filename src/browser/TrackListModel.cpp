@@ -1,9 +1,72 @@
 #include "TrackListModel.h"
 
-#include "TextOrder.h"
+#include "TrackSortOrder.h"
 #include "library/Tracks.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// A keyboard search reads this many rows' entries in place before it makes the first letters
+// of the whole column.
+constexpr int kRowsReadInPlace = 4096;
+
+// The number of a key as TrackKey spells it ("t" and the number; "" for no number), or -1.
+qint64 numberOfKey(const QString &key)
+{
+    if (key.isEmpty())
+        return 0;
+    if (key.size() < 2 || key.size() > 19 || key.at(0) != QLatin1Char('t')
+        || key.at(1) == QLatin1Char('0'))
+        return -1;
+    qint64 number = 0;
+    for (qsizetype i = 1; i < key.size(); ++i) {
+        const char16_t unit = key.at(i).unicode();
+        if (unit < u'0' || unit > u'9')
+            return -1;
+        number = number * 10 + (unit - u'0');
+    }
+    return number;
+}
+
+// The key's text, as TrackKey::Text spells it, written into the buffer.
+QStringView keyText(TrackKey key, std::array<char16_t, 24> &buffer)
+{
+    qint64 number = key.Number();
+    if (number <= 0)
+        return {};
+    size_t at = buffer.size();
+    while (number > 0) {
+        buffer[--at] = static_cast<char16_t>(u'0' + number % 10);
+        number /= 10;
+    }
+    buffer[--at] = u't';
+    return QStringView(buffer.data() + at, static_cast<qsizetype>(buffer.size() - at));
+}
+
+// Whether head + tail starts with the text.
+bool joinedStartsWith(QStringView head, QStringView tail, QStringView text, Qt::CaseSensitivity cs)
+{
+    if (text.size() <= head.size())
+        return head.startsWith(text, cs);
+    return head.compare(text.first(head.size()), cs) == 0
+           && tail.startsWith(text.sliced(head.size()), cs);
+}
+
+// The entry's own text shown in a column, or nullptr for the columns worked out from it.
+const QString *fieldOf(const TrackInfo &track, int column)
+{
+    switch (column) {
+    case TrackRow::Artist: return &track.Artist;
+    case TrackRow::Album: return &track.Album;
+    case TrackRow::Genre: return &track.Genre;
+    case TrackRow::Title: return &track.Title;
+    default: return nullptr;
+    }
+}
+
+} // namespace
 
 TrackListModel::TrackListModel(const Tracks &db, QObject *parent)
     : QAbstractTableModel(parent), db_(db),
@@ -15,7 +78,7 @@ TrackListModel::TrackListModel(const Tracks &db, QObject *parent)
 
 int TrackListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(rows_.Rows().size());
 }
 
 int TrackListModel::columnCount(const QModelIndex &parent) const
@@ -29,9 +92,9 @@ QVariant TrackListModel::data(const QModelIndex &index, int role) const
         return QVariant();
     if (role != Qt::DisplayRole && role != Qt::ToolTipRole)
         return QVariant();
-    const TrackRow &row = RowAt(index.row());
+    const TrackRow &row = rowAt(index.row());
     const bool ownText = index.column() == TrackRow::Key || index.column() == TrackRow::TrkSort;
-    return row.Text(index.column(), ownText ? nullptr : db_.Item(row.RowKey));
+    return rows_.Text(row, index.column(), ownText ? nullptr : db_.Item(row.RowKey));
 }
 
 QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -42,44 +105,146 @@ QVariant TrackListModel::headerData(int section, Qt::Orientation orientation, in
     return headings_.at(section);
 }
 
+QModelIndexList TrackListModel::match(const QModelIndex &start, int role, const QVariant &value,
+                                      int hits, Qt::MatchFlags flags) const
+{
+    const QString text = value.toString();
+    const bool startsWithText = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith
+                                && !flags.testFlag(Qt::MatchRecursive);
+    if (role != Qt::DisplayRole || !startsWithText || text.isEmpty()
+        || !checkIndex(start, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return QAbstractTableModel::match(start, role, value, hits, flags);
+
+    const Qt::CaseSensitivity cs =
+        flags.testFlag(Qt::MatchCaseSensitive) ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int column = start.column();
+    // Ignoring case, the first letters of the column's texts answer most rows. They are made
+    // for a column only when a search goes further than the rows near its start.
+    const std::optional<QString> folded =
+        cs == Qt::CaseInsensitive ? ColumnPrefixes::Folded(text) : std::nullopt;
+    const ColumnPrefixes *prefixes =
+        folded && prefixes_ && prefixes_->Column() == column ? &*prefixes_ : nullptr;
+    const auto matches = [&](int row) {
+        if (prefixes) {
+            const ColumnPrefixes::Match first = prefixes->StartsWith(static_cast<size_t>(row), *folded);
+            if (first != ColumnPrefixes::Match::Check)
+                return first == ColumnPrefixes::Match::Yes;
+        }
+        return startsWith(rowAt(row), column, text, cs);
+    };
+    // From the start row to the end, then (wrapping) from the top to the start row.
+    const int rows = rowCount();
+    const int steps = flags.testFlag(Qt::MatchWrap) ? rows : rows - start.row();
+    QModelIndexList found;
+    for (int step = 0; step < steps && (hits == -1 || found.size() < hits); ++step) {
+        if (folded && !prefixes && step == kRowsReadInPlace)
+            prefixes = &prefixesOf(column);
+        const int row = (start.row() + step) % rows;
+        if (matches(row))
+            found.append(index(row, column));
+    }
+    return found;
+}
+
+const ColumnPrefixes &TrackListModel::prefixesOf(int column) const
+{
+    if (prefixes_ && prefixes_->Column() == column)
+        return *prefixes_;
+    const std::vector<TrackRow> &list = rows_.Rows();
+    prefixes_.emplace(column, list.size());
+    QString scratch;
+    const bool ownText = column == TrackRow::Key || column == TrackRow::TrkSort;
+    // The entries are read in library order, where they follow each other in memory, unless
+    // the list shows few of them.
+    if (!ownText && list.size() * 8 > static_cast<size_t>(db_.Count())) {
+        for (const TrackInfo &track : db_) {
+            const int row = RowOf(track.Key);
+            if (row >= 0)
+                prefixes_->Set(static_cast<size_t>(row), cellText(rowAt(row), column, &track, scratch));
+        }
+        return *prefixes_;
+    }
+    for (size_t row = 0; row < list.size(); ++row) {
+        const TrackInfo *track = ownText ? nullptr : db_.Item(list[row].RowKey);
+        prefixes_->Set(row, cellText(list[row], column, track, scratch));
+    }
+    return *prefixes_;
+}
+
+QStringView TrackListModel::cellText(const TrackRow &row, int column, const TrackInfo *track,
+                                     QString &scratch) const
+{
+    if (track) {
+        if (const QString *field = fieldOf(*track, column))
+            return *field;
+    }
+    scratch = rows_.Text(row, column, track);
+    return scratch;
+}
+
+bool TrackListModel::startsWith(const TrackRow &row, int column, QStringView text,
+                                Qt::CaseSensitivity cs) const
+{
+    if (column == TrackRow::Key) {
+        std::array<char16_t, 24> buffer;
+        return keyText(row.RowKey, buffer).startsWith(text, cs);
+    }
+    if (column == TrackRow::TrkSort)
+        return joinedStartsWith(rows_.Head(row), rows_.Tail(row), text, cs);
+    const TrackInfo *track = db_.Item(row.RowKey);
+    if (!track)
+        return false;
+    if (const QString *field = fieldOf(*track, column))
+        return field->startsWith(text, cs);
+    return rows_.Text(row, column, track).startsWith(text, cs);
+}
+
 void TrackListModel::Clear()
 {
     beginResetModel();
-    rows_.clear();
+    rowsChanged();
+    rows_ = TrackRows();
     rowOf_.clear();
-    indexValid_ = true;
     sorted_ = false;
     endResetModel();
 }
 
-void TrackListModel::Fill(std::vector<TrackRow> rows)
+void TrackListModel::Fill(TrackRows rows)
 {
     beginResetModel();
-    rows_.clear();
+    rowsChanged();
+    rows_ = std::move(rows);
     rowOf_.clear();
-    indexValid_ = true;
     sorted_ = false;
-    rows_.reserve(rows.size());
-    rowOf_.reserve(static_cast<qsizetype>(rows.size()));
-    for (TrackRow &row : rows) {
-        if (rowOf_.contains(row.RowKey))
+    std::vector<TrackRow> &list = rows_.Rows();
+    // Keys come in library order: the index mostly grows once, to the last one.
+    if (!list.empty())
+        rowOf_.reserve(static_cast<size_t>(std::max<qint64>(list.back().RowKey.Number() + 1, 0)));
+    size_t kept = 0;
+    for (const TrackRow &row : list) {
+        if (RowOf(row.RowKey) >= 0)
             continue;
-        rowOf_.insert(row.RowKey, static_cast<int>(rows_.size()));
-        rows_.push_back(std::move(row));
+        setRowOf(row.RowKey, static_cast<int>(kept));
+        list[kept++] = row;
     }
+    list.resize(kept);
     endResetModel();
 }
 
-bool TrackListModel::AddRow(TrackRow row)
+bool TrackListModel::AddRow(const TrackInfo &track)
 {
-    if (Contains(row.RowKey))
+    if (RowOf(track.Key) >= 0)
         return false;
-    auto place = rows_.end();
+    const TrackRow row = rows_.Make(track);
+    std::vector<TrackRow> &list = rows_.Rows();
+    auto place = list.end();
     if (sorted_)
-        place = std::upper_bound(rows_.begin(), rows_.end(), row, TrackRow::SortsBefore);
-    const int at = static_cast<int>(place - rows_.begin());
-    beginInsertRows(QModelIndex(), at, at);
-    rows_.insert(place, std::move(row));
+        place = std::upper_bound(list.begin(), list.end(), row,
+                                 [this](const TrackRow &a, const TrackRow &b) { return rows_.SortsBefore(a, b); });
+    const auto at = static_cast<size_t>(place - list.begin());
+    beginInsertRows(QModelIndex(), static_cast<int>(at), static_cast<int>(at));
+    rowsChanged();
+    list.insert(place, row);
     reindexFrom(at);
     endInsertRows();
     return true;
@@ -88,36 +253,13 @@ bool TrackListModel::AddRow(TrackRow row)
 void TrackListModel::SortTracks()
 {
     sorted_ = true;
-    // Sorting small records that point at the texts keeps the comparisons in cache; the row
-    // index breaks ties, so equal keys keep their order.
-    struct Item {
-        QStringView key;
-        int row;
-    };
-    std::vector<Item> items;
-    items.reserve(rows_.size());
-    for (size_t row = 0; row < rows_.size(); ++row)
-        items.push_back({rows_[row].SortKey, static_cast<int>(row)});
-    const auto before = [](const Item &a, const Item &b) {
-        if (const int folded = TextOrder::CompareFolded(a.key, b.key))
-            return folded < 0;
-        if (const int exact = TextOrder::CompareUnits(a.key, b.key))
-            return exact < 0;
-        return a.row < b.row;
-    };
-    if (std::is_sorted(items.begin(), items.end(), before))
+    const TrackSortOrder order(rows_);
+    if (order.InOrder())
         return;
-    std::sort(items.begin(), items.end(), before);
-
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(rows_.size());
-    std::vector<TrackRow> sorted;
-    sorted.reserve(rows_.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        newRow[static_cast<size_t>(items[i].row)] = static_cast<int>(i);
-        sorted.push_back(std::move(rows_[static_cast<size_t>(items[i].row)]));
-    }
-    rows_ = std::move(sorted);
+    rowsChanged();
+    const std::vector<int> newRow = order.Apply(rows_);
+    reindexFrom(0);
     // Selection and current row follow their rows.
     const QModelIndexList from = persistentIndexList();
     QModelIndexList to;
@@ -127,7 +269,6 @@ void TrackListModel::SortTracks()
                       ? createIndex(newRow[static_cast<size_t>(index.row())], index.column())
                       : QModelIndex());
     changePersistentIndexList(from, to);
-    indexValid_ = false;
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
@@ -136,7 +277,8 @@ bool TrackListModel::UpdateRow(const TrackInfo &track)
     const int row = RowOf(track.Key);
     if (row < 0)
         return false;
-    rows_[static_cast<size_t>(row)].Refresh(track);
+    rows_.Refresh(rows_.Rows()[static_cast<size_t>(row)], track);
+    rowsChanged();
     emit dataChanged(index(row, 0), index(row, TrackRow::ColumnCount - 1), {Qt::DisplayRole});
     return true;
 }
@@ -147,18 +289,34 @@ bool TrackListModel::RemoveRow(const QString &key)
     if (row < 0)
         return false;
     beginRemoveRows(QModelIndex(), row, row);
-    rowOf_.remove(key);
-    rows_.erase(rows_.begin() + row);
-    reindexFrom(row);
+    rowsChanged();
+    std::vector<TrackRow> &list = rows_.Rows();
+    setRowOf(list[static_cast<size_t>(row)].RowKey, -1);
+    list.erase(list.begin() + row);
+    reindexFrom(static_cast<size_t>(row));
     endRemoveRows();
     return true;
 }
 
+int TrackListModel::RowOf(const QString &key) const
+{
+    const qint64 number = numberOfKey(key);
+    return number < 0 ? -1 : RowOf(TrackKey(number));
+}
+
+int TrackListModel::RowOf(TrackKey key) const
+{
+    const qint64 number = key.Number();
+    if (number < 0 || number >= static_cast<qint64>(rowOf_.size()))
+        return -1;
+    return rowOf_[static_cast<size_t>(number)];
+}
+
 QString TrackListModel::KeyAt(int row) const
 {
-    if (row < 0 || row >= static_cast<int>(rows_.size()))
+    if (row < 0 || row >= rowCount())
         return QString();
-    return RowAt(row).RowKey;
+    return rowAt(row).RowKey.Text();
 }
 
 void TrackListModel::SetHeadings(const QStringList &headings)
@@ -169,23 +327,20 @@ void TrackListModel::SetHeadings(const QStringList &headings)
     emit headerDataChanged(Qt::Horizontal, 0, TrackRow::ColumnCount - 1);
 }
 
-void TrackListModel::reindexFrom(int first)
+void TrackListModel::setRowOf(TrackKey key, int row)
 {
-    if (!indexValid_)
+    const qint64 number = key.Number();
+    if (number < 0)
         return;
-    for (int row = first; row < static_cast<int>(rows_.size()); ++row)
-        rowOf_.insert(rows_[static_cast<size_t>(row)].RowKey, row);
+    const auto at = static_cast<size_t>(number);
+    if (at >= rowOf_.size())
+        rowOf_.resize(std::max(at + 1, rowOf_.size() * 2), -1);
+    rowOf_[at] = row;
 }
 
-const QHash<QString, int> &TrackListModel::keyIndex() const
+void TrackListModel::reindexFrom(size_t first)
 {
-    // Rebuilt on first use after a sort, as most fills are never looked up before the next.
-    if (!indexValid_) {
-        rowOf_.clear();
-        rowOf_.reserve(static_cast<qsizetype>(rows_.size()));
-        for (size_t row = 0; row < rows_.size(); ++row)
-            rowOf_.insert(rows_[row].RowKey, static_cast<int>(row));
-        indexValid_ = true;
-    }
-    return rowOf_;
+    const std::vector<TrackRow> &list = rows_.Rows();
+    for (size_t row = first; row < list.size(); ++row)
+        setRowOf(list[row].RowKey, static_cast<int>(row));
 }

@@ -1,19 +1,21 @@
 #pragma once
 
-#include "TrackRow.h"
+#include "ColumnPrefixes.h"
+#include "TrackRows.h"
 
 #include <QAbstractTableModel>
-#include <QHash>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class TrackInfo;
 class Tracks;
 
 // The track list: one row per shown library entry of the library it is given, keyed by the
-// entry's key (a key is held once at most). While sorting is on, rows are kept in ascending order of the sort key and a
-// new row joins at its place; a fill switches sorting off and sorts once at the end.
+// entry's key (a key is held once at most). While sorting is on, rows are kept in ascending
+// order of the sort key and a new row joins at its place; a fill switches sorting off and
+// sorts once at the end.
 class TrackListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -24,13 +26,19 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    // The view's keyboard search asks for the next row whose text starts with what was
+    // typed: answered by reading the entries' texts in place.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap))
+        const override;
 
     // Empties the list and switches sorting off.
     void Clear();
     // Replaces the rows, in the given order, with sorting off; a repeated key is skipped.
-    void Fill(std::vector<TrackRow> rows);
-    // Adds one row (at its sorted place while sorting is on); false when the key is held.
-    bool AddRow(TrackRow row);
+    void Fill(TrackRows rows);
+    // Adds the entry's row (at its sorted place while sorting is on); false when its key is
+    // held.
+    bool AddRow(const TrackInfo &track);
     // Sorts by the sort key, ascending (equal keys keep their order), and switches sorting on.
     void SortTracks();
     bool IsSorted() const { return sorted_; }
@@ -39,24 +47,35 @@ public:
     bool UpdateRow(const TrackInfo &track);
     bool RemoveRow(const QString &key);
 
-    bool Contains(const QString &key) const { return keyIndex().contains(key); }
+    bool Contains(const QString &key) const { return RowOf(key) >= 0; }
     // The row holding the key, or -1.
-    int RowOf(const QString &key) const { return keyIndex().value(key, -1); }
+    int RowOf(const QString &key) const;
+    int RowOf(TrackKey key) const;
     QString KeyAt(int row) const;
-    const TrackRow &RowAt(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    const TrackRows &Rows() const { return rows_; }
 
     void SetHeadings(const QStringList &headings);
     const QStringList &Headings() const { return headings_; }
 
 private:
-    void reindexFrom(int first);
-    const QHash<QString, int> &keyIndex() const;
+    const TrackRow &rowAt(int row) const { return rows_.Rows()[static_cast<size_t>(row)]; }
+    void reindexFrom(size_t first);
+    void setRowOf(TrackKey key, int row);
+    bool startsWith(const TrackRow &row, int column, QStringView text, Qt::CaseSensitivity cs) const;
+    const ColumnPrefixes &prefixesOf(int column) const;
+    // The cell's text: the entry's own field, or one worked out into the scratch text.
+    QStringView cellText(const TrackRow &row, int column, const TrackInfo *track,
+                         QString &scratch) const;
+    // Every change of the rows or their texts drops the search's prefixes.
+    void rowsChanged() { prefixes_.reset(); }
 
     const Tracks &db_;
-    std::vector<TrackRow> rows_;
-    // Key -> row; rebuilt when needed after a sort.
-    mutable QHash<QString, int> rowOf_;
-    mutable bool indexValid_ = true;
+    TrackRows rows_;
+    // Row of each key, by key number (-1 for none). Key numbers count the library's entries,
+    // so this costs a few bytes per entry at most.
+    std::vector<int> rowOf_;
     QStringList headings_;
     bool sorted_ = false;
+    // The first letters of the column searched last, made at its first search.
+    mutable std::optional<ColumnPrefixes> prefixes_;
 };

@@ -33,6 +33,7 @@ public:
 
     // By key (letter case ignored); nullptr when the key is not stored.
     TrackInfo *Item(const QString &key) const;
+    TrackInfo *Item(TrackKey key) const { return slotOf(key.Number()); }
     // By 1-based position in iteration order; nullptr when out of range.
     TrackInfo *ItemAt(qint64 position) const;
     bool Remove(const QString &key);

@@ -6,11 +6,13 @@
 #include "SyncWindow.h"
 #include "SyncEngine.h"
 #include "SyncTarget.h"
+#include "library/TimedYield.h"
 #include "platform/FileCopier.h"
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/VolumeInfo.h"
 
 #include <QAction>
+#include <QItemSelection>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
@@ -20,7 +22,10 @@
 #include <QTreeView>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
+#include <vector>
 
 const QString MobileController::StopSyncQuestion =
     QStringLiteral("A sync is running. Stop it and quit?\nThe file being copied is removed again.");
@@ -50,6 +55,7 @@ MobileController::~MobileController() = default;
 void MobileController::setUp(const QString &dataFolder, const SyncTarget &target,
                              std::function<void()> yield)
 {
+    yield_ = yield;
     showMessage = [this](const QString &text) {
         QMessageBox::warning(window_, QStringLiteral("Velmora"), text);
     };
@@ -111,7 +117,8 @@ void MobileController::UpdateRmtStats()
     library_->UpdateRmtStats();
 }
 
-// The keys of the selected rows of the track view, in view order.
+// The keys of the selected rows of the track view, in view order. Whole rows are read off
+// the selection's ranges: asking the selection about each of a million rows takes seconds.
 QStringList MobileController::selectedTrackKeys() const
 {
     QStringList keys;
@@ -119,10 +126,23 @@ QStringList MobileController::selectedTrackKeys() const
     if (!view || !view->model() || !view->selectionModel())
         return keys;
     const QAbstractItemModel *model = view->model();
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (view->selectionModel()->isRowSelected(row, QModelIndex()))
-            keys.append(model->index(row, 0).data().toString());
+    const QItemSelectionModel *selection = view->selectionModel();
+    const int lastColumn = model->columnCount() - 1;
+    std::vector<int> rows;
+    for (const QItemSelectionRange &range : selection->selection()) {
+        if (range.parent().isValid())
+            continue;
+        const bool wholeRows = range.left() == 0 && range.right() == lastColumn;
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            if (wholeRows || selection->isRowSelected(row, QModelIndex()))
+                rows.push_back(row);
+        }
     }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    keys.reserve(static_cast<qsizetype>(rows.size()));
+    for (const int row : rows)
+        keys.append(model->index(row, 0).data().toString());
     return keys;
 }
 
@@ -138,15 +158,32 @@ void MobileController::Add()
     const QTreeView *view = controls_.TrackView;
     if (!view || !view->model() || view->model()->rowCount() == 0)
         return;
-    saved(library_->Add(selectedTrackKeys()));
+    const QStringList keys = selectedTrackKeys();
+    const int listed = controls_.RemoteLib ? controls_.RemoteLib->topLevelItemCount() : 0;
+    // The library announces the new entries before it saves them and works out the space
+    // they take: the list shows them once all of that is done, letting events run meanwhile.
+    pendingChanges_ = 0;
+    adding_ = true;
+    const bool written = library_->Add(keys);
+    adding_ = false;
+    // Entries the library only appended (the usual Add) join the end of the list.
+    if (pendingChanges_ == 1 && static_cast<size_t>(listed) == static_cast<size_t>(items_.size()))
+        fillList(static_cast<size_t>(listed));
+    else if (pendingChanges_ > 0)
+        fillList(0);
+    saved(written);
 }
 
 void MobileController::AddAll()
 {
-    if (!controls_.TrackView || !controls_.TrackView->model()
-        || controls_.TrackView->model()->rowCount() == 0)
+    const QTreeView *view = controls_.TrackView;
+    if (!view || !view->model() || view->model()->rowCount() == 0)
         return;
-    controls_.TrackView->selectAll();
+    // All rows as one range: the view's own select-all walks every row first.
+    const QAbstractItemModel *model = view->model();
+    view->selectionModel()->select(
+        QItemSelection(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     Add();
 }
 
@@ -232,20 +269,64 @@ void MobileController::LockSync(bool bEnabled)
 
 void MobileController::refillList()
 {
-    items_.clear();
+    if (adding_) {
+        ++pendingChanges_;
+        return;
+    }
+    fillList(0);
+}
+
+// Fills the list from the given entry on (0: anew). The items of a long fill are made with
+// events running every frame or so and handed to the list at once (the list lays out all its
+// items whenever it is given some). Meanwhile the controls that change the selection are
+// locked, and a change of the entries fills the list anew, which ends this fill.
+void MobileController::fillList(size_t first)
+{
     QTreeWidget *list = controls_.RemoteLib;
+    const quint64 fill = ++fills_;
+    if (first == 0) {
+        items_.clear();
+        if (list)
+            list->clear();
+    }
     if (!list)
         return;
-    list->clear();
-    QList<QTreeWidgetItem *> items;
-    items.reserve(library_->RemoteLib().Count());
-    for (const MobileEntry &entry : library_->RemoteLib().Entries()) {
-        auto *item = new QTreeWidgetItem(QStringList{entry.Text});
-        item->setData(0, Qt::UserRole, entry.Key);
-        items.append(item);
-        items_.insert(entry.Key, item);
+    constexpr size_t kBatch = 512;
+    const bool lock = library_->RemoteLib().Entries().size() > first + kBatch
+                      && (!controls_.Add || controls_.Add->isEnabled());
+    if (lock)
+        LockSync(false);
+    std::vector<std::unique_ptr<QTreeWidgetItem>> made;
+    QStringList keys;
+    TimedYield yieldNow(yield_);
+    bool overtaken = false;
+    for (size_t next = first;;) {
+        // Read anew after every yield: the entries may have changed meanwhile.
+        const std::vector<MobileEntry> &entries = library_->RemoteLib().Entries();
+        const size_t end = std::min(entries.size(), next + kBatch);
+        for (; next < end; ++next) {
+            made.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next].Text}));
+            made.back()->setData(0, Qt::UserRole, entries[next].Key);
+            keys.append(entries[next].Key);
+        }
+        if (next >= entries.size())
+            break;
+        yieldNow();
+        overtaken = fills_ != fill;
+        if (overtaken)
+            break;
     }
-    list->addTopLevelItems(items);
+    if (!overtaken) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(made.size()));
+        for (size_t i = 0; i < made.size(); ++i) {
+            items_.insert(keys.at(static_cast<qsizetype>(i)), made[i].get());
+            items.append(made[i].release());
+        }
+        list->addTopLevelItems(items);
+    }
+    if (lock)
+        LockSync(true);
 }
 
 void MobileController::showStats(const QString &text)

@@ -79,6 +79,7 @@ private:
     void saved(bool written);
     void connectControls();
     void refillList();
+    void fillList(size_t first);
     void showStats(const QString &text);
     void selectItem(const QString &key, bool selected);
     QStringList selectedTrackKeys() const;
@@ -93,6 +94,13 @@ private:
     SyncWindow *sync_ = nullptr;
     std::unique_ptr<SyncEngine> engine_;
     QHash<QString, QTreeWidgetItem *> items_;
+    std::function<void()> yield_;
+    // Set while Add hands entries to the library: the list is filled once it is done.
+    bool adding_ = false;
+    // Changes of the library's entries the list has not shown yet, while adding.
+    int pendingChanges_ = 0;
+    // Counts the list's fills: a fill that lets events run stops when a newer one began.
+    quint64 fills_ = 0;
     std::function<void()> afterSync_;
     bool askingToStop_ = false;
 };

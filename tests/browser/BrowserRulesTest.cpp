@@ -1,4 +1,5 @@
 #include "TestLibrary.h"
+#include "browser/ArtistIndex.h"
 #include "browser/BrowserLists.h"
 #include "browser/LibraryCounts.h"
 #include "browser/PlayRule.h"
@@ -6,7 +7,7 @@
 #include "browser/TextOrder.h"
 #include "browser/TrackColumnSet.h"
 #include "browser/TrackFilter.h"
-#include "browser/TrackRow.h"
+#include "browser/TrackRows.h"
 
 #include <gtest/gtest.h>
 
@@ -111,9 +112,52 @@ TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
     EXPECT_EQ(names("Nobody"), QStringList());
 }
 
+// --- Where each album artist's entries are -------------------------------------------------
+
+TEST(ArtistIndex, HandsOutTheArtistsEntriesAsTheLibraryChanges)
+{
+    Tracks db;
+    addEntry(db, "/m/1.mp3", "A", "X");
+    addEntry(db, "/m/2.mp3", "B", "X");
+    addEntry(db, "/m/3.avi", "A", "Y");
+    addEntry(db, "/m/4.mp3", "", "Z");
+    ArtistIndex index;
+    index.Build(db);
+    EXPECT_EQ(index.Names(), (QList<QString>{"A", "B"}));
+    const auto keys = [&](const QString &artist) {
+        QStringList found;
+        for (const TrackInfo *track : index.EntriesOf(artist, db))
+            found << track->Key;
+        return found;
+    };
+    EXPECT_EQ(keys("A"), (QStringList{"t1", "t3"}));
+    EXPECT_EQ(keys("Nobody"), QStringList());
+
+    // Added and edited entries join; an edit away and a removal leave.
+    index.Added(addEntry(db, "/m/5.mp3", "A", "X"));
+    TrackInfo &joined = *db.Item("t2");
+    joined.AlbumArtist = QStringLiteral("A");
+    index.Changed(joined);
+    TrackInfo &moved = *db.Item("t1");
+    moved.AlbumArtist = QStringLiteral("C");
+    index.Changed(moved);
+    index.Removing("t3", db);
+    db.Remove("t3");
+    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5"}));
+    EXPECT_EQ(keys("C"), (QStringList{"t1"}));
+    EXPECT_EQ(keys("B"), QStringList());
+
+    // Upkeep that does not add up to the library's size makes the index again: an entry added
+    // unannounced, a removal announced but not done.
+    addEntry(db, "/m/6.mp3", "A", "X");
+    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5", "t6"}));
+    index.Removing("t6", db);
+    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5", "t6"}));
+}
+
 // --- Sort keys ------------------------------------------------------------------------------
 
-TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
+TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
 {
     TrackInfo track;
     track.Key = TrackKey(5);
@@ -123,27 +167,30 @@ TEST(TrackRow, FillAndEditSortKeysAndCellsFromTheEntry)
     track.setTrackNo(QStringLiteral("7"));
     track.FileSize = 5000000;
 
-    TrackRow row = TrackRow::FromTrack(track);
-    EXPECT_EQ(row.SortKey, QStringLiteral("A.B.07"));
-    EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
-    EXPECT_EQ(row.Text(TrackRow::TrkSort, &track), QStringLiteral("A.B.07"));
-    EXPECT_EQ(row.Text(TrackRow::Artist, &track), QStringLiteral("Performer"));
-    EXPECT_EQ(row.Text(TrackRow::Cd, &track), QString());
-    EXPECT_EQ(row.Text(TrackRow::Trk, &track), QStringLiteral("07"));
-    EXPECT_EQ(row.Text(TrackRow::FileSize, &track), QStringLiteral("4.77 Mb"));
+    TrackRows rows;
+    TrackRow row = rows.Make(track);
+    EXPECT_EQ(rows.SortKey(row), QStringLiteral("A.B.07"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Key, &track), QStringLiteral("t5"));
+    EXPECT_EQ(rows.Text(row, TrackRow::TrkSort, &track), QStringLiteral("A.B.07"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Artist, &track), QStringLiteral("Performer"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Cd, &track), QString());
+    EXPECT_EQ(rows.Text(row, TrackRow::Trk, &track), QStringLiteral("07"));
+    EXPECT_EQ(rows.Text(row, TrackRow::FileSize, &track), QStringLiteral("4.77 Mb"));
+    // Rows of one album share their texts.
+    EXPECT_EQ(rows.Make(track).SortHead, row.SortHead);
 
     track.setDiscNo(QStringLiteral("1"));
     track.Title = QStringLiteral("New title");
-    row.Refresh(track);
-    EXPECT_EQ(row.SortKey, QStringLiteral("01.07"));
-    EXPECT_EQ(row.Text(TrackRow::Cd, &track), QStringLiteral("01"));
-    EXPECT_EQ(row.Text(TrackRow::Title, &track), QStringLiteral("New title"));
-    EXPECT_EQ(row.Text(TrackRow::Key, &track), QStringLiteral("t5"));
+    rows.Refresh(row, track);
+    EXPECT_EQ(rows.SortKey(row), QStringLiteral("01.07"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Cd, &track), QStringLiteral("01"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Title, &track), QStringLiteral("New title"));
+    EXPECT_EQ(rows.Text(row, TrackRow::Key, &track), QStringLiteral("t5"));
 
     // An entry that left the library shows only the row's own texts.
-    EXPECT_EQ(row.Text(TrackRow::Title, nullptr), QString());
-    EXPECT_EQ(row.Text(TrackRow::TrkSort, nullptr), QStringLiteral("01.07"));
-    EXPECT_EQ(row.Text(TrackRow::ColumnCount, &track), QString());
+    EXPECT_EQ(rows.Text(row, TrackRow::Title, nullptr), QString());
+    EXPECT_EQ(rows.Text(row, TrackRow::TrkSort, nullptr), QStringLiteral("01.07"));
+    EXPECT_EQ(rows.Text(row, TrackRow::ColumnCount, &track), QString());
 }
 
 TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
