@@ -67,7 +67,8 @@ for tool in bc rsync Xvfb /usr/bin/time /usr/bin/python3 gst-launch-1.0; do
 done
 cmake -B "$BUILD" -DVELMORA_BENCH=ON > "$WORK/configure.log" || { cat "$WORK/configure.log" >&2; fail "configure failed"; }
 cmake --build "$BUILD" -j2 --target velmora velmora-cli db_stat_reference scan_floor_reference \
-  gui_startup_bench taglib_scan_reference conversion_bench > "$WORK/build.log" || { cat "$WORK/build.log" >&2; fail "build failed"; }
+  gui_startup_bench taglib_scan_reference conversion_bench > "$WORK/build.log" ||
+  { cat "$WORK/build.log" >&2; fail "build failed"; }
 
 # --- timing ---------------------------------------------------------------------------------
 declare -A WALL CPU RSS
@@ -287,7 +288,8 @@ fi
 if [ "$FLAC_FILES" -gt 0 ]; then
   make_corpus "flac-$FLAC_FILES" --flac "$FLAC_FILES"
   flac=$CORPUS
-  say "scan of $FLAC_FILES new FLACs: velmora-cli --convert yes scan DIR into an empty library vs taglib_scan_reference"
+  say "scan of $FLAC_FILES new FLACs: velmora-cli --convert yes scan DIR into an empty library" \
+    "vs taglib_scan_reference"
   home="$WORK/home-flac"
   "$BUILD/taglib_scan_reference" "$flac" flac > /dev/null
   for ((r = 0; r < REPEAT; r++)); do
@@ -296,7 +298,7 @@ if [ "$FLAC_FILES" -gt 0 ]; then
     sample flac "${VELMORA_CLI[@]}" --convert yes --home "$home" scan "$flac"
     expect_out "added $FLAC_FILES entries"
     # Every field came from the tags: no "(Unknown)" anywhere, and the titles are the files'.
-    ! grep -qF '(Unknown)' "$home/Db.txt" || fail "FLAC fields read as (Unknown): $(grep -m 3 -F '(Unknown)' "$home/Db.txt")"
+    ! grep -qF '(Unknown)' "$home/Db.txt" || fail "FLAC fields read as (Unknown) in $home/Db.txt"
     [ "$(grep -c '|Title [0-9]* é|' "$home/Db.txt")" -eq "$FLAC_FILES" ] || fail "FLAC titles missing from Db.txt"
     sample flac-ref "$BUILD/taglib_scan_reference" "$flac" flac
     expect_out "files $FLAC_FILES, tagged $FLAC_FILES,"
@@ -309,7 +311,11 @@ fi
 # always runs the very same one: the text of the Mp3 case in ConversionJob.cpp.
 conversion_pipeline() {
   awk '/case ConversionTarget::Mp3:/ { on = 1; next }
-       on { line = $0; while (match(line, /"[^"]*"/)) { printf "%s", substr(line, RSTART + 1, RLENGTH - 2); line = substr(line, RSTART + RLENGTH) } }
+       on { line = $0
+            while (match(line, /"[^"]*"/)) {
+              printf "%s", substr(line, RSTART + 1, RLENGTH - 2)
+              line = substr(line, RSTART + RLENGTH)
+            } }
        on && /;/ { exit }' "$HERE/../src/convert/ConversionJob.cpp"
 }
 # converted FOLDER SECONDS: the number of MP3s in FOLDER, after checking that each is whole
