@@ -6,7 +6,6 @@
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
-#include "app/ProgramState.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,5 +1,7 @@
-// The reference for the scan benchmark: walks a tree and reads the tags intake reads with
-// TagLib, the way a plain scanner would. Prints the number of files and tagged MP3s.
+// The reference for the scan benchmarks: walks a tree and reads the tags intake reads with
+// TagLib, the way a plain scanner would, from the files with the given extension (mp3 when
+// none is given). Prints the number of files and of tagged ones among them.
+//   taglib_scan_reference DIR [EXTENSION]
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 #include <taglib/tpropertymap.h>
@@ -10,10 +12,11 @@
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: taglib_scan_reference DIR\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: taglib_scan_reference DIR [EXTENSION]\n");
         return 2;
     }
+    const std::string extension = std::string(".") + (argc == 3 ? argv[2] : "mp3");
     long files = 0;
     long tagged = 0;
     std::size_t textBytes = 0;
@@ -23,7 +26,7 @@ int main(int argc, char *argv[])
         if (!it->is_regular_file())
             continue;
         ++files;
-        if (it->path().extension() != ".mp3")
+        if (it->path().extension() != extension)
             continue;
         TagLib::FileRef ref(it->path().c_str(), false);
         if (ref.isNull() || !ref.tag())
@@ -37,6 +40,6 @@ int main(int argc, char *argv[])
         ++tagged;
         (void)std::filesystem::file_size(it->path(), error);
     }
-    std::printf("files %ld, tagged mp3 %ld, text %zu\n", files, tagged, textBytes);
+    std::printf("files %ld, tagged %ld, text %zu\n", files, tagged, textBytes);
     return 0;
 }

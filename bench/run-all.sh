@@ -6,19 +6,24 @@
 #   bench/run-all.sh build-rel
 # Sizes come from the environment (0 skips that figure); a quick run:
 #   STARTUP_SIZES=2000 GUI_ENTRIES=2000 RESCAN_FILES=2000 SCAN_FILES=300 SYNC_FILES=300 \
-#     REPEAT=1 bench/run-all.sh build-rel
+#     FLAC_FILES=300 CONVERT_FILES=2 CONVERT_SECONDS=10 REPEAT=1 bench/run-all.sh build-rel
 #   STARTUP_SIZES  library sizes for start-up read + prune and peak memory ("100000 1000000")
 #   GUI_ENTRIES    library size for the window's start-up (100000)
 #   RESCAN_FILES   files in the media folders of a rescan with nothing new (100000)
 #   SCAN_FILES     new MP3s scanned into an empty library (20000)
 #   SYNC_FILES     tracks of a sync with nothing to do (20000)
+#   FLAC_FILES     new tagged FLAC files scanned into an empty library (10000)
+#   CONVERT_FILES  FLAC files converted to MP3 for the conversion throughput (8)
+#   CONVERT_SECONDS  seconds of audio in each of them (60)
 #   REPEAT         runs of each side, alternating; the median counts (3)
 #   TMPDIR         where the scratch folder goes (/tmp); it is removed at the end
 #   CORPORA        a folder that keeps the libraries and MP3s made for the figures, for the
 #                  next run (a million entries take a few minutes to make); by default they
 #                  go in the scratch folder
 # Times are wall clock; the last column is the ratio of CPU times (user + system), the
-# fairer one when other work shares the machine.
+# fairer one when other work shares the machine. The conversion rows give throughput in
+# seconds of audio per second of wall time, so there a ratio above 1 is ours being faster;
+# their CPU ratio stays ours / reference (CPU time for the same audio).
 # shellcheck source-path=SCRIPTDIR
 set -euo pipefail
 export LC_ALL=C
@@ -31,6 +36,9 @@ GUI_ENTRIES=${GUI_ENTRIES:-100000}
 RESCAN_FILES=${RESCAN_FILES:-100000}
 SCAN_FILES=${SCAN_FILES:-20000}
 SYNC_FILES=${SYNC_FILES:-20000}
+FLAC_FILES=${FLAC_FILES:-10000}
+CONVERT_FILES=${CONVERT_FILES:-8}
+CONVERT_SECONDS=${CONVERT_SECONDS:-60}
 REPEAT=${REPEAT:-3}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/velmora-bench.XXXXXX")
 CORPORA=${CORPORA:-$WORK}
@@ -53,12 +61,14 @@ trap 'exit 130' INT TERM
 say() { echo "== $*" >&2; }
 fail() { echo "run-all: $*" >&2; exit 1; }
 
-for tool in bc rsync Xvfb /usr/bin/time /usr/bin/python3; do
-  command -v "$tool" > /dev/null || fail "$tool is missing (Debian packages: bc rsync xvfb time python3-xlib)"
+for tool in bc rsync Xvfb /usr/bin/time /usr/bin/python3 gst-launch-1.0; do
+  command -v "$tool" > /dev/null ||
+    fail "$tool is missing (Debian packages: bc rsync xvfb time python3-xlib gstreamer1.0-tools)"
 done
 cmake -B "$BUILD" -DVELMORA_BENCH=ON > "$WORK/configure.log" || { cat "$WORK/configure.log" >&2; fail "configure failed"; }
 cmake --build "$BUILD" -j2 --target velmora velmora-cli db_stat_reference scan_floor_reference \
-  gui_startup_bench > "$WORK/build.log" || { cat "$WORK/build.log" >&2; fail "build failed"; }
+  gui_startup_bench taglib_scan_reference conversion_bench > "$WORK/build.log" ||
+  { cat "$WORK/build.log" >&2; fail "build failed"; }
 
 # --- timing ---------------------------------------------------------------------------------
 declare -A WALL CPU RSS
@@ -102,6 +112,15 @@ row() {
     "$(ratio "$oc" "$rc")"
 }
 mb() { echo "scale=1; $1 / 1024" | bc -l; }
+# throughput_row FIGURE OURS REFERENCE TARGET SECONDS: as row, for two commands that each
+# convert SECONDS of audio, in seconds of audio per second.
+throughput_row() {
+  local ow rw oc rc
+  ow=$(median "${WALL[$2]}"); rw=$(median "${WALL[$3]}")
+  oc=$(median "${CPU[$2]}"); rc=$(median "${CPU[$3]}")
+  printf '| %s | %.1f s/s | %.1f s/s | %.2f | %s | %.2f |\n' "$1" "$(ratio "$5" "$ow")" "$(ratio "$5" "$rw")" \
+    "$(ratio "$rw" "$ow")" "$4" "$(ratio "$oc" "$rc")"
+}
 
 # --- libraries ------------------------------------------------------------------------------
 # Settings shared by every run: the GEN profile chosen (no first-run chooser), names as stored.
@@ -264,6 +283,84 @@ if [ "$SCAN_FILES" -gt 0 ]; then
   done
   row "scan of $SCAN_FILES new MP3s into an empty library vs read 64 KiB + 8 KiB of each" \
     scan scan-ref "<= 1.5"
+fi
+
+if [ "$FLAC_FILES" -gt 0 ]; then
+  make_corpus "flac-$FLAC_FILES" --flac "$FLAC_FILES"
+  flac=$CORPUS
+  say "scan of $FLAC_FILES new FLACs: velmora-cli --convert yes scan DIR into an empty library" \
+    "vs taglib_scan_reference"
+  home="$WORK/home-flac"
+  "$BUILD/taglib_scan_reference" "$flac" flac > /dev/null
+  for ((r = 0; r < REPEAT; r++)); do
+    fresh_home "$home"
+    # The profile lists no FLAC: the library takes it because it converts for the player.
+    sample flac "${VELMORA_CLI[@]}" --convert yes --home "$home" scan "$flac"
+    expect_out "added $FLAC_FILES entries"
+    # Every field came from the tags: no "(Unknown)" anywhere, and the titles are the files'.
+    ! grep -qF '(Unknown)' "$home/Db.txt" || fail "FLAC fields read as (Unknown) in $home/Db.txt"
+    [ "$(grep -c '|Title [0-9]* é|' "$home/Db.txt")" -eq "$FLAC_FILES" ] || fail "FLAC titles missing from Db.txt"
+    sample flac-ref "$BUILD/taglib_scan_reference" "$flac" flac
+    expect_out "files $FLAC_FILES, tagged $FLAC_FILES,"
+  done
+  row "scan of $FLAC_FILES new FLACs into an empty library vs a TagLib loop reading the same fields" \
+    flac flac-ref "<= 1.2"
+fi
+
+# The MP3 pipeline the program converts with, taken from its source so that the reference
+# always runs the very same one: the text of the Mp3 case in ConversionJob.cpp.
+conversion_pipeline() {
+  awk '/case ConversionTarget::Mp3:/ { on = 1; next }
+       on { line = $0
+            while (match(line, /"[^"]*"/)) {
+              printf "%s", substr(line, RSTART + 1, RLENGTH - 2)
+              line = substr(line, RSTART + RLENGTH)
+            } }
+       on && /;/ { exit }' "$HERE/../src/convert/ConversionJob.cpp"
+}
+# converted FOLDER SECONDS: the number of MP3s in FOLDER, after checking that each is whole
+# (mutagen reads a length within 2% of SECONDS).
+converted() {
+  /usr/bin/python3 -c '
+import glob, sys
+import mutagen.mp3
+files = glob.glob(sys.argv[1] + "/*.mp3")
+expected = float(sys.argv[2])
+for f in files:
+    length = mutagen.mp3.MP3(f).info.length
+    if abs(length - expected) > 0.02 * expected:
+        sys.exit("%s: %.2f s of audio, not %.2f" % (f, length, expected))
+print(len(files))' "$@"
+}
+
+if [ "$CONVERT_FILES" -gt 0 ]; then
+  make_corpus "audio-$CONVERT_FILES-$CONVERT_SECONDS" --audio "$CONVERT_FILES" "$CONVERT_SECONDS"
+  audio=("$CORPUS"/*.flac)
+  seconds=$(echo "$CONVERT_FILES * $CONVERT_SECONDS" | bc -l)
+  pipeline=$(conversion_pipeline)
+  [[ $pipeline == *name=source*lamemp3enc*name=sink* ]] || fail "no MP3 pipeline in ConversionJob.cpp: '$pipeline'"
+  say "conversion of $CONVERT_FILES x $CONVERT_SECONDS s of FLAC to MP3: conversion_bench vs gst-launch-1.0 $pipeline"
+  cat "${audio[@]}" > /dev/null
+  out="$WORK/converted"
+  for ((r = 0; r < REPEAT; r++)); do
+    for n in 1 2; do
+      rm -rf "$out"
+      sample "convert$n" "$BUILD/conversion_bench" "$n" "$out" "${audio[@]}"
+      expect_out "converted $CONVERT_FILES files"
+      [ "$(converted "$out" "$CONVERT_SECONDS")" = "$CONVERT_FILES" ] || fail "conversion_bench made too few MP3s"
+      rm -rf "$out"
+      mkdir -p "$out"
+      sample "convert-ref$n" "$HERE/gst-convert" "$n" "$out" "$pipeline" "${audio[@]}"
+      [ "$(converted "$out" "$CONVERT_SECONDS")" = "$CONVERT_FILES" ] || fail "gst-convert made too few MP3s"
+    done
+  done
+  rm -rf "$out"
+  throughput_row "conversion throughput, one at a time (ConversionQueue) vs gst-launch one at a time" \
+    convert1 convert-ref1 ">= 0.9" "$seconds"
+  throughput_row "conversion throughput, two at a time (ConversionQueue) vs gst-launch one at a time" \
+    convert2 convert-ref1 "about 1.8" "$seconds"
+  throughput_row "(check) conversion throughput, two at a time vs gst-launch two at a time" \
+    convert2 convert-ref2 "-" "$seconds"
 fi
 
 if [ "$SYNC_FILES" -gt 0 ]; then

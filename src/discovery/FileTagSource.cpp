@@ -13,7 +13,7 @@ namespace {
 
 std::optional<TagFields> readWithTagLib(const QString &path)
 {
-    const std::optional<FormatTags> tags = FormatTagFile::Read(path);
+    const std::optional<FormatTags> tags = FormatTagFile::ReadFields(path);
     if (!tags)
         return std::nullopt;
     // A file TagLib cannot make sense of enters the library as an untagged one.

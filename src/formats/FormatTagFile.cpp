@@ -20,8 +20,9 @@
 namespace {
 
 // TagLib's own file class for a format. An Ogg file may hold Vorbis, Opus or FLAC whatever
-// its extension says, so each is tried in turn.
-std::unique_ptr<TagLib::File> openFile(const QByteArray &path, AudioFormat format)
+// its extension says, so each is tried in turn. Without `figures` the audio properties are
+// not read.
+std::unique_ptr<TagLib::File> openFile(const QByteArray &path, AudioFormat format, bool figures = true)
 {
     const char *name = path.constData();
     const auto firstValid = [](auto... candidates) -> std::unique_ptr<TagLib::File> {
@@ -35,18 +36,18 @@ std::unique_ptr<TagLib::File> openFile(const QByteArray &path, AudioFormat forma
     };
     switch (format) {
     case AudioFormat::Flac:
-        return std::make_unique<TagLib::FLAC::File>(name);
+        return std::make_unique<TagLib::FLAC::File>(name, figures);
     case AudioFormat::OggVorbis:
     case AudioFormat::Opus:
-        return firstValid([name] { return std::make_unique<TagLib::Ogg::Vorbis::File>(name); },
-                          [name] { return std::make_unique<TagLib::Ogg::Opus::File>(name); },
-                          [name] { return std::make_unique<TagLib::Ogg::FLAC::File>(name); });
+        return firstValid([=] { return std::make_unique<TagLib::Ogg::Vorbis::File>(name, figures); },
+                          [=] { return std::make_unique<TagLib::Ogg::Opus::File>(name, figures); },
+                          [=] { return std::make_unique<TagLib::Ogg::FLAC::File>(name, figures); });
     case AudioFormat::Mp4:
-        return std::make_unique<TagLib::MP4::File>(name);
+        return std::make_unique<TagLib::MP4::File>(name, figures);
     case AudioFormat::Wma:
-        return std::make_unique<TagLib::ASF::File>(name);
+        return std::make_unique<TagLib::ASF::File>(name, figures);
     case AudioFormat::Wav:
-        return std::make_unique<TagLib::RIFF::WAV::File>(name);
+        return std::make_unique<TagLib::RIFF::WAV::File>(name, figures);
     case AudioFormat::Mp3:
     case AudioFormat::Other:
         break;
@@ -81,19 +82,18 @@ void store(TagLib::PropertyMap &map, const char *key, const QString &value)
         map.replace(key, TagLib::StringList(TagLib::String(value.toStdString(), TagLib::String::UTF8)));
 }
 
-} // namespace
-
-std::optional<FormatTags> FormatTagFile::Read(const QString &path)
+std::optional<FormatTags> readTags(const QString &path, bool figures)
 {
-    QFile probe(path);
-    if (!probe.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    probe.close();
-
     FormatTags tags;
-    const std::unique_ptr<TagLib::File> file = openFile(FileSystemName::Encode(path), formatOfPath(path));
-    if (!file || !file->isValid())
+    const std::unique_ptr<TagLib::File> file = openFile(FileSystemName::Encode(path), formatOfPath(path), figures);
+    if (!file || !file->isValid()) {
+        // Only a file that TagLib could not use pays for a second open, to tell a file that
+        // cannot be read from one that holds no format TagLib knows.
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            return std::nullopt;
         return tags;
+    }
     tags.readable = true;
     const TagLib::PropertyMap map = file->properties();
     tags.Title = firstValue(map, "TITLE");
@@ -114,6 +114,18 @@ std::optional<FormatTags> FormatTagFile::Read(const QString &path)
         tags.Channels = audio->channels();
     }
     return tags;
+}
+
+} // namespace
+
+std::optional<FormatTags> FormatTagFile::Read(const QString &path)
+{
+    return readTags(path, true);
+}
+
+std::optional<FormatTags> FormatTagFile::ReadFields(const QString &path)
+{
+    return readTags(path, false);
 }
 
 QString FormatTagFile::Write(const QString &path, const FormatTags &values)

@@ -15,6 +15,9 @@ public:
     // The file's fields and figures; none when the file cannot be opened at all. A file that
     // opens but that TagLib cannot make sense of reads as not readable.
     static std::optional<FormatTags> Read(const QString &path);
+    // As Read, without the codec's figures (they stay 0): the library keeps none of them, and
+    // the audio properties are a good part of the cost of reading a small file.
+    static std::optional<FormatTags> ReadFields(const QString &path);
 
     // Writes the eight text fields (an empty one is removed); "" on success, else the reason.
     static QString Write(const QString &path, const FormatTags &values);
