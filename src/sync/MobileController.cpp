@@ -240,9 +240,14 @@ bool MobileController::StopSyncAndThen(std::function<void()> then)
     askingToStop_ = true;
     const bool stop = askStopSync();
     askingToStop_ = false;
-    // The sync may have ended on its own while the question was open.
-    if (!stop || !engine_->Running())
+    if (!stop)
         return false;
+    // The sync may have ended on its own while the question was open: the user still asked
+    // to quit.
+    if (!engine_->Running()) {
+        QTimer::singleShot(0, this, std::move(then));
+        return true;
+    }
     afterSync_ = std::move(then);
     sync_->setQuiet(true);
     engine_->Cancel();

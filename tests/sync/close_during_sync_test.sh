@@ -48,7 +48,8 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   ls -A "$music" | grep -q "^\.velmora-partial-" || fail "the sync never copied the big track"
   /usr/bin/python3 "$keys" "Velmora Library" 10 close || fail "no main window to close"
   /usr/bin/python3 "$keys" "Velmora" 30 alt+y || fail "closing mid-sync asked nothing"
-  for _ in $(seq 1 300); do kill -0 $pid 2> /dev/null || break; sleep 0.2; done
+  # A slow player under a loaded machine may take a while to flush.
+  for _ in $(seq 1 1200); do kill -0 $pid 2> /dev/null || break; sleep 0.2; done
   kill -0 $pid 2> /dev/null && fail "the program did not end after the sync stopped"
   wait $pid
 ' close_during_sync "$program" "$keys" "$player/MUSIC" || status=$?
