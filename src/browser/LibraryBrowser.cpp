@@ -201,7 +201,8 @@ SelectionScan LibraryBrowser::scanFor(const QString &tArtist, const QString &tAl
                                       SelectionScan::Want want)
 {
     const TrackFilter filter(tArtist, tAlbum);
-    if (filter.NamesOneArtist())
+    // The index leaves out entries without an album artist.
+    if (filter.NamesOneArtist() && !tArtist.isEmpty())
         return SelectionScan(artistIndex_.EntriesOf(tArtist, db_), profile_, filter, want);
     return SelectionScan(db_, profile_, filter, want);
 }
