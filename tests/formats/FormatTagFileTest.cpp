@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -43,6 +44,16 @@ TEST_P(FormatTagFileTest, ReadsTheFieldsTheLibraryTakes)
     EXPECT_NEAR(tags->Length, AudioKit::read(file()).value(QStringLiteral("length")).toDouble(), 0.05);
     EXPECT_EQ(tags->SampleRate, GetParam().sampleRate);
     EXPECT_GT(tags->BitRate, 0);
+
+    // The library's read takes the same fields without the audio figures.
+    const std::optional<FormatTags> fields = FormatTagFile::ReadFields(file());
+    ASSERT_TRUE(fields);
+    EXPECT_EQ(fields->readable, tags->readable);
+    EXPECT_EQ(fields->tagged, tags->tagged);
+    EXPECT_EQ((QStringList{fields->Title, fields->Artist, fields->AlbumArtist, fields->Album,
+                           fields->TrackNumber, fields->DiscNumber, fields->Year, fields->Genre}),
+              (QStringList{tags->Title, tags->Artist, tags->AlbumArtist, tags->Album,
+                           tags->TrackNumber, tags->DiscNumber, tags->Year, tags->Genre}));
 }
 
 TEST_P(FormatTagFileTest, WritesTheFieldsBackAndKeepsTheFilesModeAndTimes)
@@ -93,6 +104,10 @@ TEST(FormatTagFile, DamagedAndMissingFiles)
     EXPECT_FALSE(tags->readable);
     EXPECT_FALSE(tags->tagged);
     EXPECT_FALSE(FormatTagFile::Read(dir.filePath(QStringLiteral("gone.flac"))));
+    const std::optional<FormatTags> fields = FormatTagFile::ReadFields(broken);
+    ASSERT_TRUE(fields);
+    EXPECT_FALSE(fields->readable);
+    EXPECT_FALSE(FormatTagFile::ReadFields(dir.filePath(QStringLiteral("gone.flac"))));
 
     FormatTags values;
     values.Title = QStringLiteral("x");
