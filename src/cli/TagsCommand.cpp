@@ -2,6 +2,7 @@
 
 #include "formats/AudioFormat.h"
 #include "formats/FormatTagFile.h"
+#include "formats/Id3FieldsOf.h"
 #include "library/FileExtension.h"
 #include "tags/GenreTable.h"
 #include "tags/Id3Tag.h"
@@ -146,30 +147,13 @@ bool readThroughTagLib(const QString &file)
     return IsTagLibFormat(AudioFormatOfExtension(ExtensionOfPath(file)));
 }
 
-// The library's fields of a TagLib file as the MP3 engine names them.
-Id3Fields fieldsOf(const FormatTags &tags)
-{
-    Id3Fields fields;
-    const auto utf8 = [](const QString &text) { return text.toStdString(); };
-    fields.Title = utf8(tags.Title);
-    fields.Artist = utf8(tags.Artist);
-    fields.Band = utf8(tags.AlbumArtist);
-    fields.Album = utf8(tags.Album);
-    fields.Year = utf8(tags.Year);
-    fields.TrackNumber = utf8(tags.TrackNumber);
-    fields.DiscNumber = utf8(tags.DiscNumber);
-    fields.Genre = utf8(tags.Genre);
-    fields.GenreID = tags.Genre.isEmpty() ? GenreTable::kNone : GenreTable::idOf(fields.Genre);
-    return fields;
-}
-
 std::string formatTagsJson(const QString &file, const FormatTags &tags)
 {
     FileFacts facts;
     facts.samplingRate = tags.SampleRate;
     facts.bitRate = tags.BitRate;
     facts.length = tags.Length;
-    return tagsJson(file.toStdString(), fieldsOf(tags), facts);
+    return tagsJson(file.toStdString(), Id3FieldsOf(tags), facts);
 }
 
 // A file the engine would read as empty only because it can't be read at all.
@@ -268,7 +252,7 @@ QString changeFormatTags(const QString &file, const TagsRequest &request)
     std::optional<FormatTags> tags = FormatTagFile::Read(file);
     if (!tags || !tags->readable)
         return QStringLiteral("cannot read the tags of %1").arg(file);
-    Id3Fields fields = fieldsOf(*tags);
+    Id3Fields fields = Id3FieldsOf(*tags);
     const Id3Fields before = fields;
     for (const QString &assignment : request.assignments) {
         const QString error = assign(fields, assignment);

@@ -1,6 +1,7 @@
 #include "ConvertedCache.h"
 
 #include "formats/FormatTagFile.h"
+#include "formats/Id3FieldsOf.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
 #include "tags/Id3Tag.h"
@@ -21,15 +22,7 @@ QString writeTags(const QString &file, ConversionTarget target, const FormatTags
     if (target != ConversionTarget::Mp3)
         return FormatTagFile::Write(file, tags);
     Id3Tag tag(FileSystemName::Encode(file).toStdString());
-    const auto utf8 = [](const QString &text) { return text.toStdString(); };
-    tag.Title = utf8(tags.Title);
-    tag.Artist = utf8(tags.Artist);
-    tag.Band = utf8(tags.AlbumArtist);
-    tag.Album = utf8(tags.Album);
-    tag.TrackNumber = utf8(tags.TrackNumber);
-    tag.DiscNumber = utf8(tags.DiscNumber);
-    tag.Year = utf8(tags.Year);
-    tag.Genre = utf8(tags.Genre);
+    static_cast<Id3Fields &>(tag) = Id3FieldsOf(tags);
     const TagWriteResult result = tag.UpdateID3Tags();
     return result.ok ? QString() : QString::fromStdString(result.error);
 }
