@@ -345,8 +345,11 @@ void MainWindow::LoadMobileLibrary()
 
 void MainWindow::PruneLibrary()
 {
-    if (databaseRead_)
-        session_.PruneLibrary(libraryViews(), *this, yieldToEvents);
+    if (!databaseRead_)
+        return;
+    session_.PruneLibrary(libraryViews(), *this, yieldToEvents);
+    // The selection's size was worked out before the prune knew the files' sizes.
+    UpdateRmtStats();
 }
 
 void MainWindow::ScanMediaFolders()

@@ -305,6 +305,12 @@ void LibraryBrowser::RefreshLibraryView()
         AlbumClicked(albums_.Selected()->Key);
 }
 
+void LibraryBrowser::SizesKnown()
+{
+    model_.ColumnChanged(TrackRow::FileSize);
+    FitColumns();
+}
+
 void LibraryBrowser::TrackClicked(int row)
 {
     const std::optional<bool> enabled = PlayRule::ForRow(db_, profile_, model_.KeyAt(row));

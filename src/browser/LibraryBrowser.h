@@ -38,6 +38,7 @@ public:
     void RemoveTrackRow(const QString &key) override;
     void TrackAdded(const TrackInfo &track) override;
     void RefreshLibraryView() override;
+    void SizesKnown() override;
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();

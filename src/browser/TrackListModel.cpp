@@ -199,6 +199,12 @@ bool TrackListModel::startsWith(const TrackRow &row, int column, QStringView tex
     return rows_.Text(row, column, track).startsWith(text, cs);
 }
 
+void TrackListModel::ColumnChanged(int column)
+{
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::DisplayRole});
+}
+
 void TrackListModel::Clear()
 {
     beginResetModel();

@@ -46,6 +46,8 @@ public:
     // Refreshes the row of the entry after an edit; false when the list has no such row.
     bool UpdateRow(const TrackInfo &track);
     bool RemoveRow(const QString &key);
+    // Every row's text in the column may have changed (the entries changed in the library).
+    void ColumnChanged(int column);
 
     bool Contains(const QString &key) const { return RowOf(key) >= 0; }
     // The row holding the key, or -1.

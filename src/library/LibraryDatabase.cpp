@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QVarLengthArray>
-#include <QSet>
 
 #include <memory>
 #include <optional>
@@ -85,8 +84,6 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
                                                           const std::function<void()> &yield)
 {
     needsWrite_ = true;
-    missingAtRead_.clear();
-    sizesFresh_ = false;
     if (!QFile::exists(path_))
         return ReadResult::Missing;
     QFile file(path_);
@@ -97,11 +94,8 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
     }
     bool recognised = false;
     reading_ = true;
-    const qint64 before = db.Count();
     ReadFrom(file, db, recognised, fixNames, yield);
     reading_ = false;
-    // Sizes were asked of every file just now: the prune that follows need not ask again.
-    sizesFresh_ = before == 0;
     if (file.error() != QFileDevice::NoError) {
         // A read that failed part way (a failing disk): what was read stays loaded, but the
         // file, most of it maybe unread, is not replaced.
@@ -149,10 +143,7 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
         // The next free number is taken before the new entry joins the collection.
         FillFromFields(*track, std::span<const QStringView>(views.data(), static_cast<size_t>(views.size())),
                        db.FreeFileNo(), fixNames, db.Texts());
-        const std::optional<qint64> size = fileSize_ ? fileSize_(track->FileName()) : std::nullopt;
-        if (!size)
-            missingAtRead_.insert(track->FileName());
-        track->FileSize = size.value_or(0);
+        track->FileSize = TrackInfo::kSizeNotAsked;
         db.AddShared(std::move(track));
         yieldNow();
     }
@@ -224,23 +215,21 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
 qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
                                      const std::function<void()> &yield)
 {
-    const bool sizesFresh = sizesFresh_;
-    sizesFresh_ = false;
     if (db.Count() == 0)
         return 0;
     progress.SetCount(0, db.Count());
     TimedYield yieldNow(yield);
     std::vector<QString> marked;
-    for (const TrackInfo &track : db) {
+    for (TrackInfo &track : db) {
         const QString &name = track.FileName();
-        const bool present = sizesFresh ? !missingAtRead_.contains(name)
-                                        : fileSize_ && fileSize_(name).has_value();
-        if (!present || db.FirstWithFile(name) != &track)
+        const std::optional<qint64> size = fileSize_ ? fileSize_(name) : std::nullopt;
+        track.FileSize = size.value_or(0);
+        if (!size || db.FirstWithFile(name) != &track)
             marked.push_back(track.Key);
         progress.IncCount();
         yieldNow();
     }
-    missingAtRead_.clear();
+    views.SizesKnown();
     for (const QString &key : marked) {
         views.RemoveTrackRow(key);
         db.Remove(key);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -33,7 +32,8 @@ public:
 
     const QString &path() const { return path_; }
 
-    // Loads the file's entries into db, yielding after each, then refills the artist view.
+    // Loads the file's entries into db, letting events run, then refills the artist view. The
+    // entries' sizes are not asked yet (kSizeNotAsked): the prune asks them.
     // Names are fixed as the FixNames setting says. A missing file, one that cannot be read or
     // one whose first line is not the version line loads nothing and leaves the views alone;
     // the last two are kept as Db.txt.bak when first replaced.
@@ -51,8 +51,9 @@ public:
 
     // Drops entries whose file has gone and exact repeats of a file name met before (names
     // that differ only in letter case are different files), then writes the file when that
-    // changed the library. Right after the read, the file sizes taken then tell which files
-    // are there: each file is asked once per start-up. Returns the number of entries dropped.
+    // changed the library. The read leaves the files alone, so the window shows the library
+    // at once: here each file is asked once, for its size and whether it is there, and the
+    // views are told when every size is known. Returns the number of entries dropped.
     qint64 PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
                         const std::function<void()> &yield);
 
@@ -86,7 +87,4 @@ private:
     bool backupPending_ = false;
     bool reading_ = false;
     bool needsWrite_ = true;
-    // Set by the read until the prune that follows it: the files found missing then.
-    bool sizesFresh_ = false;
-    QSet<QString> missingAtRead_;
 };

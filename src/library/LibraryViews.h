@@ -20,6 +20,8 @@ public:
     virtual void TrackAdded(const TrackInfo &track) = 0;
     // After an import: select "(ALL MEDIA)" and "(ALL)" and refill the albums and tracks.
     virtual void RefreshLibraryView() {}
+    // Every entry's file size is known now (the start-up check asked them): show them.
+    virtual void SizesKnown() {}
 };
 
 class NullLibraryViews : public LibraryViews {

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 void TrackInfo::setFileName(const QString &name)
@@ -64,14 +65,14 @@ QString TrackInfo::FormatFileSize(qint64 size)
 
 QString TrackInfo::FileSize2() const
 {
-    return FormatFileSize(FileSize);
+    return FileSize == kSizeNotAsked ? QString() : FormatFileSize(FileSize);
 }
 
 qint64 TrackInfo::SizeOnDiskOf(qint64 size, qint64 clusterSize)
 {
     if (clusterSize <= 0)
         clusterSize = 16384;
-    return (size / clusterSize + 1) * clusterSize;
+    return (std::max<qint64>(size, 0) / clusterSize + 1) * clusterSize;
 }
 
 qint64 TrackInfo::SizeOnDisk(qint64 clusterSize) const

@@ -18,7 +18,10 @@ public:
     QString Genre;
     QString Year;
     TrackKey Key;
+    // In bytes; kSizeNotAsked from the library file's load until the start-up check asks the
+    // file, so the window can show the library first.
     qint64 FileSize = 0;
+    static constexpr qint64 kSizeNotAsked = -1;
 
     // The file's full path: the entry's identity. Set through setFileName so the owning
     // collection keeps its file index current.

@@ -73,6 +73,7 @@ private slots:
     void tabOrderFollowsTheDesign();
     void firstStartScansAndListsEveryTrack();
     void resizedWindowAndColumnsComeBackAtTheNextStart();
+    void librarySizesShowOnceTheStartUpCheckAskedThem();
 
 private:
     QTemporaryDir dir_;
@@ -266,6 +267,37 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
     // Columns the user never sized are not pinned: they keep fitting their rows.
     QCOMPARE(SettingsStore::ReadTrackColumnWidths().value(TrackRow::Artist, -1), 0);
     second.hide();
+}
+
+// The library shows before its files are asked; their sizes follow in the same start-up, in
+// a column wide enough for them, and a file that has gone leaves the list.
+void MainWindowTest::librarySizesShowOnceTheStartUpCheckAskedThem()
+{
+    NewUser user;
+    SettingsStore::SetSetting(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
+    const QString song = user.music + QStringLiteral("/song.mp3");
+    {
+        QFile file(song);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(QByteArray(3 * 1024 * 1024 + 12345, 'x')) > 0);
+    }
+    QFile db(QDir(user.dataFolder).filePath(QStringLiteral("Db.txt")));
+    QVERIFY(db.open(QIODevice::WriteOnly));
+    db.write("DBVersion=2\r\n");
+    db.write((song + QStringLiteral("|Rock|Band|Band|Album|2001|01|Song|1|1\r\n")).toUtf8());
+    db.write((user.music + QStringLiteral("/gone.mp3|Rock|Band|Band|Album|2001|02|Gone|1|2\r\n")).toUtf8());
+    db.close();
+
+    MainWindow window(user.dataFolder);
+    QVERIFY(window.Startup());
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(listedFiles(window), QStringList{"song.mp3"});
+    const QString shown = window.TrackView->model()->index(0, TrackRow::FileSize).data().toString();
+    QCOMPARE(shown, TrackInfo::FormatFileSize(QFileInfo(song).size()));
+    QVERIFY(!shown.isEmpty());
+    QVERIFY(window.TrackView->columnWidth(TrackRow::FileSize)
+            >= static_cast<const QAbstractItemView *>(window.TrackView)->sizeHintForColumn(TrackRow::FileSize));
+    window.hide();
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -39,7 +39,9 @@ public:
     void ClearAlbumsAndTracks() override {}
     void RemoveTrackRow(const QString &key) override { removedRows << key; }
     void TrackAdded(const TrackInfo &) override {}
+    void SizesKnown() override { ++sizesKnown; }
     int populated = 0;
+    int sizesKnown = 0;
     QStringList removedRows;
 };
 
@@ -186,12 +188,15 @@ TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
     EXPECT_EQ(views.populated, 0);
 }
 
+// The read leaves the files alone (the window shows the library first); the prune asks each
+// file its size and then tells the views.
 TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheFiles)
 {
     const QString file = media(QStringLiteral("a.mp3"));
     writeAll(dbPath(), ("DBVersion=2\r\n" + file + "|rock|THE BAND|the artist|best OF|1999|3|a song|1|1\r\n").toUtf8());
     Tracks db;
-    openDatabase().ReadDatabase(db, views, QStringLiteral("1"), {});
+    LibraryDatabase database = openDatabase();
+    database.ReadDatabase(db, views, QStringLiteral("1"), {});
     ASSERT_EQ(db.Count(), 1);
     const TrackInfo &t = *db.ItemAt(1);
     EXPECT_EQ(t.Genre, QStringLiteral("rock"));  // genre is taken unchanged
@@ -199,8 +204,16 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     EXPECT_EQ(t.Artist, QStringLiteral("The Artist"));
     EXPECT_EQ(t.Album, QStringLiteral("Best Of"));
     EXPECT_EQ(t.Title, QStringLiteral("A Song"));
-    EXPECT_EQ(t.FileSize, 10);
     EXPECT_EQ(t.Key, QStringLiteral("t1"));
+    EXPECT_EQ(t.FileSize, TrackInfo::kSizeNotAsked);
+    EXPECT_EQ(t.FileSize2(), QString());
+    EXPECT_EQ(views.sizesKnown, 0);
+
+    RecordingProgress progress;
+    database.PruneLibrary(db, views, progress, {});
+    EXPECT_EQ(t.FileSize, 10);
+    EXPECT_EQ(t.FileSize2(), TrackInfo::FormatFileSize(10));
+    EXPECT_EQ(views.sizesKnown, 1);
 }
 
 TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
@@ -304,10 +317,10 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
     reread.ReadDatabase(back, views, kNoFixing, {});
     ASSERT_EQ(back.Count(), 1);
     EXPECT_EQ(FileSystemName::Encode(back.ItemAt(1)->FileName()), raw);
-    EXPECT_EQ(back.ItemAt(1)->FileSize, 10);
     RecordingProgress progress;
     reread.PruneLibrary(back, views, progress, {});
     EXPECT_EQ(back.Count(), 1);
+    EXPECT_EQ(back.ItemAt(1)->FileSize, 10);
     EXPECT_EQ(readAll(dbPath()), written);
 }
 
