@@ -7,15 +7,18 @@
 
 namespace {
 
-std::optional<qint64> librarySize(const QString &path)
+std::optional<LibraryDatabase::FileFacts> libraryFileFacts(const QString &path)
 {
-    return FileSystem::RegularFileSize(path);
+    const std::optional<FileSystem::FileStatus> status = FileSystem::StatusOf(path);
+    if (!status)
+        return std::nullopt;
+    return LibraryDatabase::FileFacts{status->size, status->mtimeNs};
 }
 
 } // namespace
 
 ProgramSession::ProgramSession(QString dataFolder)
-    : database(QDir(dataFolder).filePath(QStringLiteral("Db.txt")), &librarySize),
+    : database(QDir(dataFolder).filePath(QStringLiteral("Db.txt")), LibraryDatabase::FileFactsQuery(&libraryFileFacts)),
       dataFolder_(std::move(dataFolder))
 {
 }

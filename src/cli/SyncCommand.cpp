@@ -72,6 +72,8 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume, dryRun);
     SyncEngine engine(session.db(), session.profile(), *mobile,
                       SyncTarget{volume, LinuxVolumeInfo::instance(), copier}, view, {});
+    // The session's start-up has just asked every library file its size and time.
+    engine.SetLibraryJustChecked(true);
     const SyncResult result = engine.Start(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {
         printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));

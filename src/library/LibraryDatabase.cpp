@@ -24,9 +24,22 @@ constexpr qsizetype kMinimumFields = 8;
 
 } // namespace
 
-LibraryDatabase::LibraryDatabase(QString path, FileSizeQuery fileSize)
-    : path_(std::move(path)), fileSize_(std::move(fileSize))
+LibraryDatabase::LibraryDatabase(QString path, FileFactsQuery fileFacts)
+    : path_(std::move(path)), fileFacts_(std::move(fileFacts))
 {
+}
+
+LibraryDatabase::LibraryDatabase(QString path, FileSizeQuery fileSize)
+    : path_(std::move(path))
+{
+    if (!fileSize)
+        return;
+    fileFacts_ = [fileSize = std::move(fileSize)](const QString &file) -> std::optional<FileFacts> {
+        const std::optional<qint64> size = fileSize(file);
+        if (!size)
+            return std::nullopt;
+        return FileFacts{*size, 0};
+    };
 }
 
 bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
@@ -220,11 +233,14 @@ qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryPro
     progress.SetCount(0, db.Count());
     TimedYield yieldNow(yield);
     std::vector<QString> marked;
+    // Repeats are rare: without any, no entry needs looking up by its name.
+    const bool repeats = db.HasRepeatedNames();
     for (TrackInfo &track : db) {
         const QString &name = track.FileName();
-        const std::optional<qint64> size = fileSize_ ? fileSize_(name) : std::nullopt;
-        track.FileSize = size.value_or(0);
-        if (!size || db.FirstWithFile(name) != &track)
+        const std::optional<FileFacts> facts = fileFacts_ ? fileFacts_(name) : std::nullopt;
+        track.FileSize = facts ? facts->size : 0;
+        track.FileTimeNs = facts ? facts->mtimeNs : 0;
+        if (!facts || (repeats && db.FirstWithFile(name) != &track))
             marked.push_back(track.Key);
         progress.IncCount();
         yieldNow();

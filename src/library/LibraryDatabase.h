@@ -27,7 +27,15 @@ public:
     // The size of a library file; none when the file is not there. The program passes the
     // file system's answer, a test or fuzz target its own.
     using FileSizeQuery = std::function<std::optional<qint64>(const QString &path)>;
+    // The same with the file's modification time, which the check keeps for a sync that
+    // follows at once.
+    struct FileFacts {
+        qint64 size = 0;
+        qint64 mtimeNs = 0;
+    };
+    using FileFactsQuery = std::function<std::optional<FileFacts>(const QString &path)>;
 
+    LibraryDatabase(QString path, FileFactsQuery fileFacts);
     LibraryDatabase(QString path, FileSizeQuery fileSize);
 
     const QString &path() const { return path_; }
@@ -82,7 +90,7 @@ private:
     bool keepBackup();
 
     QString path_;
-    FileSizeQuery fileSize_;
+    FileFactsQuery fileFacts_;
     // The file on disk is not one of ours: keep a copy before the first write replaces it.
     bool backupPending_ = false;
     bool reading_ = false;

@@ -44,6 +44,8 @@ public:
     TrackInfo *ByFile(const QString &fName) const;
     // The first one, or nullptr.
     TrackInfo *FirstWithFile(const QString &fName) const;
+    // Whether any file name is held by more than one record.
+    bool HasRepeatedNames() const { return !sharedNames_.isEmpty(); }
     // One more than the largest file number; 1 when there is none above 0.
     qint64 FreeFileNo() const;
 

@@ -51,6 +51,9 @@ public:
     void Cancel();
     // Where converted tracks are kept ("" for the per-user cache folder).
     void SetConvertedCacheFolder(const QString &folder) { cacheFolder_ = folder; }
+    // The library's files were asked their size and time just before this sync (velmora-cli
+    // starts, checks the library and syncs): the plan takes those answers.
+    void SetLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
 
     bool Running() const { return running_; }
     bool Canceled() const { return canceled_; }
@@ -134,6 +137,7 @@ private:
     std::optional<quint64> playerDevice_;
 
     QString cacheFolder_;
+    bool libraryJustChecked_ = false;
     std::optional<ConvertedCache> cache_;
     std::unique_ptr<ConversionQueue> conversions_;
     std::vector<ConversionQueue::Outcome> converted_;  // finished, not yet copied

@@ -108,12 +108,21 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
             plan.deletions.push_back({files[i].Path(), files[i].size, false});
     };
 
-    // The sources' sizes and times for the quick check, asked folder by folder.
+    // The sources' sizes and times for the quick check, asked folder by folder, unless the
+    // library has just asked them.
+    const auto known = [this](const TrackInfo &track) {
+        return libraryJustChecked_ && track.FileTimeNs != 0 && track.FileSize >= 0;
+    };
     QStringList sources;
     sources.reserve(static_cast<qsizetype>(selection.size()));
     for (const Selected &item : selection)
-        sources.append(item.track && !item.destination.IsEmpty() ? item.track->FileName() : QString());
-    const std::vector<std::optional<FileSystem::FileStatus>> statuses = FileSystem::StatusOfFiles(sources);
+        sources.append(item.track && !item.destination.IsEmpty() && !known(*item.track) ? item.track->FileName()
+                                                                                        : QString());
+    std::vector<std::optional<FileSystem::FileStatus>> statuses = FileSystem::StatusOfFiles(sources);
+    for (size_t k = 0; k < selection.size(); ++k) {
+        if (selection[k].track && known(*selection[k].track))
+            statuses[k] = FileSystem::FileStatus{selection[k].track->FileSize, selection[k].track->FileTimeNs};
+    }
 
     for (size_t k = 0; k < selection.size(); ++k) {
         clock.tick();

@@ -44,6 +44,9 @@ public:
 
     // Where converted tracks are kept; without one, no track is converted.
     void SetConvertedCache(const ConvertedCache *cache) { cache_ = cache; }
+    // The library's files were asked their size and time a moment ago (velmora-cli's
+    // start-up): the quick check takes those answers instead of asking each file again.
+    void SetLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
 
     SyncPlan Build(const std::vector<PlayerFile> &files, const std::vector<Selected> &selection,
                    bool full) const;
@@ -64,4 +67,5 @@ private:
     std::function<bool(const QString &)> mayDelete_;
     std::function<void()> yield_;
     const ConvertedCache *cache_ = nullptr;
+    bool libraryJustChecked_ = false;
 };

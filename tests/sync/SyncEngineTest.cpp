@@ -483,6 +483,36 @@ TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
     }
 }
 
+// velmora-cli checks the library and syncs at once: the plan takes the check's size and
+// time of each track rather than asking again; a track the check never saw is asked.
+TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
+{
+    TrackInfo &seen = track(QStringLiteral("seen.mp3"), 9000, QStringLiteral("S"), QStringLiteral("Seen"));
+    TrackInfo &unseen = track(QStringLiteral("unseen.mp3"), 9000, QStringLiteral("U"), QStringLiteral("Unseen"));
+    select({&seen, &unseen});
+    ASSERT_EQ(engine->Start(false).Copied, 2);
+    // Both sources change after the check, keeping their sizes: only the check's answer for
+    // "seen" says it is as it was.
+    const qint64 checkedTime = mtimeOf(seen.FileName());
+    seen.FileSize = 9000;
+    seen.FileTimeNs = checkedTime;
+    unseen.FileTimeNs = 0;
+    for (const TrackInfo *t : {&seen, &unseen})
+        ASSERT_TRUE(FileSystem::SetModificationTime(t->FileName(), checkedTime + 3600'000'000'000));
+
+    engine->SetLibraryJustChecked(true);
+    const SyncResult checked = engine->Start(false);
+    EXPECT_EQ(checked.Replaced, 1);
+    EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("U - Unseen.mp3"))) - mtimeOf(unseen.FileName())),
+              SyncPlanner::kTimeWindowNs);
+
+    engine->SetLibraryJustChecked(false);
+    const SyncResult asked = engine->Start(false);
+    EXPECT_EQ(asked.Replaced, 1);
+    EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("S - Seen.mp3"))) - mtimeOf(seen.FileName())),
+              SyncPlanner::kTimeWindowNs);
+}
+
 TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
 {
     TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
