@@ -164,7 +164,14 @@ void MobileController::Add()
     // they take: the list shows them once all of that is done, letting events run meanwhile.
     pendingChanges_ = 0;
     adding_ = true;
-    const bool written = library_->Add(keys);
+    // A long selection is added with events running and the selection's controls locked.
+    constexpr qsizetype kLongSelection = 4096;
+    const bool lock = keys.size() > kLongSelection && (!controls_.Add || controls_.Add->isEnabled());
+    if (lock)
+        LockSync(false);
+    const bool written = library_->Add(keys, lock ? yield_ : std::function<void()>());
+    if (lock)
+        LockSync(true);
     adding_ = false;
     // Entries the library only appended (the usual Add) join the end of the list.
     if (pendingChanges_ == 1 && static_cast<size_t>(listed) == static_cast<size_t>(items_.size()))

@@ -3,6 +3,7 @@
 #include "Bytes2Neat.h"
 #include "RemoteDbFile.h"
 #include "device/ActiveProfile.h"
+#include "library/TimedYield.h"
 #include "library/Tracks.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
@@ -208,7 +209,7 @@ double MobileLibrary::SelectionTotal() const
 void MobileLibrary::UpdateRemoteSelection()
 {
     const PlayerStatus &state = player_;
-    const double total = SelectionTotal();
+    const double total = selectionTotal_ = SelectionTotal();
     statsText_ = QLatin1String("Total Selected: ") + Bytes2Neat(total) + QLatin1String(".\r\n");
     if (state.RemoteAvailable)
         statsText_ += QLatin1String("Available Space: ")
@@ -228,17 +229,20 @@ void MobileLibrary::afterChange(bool grew)
 {
     UpdateRmtStats();
     const PlayerStatus &state = player_;
-    if (check_.ValidateStats(SelectionTotal(), state.RemoteTotalSize, state.RemoteAvailable, grew))
+    if (check_.ValidateStats(selectionTotal_, state.RemoteTotalSize, state.RemoteAvailable, grew))
         emit selectionTooLarge();
 }
 
-bool MobileLibrary::Add(const QStringList &trackKeys)
+bool MobileLibrary::Add(const QStringList &trackKeys, const std::function<void()> &yield)
 {
     qsizetype added = 0;
+    TimedYield yieldNow(yield);
     for (const QString &key : trackKeys) {
+        // Looked up afresh after every pause: an entry may have changed meanwhile.
         const TrackInfo *track = db_.Item(key);
         if (track && remoteLib_.Add(track->FileName(), track->Desc()))
             ++added;
+        yieldNow();
     }
     if (added > 0)
         emit entriesChanged();

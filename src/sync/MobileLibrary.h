@@ -58,8 +58,10 @@ public:
     void UpdateRmtStats();
 
     // The buttons. Add takes library keys in view order; Remove takes list keys.
-    // Each returns false when the mobile library file could not be written.
-    bool Add(const QStringList &trackKeys);
+    // Each returns false when the mobile library file could not be written. yield lets
+    // events run now and then while a long selection is added (the caller keeps the
+    // selection's controls locked meanwhile).
+    bool Add(const QStringList &trackKeys, const std::function<void()> &yield = {});
     bool Remove(const QStringList &keys);
     bool RemoveAll();
 
@@ -98,6 +100,8 @@ private:
     MobileSelection remoteLib_;
     SelectionCheck check_;
     QString statsText_;
+    // The selection's size on the player as last worked out for the label.
+    double selectionTotal_ = 0;
     // The file the last ReadRemoteDB read (start-up reads a file once).
     QString lastRead_;
     bool readOnly_ = false;

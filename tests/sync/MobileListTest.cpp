@@ -24,6 +24,7 @@ private slots:
 
     void addTakesWholeRowsOfTheSelectionInViewOrder();
     void longAddAllLetsEventsRunWithTheControlsLocked();
+    void aVeryLongSelectionIsTakenWithEventsRunning();
     void aChangeWhileTheListFillsLeavesTheNewEntries();
 
 private:
@@ -143,6 +144,26 @@ void MobileListTest::longAddAllLetsEventsRunWithTheControlsLocked()
     QCOMPARE(listedKeys(), libraryKeys());
     QCOMPARE(listedKeys().size(), 3000);
     QCOMPARE(controls_.RemoteLib->topLevelItem(2999)->text(0), db_->Item("t3000")->Desc());
+}
+
+// A million rows took seconds in the library before the list filled: events run from the
+// first entry on, with the controls locked.
+void MobileListTest::aVeryLongSelectionIsTakenWithEventsRunning()
+{
+    addRows(5000);
+    qsizetype takenWhenEventsRan = -1;
+    bool locked = false;
+    QTimer::singleShot(0, mobile_, [&] {
+        takenWhenEventsRan = mobile_->library().RemoteLib().Count();
+        locked = !controls_.Add->isEnabled() && !controls_.AddAll->isEnabled() && !controls_.RemoveAll->isEnabled();
+    });
+    mobile_->AddAll();
+    QVERIFY(takenWhenEventsRan >= 0);
+    QVERIFY(takenWhenEventsRan < 5000);
+    QVERIFY(locked);
+    QVERIFY(controls_.AddAll->isEnabled());
+    QCOMPARE(listedKeys(), libraryKeys());
+    QCOMPARE(listedKeys().size(), 5000);
 }
 
 void MobileListTest::aChangeWhileTheListFillsLeavesTheNewEntries()
