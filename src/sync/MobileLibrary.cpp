@@ -198,18 +198,33 @@ bool MobileLibrary::checkRemoteSpaceOnce()
 
 double MobileLibrary::SelectionTotal() const
 {
-    double total = 0;
+    return selectionSize().total;
+}
+
+MobileLibrary::SelectionSize MobileLibrary::selectionSize() const
+{
+    SelectionSize size;
     for (const MobileEntry &entry : remoteLib_.Entries()) {
-        if (const TrackInfo *track = db_.ByFile(entry.Key))
-            total += static_cast<double>(track->SizeOnDisk(player_.ClusterSize));
+        if (const TrackInfo *track = db_.ByFile(entry.Key)) {
+            size.total += static_cast<double>(track->SizeOnDisk(player_.ClusterSize));
+            size.known = size.known && track->FileSize != TrackInfo::kSizeNotAsked;
+        }
     }
-    return total;
+    return size;
 }
 
 void MobileLibrary::UpdateRemoteSelection()
 {
     const PlayerStatus &state = player_;
-    const double total = selectionTotal_ = SelectionTotal();
+    const SelectionSize size = selectionSize();
+    const double total = selectionTotal_ = size.total;
+    // At start-up the files are asked their sizes after the list is read: no figure until then
+    // rather than a wrong one.
+    if (!size.known) {
+        statsText_.clear();
+        emit statsChanged(statsText_);
+        return;
+    }
     statsText_ = QLatin1String("Total Selected: ") + Bytes2Neat(total) + QLatin1String(".\r\n");
     if (state.RemoteAvailable)
         statsText_ += QLatin1String("Available Space: ")

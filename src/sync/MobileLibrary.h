@@ -90,6 +90,13 @@ private:
     // False when the file is missing (the list is kept).
     bool readRemoteDB(const QString &name);
     QString dataFile(const QString &name) const;
+    // The selection's size on the player; not known while some entry's file has not been
+    // asked its size yet (start-up).
+    struct SelectionSize {
+        double total = 0;
+        bool known = true;
+    };
+    SelectionSize selectionSize() const;
 
     Tracks &db_;
     const ActiveProfile &profile_;

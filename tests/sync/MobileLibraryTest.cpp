@@ -108,6 +108,19 @@ TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
               QStringLiteral("Total Selected: 20 Kb.\r\nRemote Drive is Unavailable!"));
 }
 
+// Start-up reads the selection before the library's files are asked their sizes: the label
+// stays empty rather than show a total of nothing, and fills once they are known.
+TEST_F(MobileLibraryTest, LabelWaitsForTheSizesOfTheSelection)
+{
+    player.card().stats.totalBytes = 1048576;
+    a->FileSize = TrackInfo::kSizeNotAsked;
+    ASSERT_TRUE(mobile.Add({a->Key, b->Key}));
+    EXPECT_EQ(mobile.StatsText(), QString());
+    a->FileSize = 5000;
+    mobile.UpdateRmtStats();
+    EXPECT_EQ(mobile.StatsText(), QStringLiteral("Total Selected: 20 Kb.\r\nAvailable Space: 1004 Kb."));
+}
+
 TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
 {
     a->FileSize = 20 * 1024 * 1024;  // 20975616 bytes on disk
