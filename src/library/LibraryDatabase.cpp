@@ -14,6 +14,7 @@
 #include <QVarLengthArray>
 
 #include <memory>
+#include <thread>
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,33 @@ namespace {
 
 // A database line has eight to ten fields; the missing disc and file number read as "".
 constexpr qsizetype kMinimumFields = 8;
+// Files the prune asks about between two chances for events to run.
+constexpr size_t kFactsBatch = 4096;
+// Fewer files than this are asked on the calling thread alone.
+constexpr size_t kSplitAbove = 256;
+
+// Asks about the files on two threads: most of the time goes to the file system, which answers
+// two questions at once nearly as fast as one.
+std::vector<std::optional<LibraryDatabase::FileFacts>> askAbout(const LibraryDatabase::FileFactsQuery &query,
+                                                              const std::vector<QString> &files)
+{
+    std::vector<std::optional<LibraryDatabase::FileFacts>> facts(files.size());
+    if (!query)
+        return facts;
+    const auto ask = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i)
+            facts[i] = query(files[i]);
+    };
+    if (files.size() <= kSplitAbove) {
+        ask(0, files.size());
+        return facts;
+    }
+    const size_t half = files.size() / 2;
+    std::thread other(ask, half, files.size());
+    ask(0, half);
+    other.join();
+    return facts;
+}
 
 } // namespace
 
@@ -235,16 +263,30 @@ qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryPro
     std::vector<QString> marked;
     // Repeats are rare: without any, no entry needs looking up by its name.
     const bool repeats = db.HasRepeatedNames();
-    for (TrackInfo &track : db) {
-        const QString &name = track.FileName();
-        const std::optional<FileFacts> facts = fileFacts_ ? fileFacts_(name) : std::nullopt;
-        track.FileSize = facts ? facts->size : 0;
-        track.FileTimeNs = facts ? facts->mtimeNs : 0;
-        if (!facts || (repeats && db.FirstWithFile(name) != &track))
-            marked.push_back(track.Key);
-        progress.IncCount();
+    std::vector<TrackInfo *> batch;
+    std::vector<QString> names;
+    // A batch is asked about and judged with no events running, so its entries stay put.
+    const auto judge = [&] {
+        const std::vector<std::optional<FileFacts>> facts = askAbout(fileFacts_, names);
+        for (size_t i = 0; i < batch.size(); ++i) {
+            TrackInfo &track = *batch[i];
+            track.FileSize = facts[i] ? facts[i]->size : 0;
+            track.FileTimeNs = facts[i] ? facts[i]->mtimeNs : 0;
+            if (!facts[i] || (repeats && db.FirstWithFile(names[i]) != &track))
+                marked.push_back(track.Key);
+            progress.IncCount();
+        }
+        batch.clear();
+        names.clear();
         yieldNow();
+    };
+    for (TrackInfo &track : db) {
+        batch.push_back(&track);
+        names.push_back(track.FileName());
+        if (batch.size() >= kFactsBatch)
+            judge();
     }
+    judge();
     views.SizesKnown();
     for (const QString &key : marked) {
         views.RemoveTrackRow(key);

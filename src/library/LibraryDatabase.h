@@ -33,6 +33,7 @@ public:
         qint64 size = 0;
         qint64 mtimeNs = 0;
     };
+    // Called from two threads at once: it must not touch shared state unguarded.
     using FileFactsQuery = std::function<std::optional<FileFacts>(const QString &path)>;
 
     LibraryDatabase(QString path, FileFactsQuery fileFacts);

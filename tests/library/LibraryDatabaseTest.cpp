@@ -434,6 +434,37 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(written.count("\r\n"), 4);
 }
 
+// A large library is asked about in batches, split between two threads: every entry gets its
+// own file's answer, whichever half it fell in, and keeps its place.
+TEST_F(DatabaseFolder, PruneOfALargeLibraryGivesEachEntryItsOwnAnswer)
+{
+    constexpr int kEntries = 9000;  // more than one batch, each split in two
+    QByteArray content = "DBVersion=2\r\n";
+    for (int i = 1; i <= kEntries; ++i)
+        content += "/music/" + QByteArray::number(i) + ".mp3|g|x|x|al|y|1|t" + QByteArray::number(i) + "|1|"
+                   + QByteArray::number(i) + "\r\n";
+    writeAll(dbPath(), content);
+    // Every third file has gone; the others are as large as their number.
+    LibraryDatabase database(dbPath(), [](const QString &path) -> std::optional<qint64> {
+        const qint64 number = QFileInfo(path).completeBaseName().toLongLong();
+        return number % 3 == 0 ? std::nullopt : std::optional<qint64>(number);
+    });
+    Tracks db;
+    database.ReadDatabase(db, views, kNoFixing, {});
+    RecordingProgress progress;
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), kEntries / 3);
+    EXPECT_EQ(progress.increments, kEntries);
+    qint64 expected = 0;
+    for (const TrackInfo &t : db) {
+        do
+            ++expected;
+        while (expected % 3 == 0);
+        ASSERT_EQ(t.FileSize, expected) << t.FileName().toStdString();
+        ASSERT_EQ(t.Title, QStringLiteral("t%1").arg(expected));
+    }
+    EXPECT_EQ(expected, kEntries - 1);
+}
+
 // The start-up does not rewrite a file the prune left as it was; a change to the library, or
 // a file that is not yet ours, is written.
 TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
