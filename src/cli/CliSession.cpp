@@ -11,7 +11,7 @@ bool CliSession::HasProfile() const
     return session_ && session_->profile.HasProfile();
 }
 
-QString CliSession::Load()
+QString CliSession::Load(bool keepFileTimes)
 {
     const QString dataFolder = DataFolder::Prepare(context_.home);
     if (dataFolder.isEmpty())
@@ -33,6 +33,7 @@ QString CliSession::Load()
         return QStringLiteral("unknown profile '%1'").arg(session.settings.RemoteProfile);
 
     session.ReadDatabase(views_, {});
+    session.database.KeepFileTimes(keepFileTimes);
     NullLibraryProgress progress;
     session.PruneLibrary(views_, progress, {});
     return QString();

@@ -19,7 +19,8 @@ public:
     CliSession &operator=(const CliSession &) = delete;
 
     // Runs the start-up steps; "" on success, else a one-line reason.
-    QString Load();
+    // keepFileTimes: the library keeps the times its start-up check finds (for a sync).
+    QString Load(bool keepFileTimes = false);
 
     // A device profile is current (the scan and the sync need one).
     bool HasProfile() const;

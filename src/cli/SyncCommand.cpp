@@ -60,7 +60,7 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     }
 
     CliSession session(context);
-    const QString error = session.Load();
+    const QString error = session.Load(true);
     if (!error.isEmpty())
         return cliFail(error);
     if (!session.HasProfile())
@@ -73,7 +73,8 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     SyncEngine engine(session.db(), session.profile(), *mobile,
                       SyncTarget{volume, LinuxVolumeInfo::instance(), copier}, view, {});
     // The session's start-up has just asked every library file its size and time.
-    engine.SetLibraryJustChecked(true);
+    const LibraryDatabase &database = session.core().database;
+    engine.SetCheckedTimes([&database](const TrackInfo &track) { return database.CheckedFileTime(track); });
     const SyncResult result = engine.Start(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {
         printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));

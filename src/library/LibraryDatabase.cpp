@@ -253,9 +253,26 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
     return true;
 }
 
+void LibraryDatabase::keepFileTime(const TrackInfo &track, qint64 mtimeNs)
+{
+    const auto number = static_cast<size_t>(track.Key.Number());
+    if (number >= fileTimes_.size())
+        fileTimes_.resize(number + 1, 0);
+    fileTimes_[number] = mtimeNs;
+}
+
+std::optional<qint64> LibraryDatabase::CheckedFileTime(const TrackInfo &track) const
+{
+    const auto number = static_cast<size_t>(track.Key.Number());
+    if (number >= fileTimes_.size() || fileTimes_[number] == 0)
+        return std::nullopt;
+    return fileTimes_[number];
+}
+
 qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
                                      const std::function<void()> &yield)
 {
+    fileTimes_.clear();
     if (db.Count() == 0)
         return 0;
     progress.SetCount(0, db.Count());
@@ -271,7 +288,8 @@ qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryPro
         for (size_t i = 0; i < batch.size(); ++i) {
             TrackInfo &track = *batch[i];
             track.FileSize = facts[i] ? facts[i]->size : 0;
-            track.FileTimeNs = facts[i] ? facts[i]->mtimeNs : 0;
+            if (keepFileTimes_)
+                keepFileTime(track, facts[i] ? facts[i]->mtimeNs : 0);
             if (!facts[i] || (repeats && db.FirstWithFile(names[i]) != &track))
                 marked.push_back(track.Key);
             progress.IncCount();

@@ -66,6 +66,13 @@ public:
     qint64 PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
                         const std::function<void()> &yield);
 
+    // Whether the prune keeps each file's modification time for a sync that follows at once
+    // (velmora-cli sync); off, the library holds none, which saves 8 bytes an entry.
+    void KeepFileTimes(bool keep) { keepFileTimes_ = keep; }
+    // The entry's file's modification time (ns since the epoch) as the last prune found it;
+    // none when times are not kept or the prune did not ask this entry.
+    std::optional<qint64> CheckedFileTime(const TrackInfo &track) const;
+
     // The file on disk may not hold what the library holds (it is missing, not one of ours,
     // or the prune changed the library since): the next write must not be skipped.
     bool NeedsWrite() const { return needsWrite_; }
@@ -89,6 +96,7 @@ public:
 
 private:
     bool keepBackup();
+    void keepFileTime(const TrackInfo &track, qint64 mtimeNs);
 
     QString path_;
     FileFactsQuery fileFacts_;
@@ -96,4 +104,7 @@ private:
     bool backupPending_ = false;
     bool reading_ = false;
     bool needsWrite_ = true;
+    bool keepFileTimes_ = false;
+    // By key number; 0 when not asked.
+    std::vector<qint64> fileTimes_;
 };

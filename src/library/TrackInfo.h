@@ -22,9 +22,6 @@ public:
     // file, so the window can show the library first.
     qint64 FileSize = 0;
     static constexpr qint64 kSizeNotAsked = -1;
-    // The file's modification time (ns since the epoch) as the start-up check found it; 0 when
-    // it was not asked. A sync in the same breath may take it instead of asking again.
-    qint64 FileTimeNs = 0;
 
     // The file's full path: the entry's identity. Set through setFileName so the owning
     // collection keeps its file index current.

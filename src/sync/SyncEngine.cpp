@@ -107,7 +107,7 @@ SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard) const
                         [&guard](const QString &path) { return guard.MayDelete(path); }, yield_);
     if (profile_.ConvertForPlayer() && cache_)
         planner.SetConvertedCache(&*cache_);
-    planner.SetLibraryJustChecked(libraryJustChecked_);
+    planner.SetCheckedTimes(checkedTimes_);
     return planner.Build(guard.ListFiles(), selection, fullSync_);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CopyCounters.h"
 #include "SyncPlan.h"
+#include "SyncPlanner.h"
 #include "SyncResult.h"
 #include "SyncTarget.h"
 #include "TransferRate.h"
@@ -53,7 +54,7 @@ public:
     void SetConvertedCacheFolder(const QString &folder) { cacheFolder_ = folder; }
     // The library's files were asked their size and time just before this sync (velmora-cli
     // starts, checks the library and syncs): the plan takes those answers.
-    void SetLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
+    void SetCheckedTimes(SyncPlanner::CheckedTimes times) { checkedTimes_ = std::move(times); }
 
     bool Running() const { return running_; }
     bool Canceled() const { return canceled_; }
@@ -137,7 +138,7 @@ private:
     std::optional<quint64> playerDevice_;
 
     QString cacheFolder_;
-    bool libraryJustChecked_ = false;
+    SyncPlanner::CheckedTimes checkedTimes_;
     std::optional<ConvertedCache> cache_;
     std::unique_ptr<ConversionQueue> conversions_;
     std::vector<ConversionQueue::Outcome> converted_;  // finished, not yet copied

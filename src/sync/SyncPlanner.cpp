@@ -110,18 +110,22 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
 
     // The sources' sizes and times for the quick check, asked folder by folder, unless the
     // library has just asked them.
-    const auto known = [this](const TrackInfo &track) {
-        return libraryJustChecked_ && track.FileTimeNs != 0 && track.FileSize >= 0;
-    };
+    std::vector<std::optional<FileSystem::FileStatus>> checked(selection.size());
     QStringList sources;
     sources.reserve(static_cast<qsizetype>(selection.size()));
-    for (const Selected &item : selection)
-        sources.append(item.track && !item.destination.IsEmpty() && !known(*item.track) ? item.track->FileName()
-                                                                                        : QString());
+    for (size_t k = 0; k < selection.size(); ++k) {
+        const Selected &item = selection[k];
+        const bool wanted = item.track && !item.destination.IsEmpty();
+        if (wanted && checkedTimes_ && item.track->FileSize >= 0) {
+            if (const std::optional<qint64> time = checkedTimes_(*item.track))
+                checked[k] = FileSystem::FileStatus{item.track->FileSize, *time};
+        }
+        sources.append(wanted && !checked[k] ? item.track->FileName() : QString());
+    }
     std::vector<std::optional<FileSystem::FileStatus>> statuses = FileSystem::StatusOfFiles(sources);
     for (size_t k = 0; k < selection.size(); ++k) {
-        if (selection[k].track && known(*selection[k].track))
-            statuses[k] = FileSystem::FileStatus{selection[k].track->FileSize, selection[k].track->FileTimeNs};
+        if (checked[k])
+            statuses[k] = checked[k];
     }
 
     for (size_t k = 0; k < selection.size(); ++k) {

@@ -44,9 +44,11 @@ public:
 
     // Where converted tracks are kept; without one, no track is converted.
     void SetConvertedCache(const ConvertedCache *cache) { cache_ = cache; }
-    // The library's files were asked their size and time a moment ago (velmora-cli's
-    // start-up): the quick check takes those answers instead of asking each file again.
-    void SetLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
+    // The times the library's files had when they were asked a moment ago (velmora-cli's
+    // start-up), none for a file not asked: the quick check takes them, with the sizes asked
+    // then, instead of asking each file again.
+    using CheckedTimes = std::function<std::optional<qint64>(const TrackInfo &track)>;
+    void SetCheckedTimes(CheckedTimes times) { checkedTimes_ = std::move(times); }
 
     SyncPlan Build(const std::vector<PlayerFile> &files, const std::vector<Selected> &selection,
                    bool full) const;
@@ -67,5 +69,5 @@ private:
     std::function<bool(const QString &)> mayDelete_;
     std::function<void()> yield_;
     const ConvertedCache *cache_ = nullptr;
-    bool libraryJustChecked_ = false;
+    CheckedTimes checkedTimes_;
 };

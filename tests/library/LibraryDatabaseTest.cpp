@@ -465,6 +465,28 @@ TEST_F(DatabaseFolder, PruneOfALargeLibraryGivesEachEntryItsOwnAnswer)
     EXPECT_EQ(expected, kEntries - 1);
 }
 
+// The times the check finds are kept only when asked for (a sync follows), by entry.
+TEST_F(DatabaseFolder, PruneKeepsTheFilesTimesOnlyWhenAsked)
+{
+    writeAll(dbPath(), "DBVersion=2\r\n/m/1.mp3|g|x|x|al|y|1|a|1|1\r\n/m/2.mp3|g|x|x|al|y|1|b|1|2\r\n");
+    const LibraryDatabase::FileFactsQuery facts = [](const QString &path) -> std::optional<LibraryDatabase::FileFacts> {
+        return LibraryDatabase::FileFacts{100, path.endsWith(QLatin1String("1.mp3")) ? 111 : 222};
+    };
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        LibraryDatabase database(dbPath(), facts);
+        Tracks db;
+        database.ReadDatabase(db, views, kNoFixing, {});
+        database.KeepFileTimes(keep);
+        RecordingProgress progress;
+        database.PruneLibrary(db, views, progress, {});
+        ASSERT_EQ(db.Count(), 2);
+        EXPECT_EQ(database.CheckedFileTime(*db.ItemAt(1)), keep ? std::optional<qint64>(111) : std::nullopt);
+        EXPECT_EQ(database.CheckedFileTime(*db.ItemAt(2)), keep ? std::optional<qint64>(222) : std::nullopt);
+        EXPECT_EQ(db.ItemAt(2)->FileSize, 100);
+    }
+}
+
 // The start-up does not rewrite a file the prune left as it was; a change to the library, or
 // a file that is not yet ours, is written.
 TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)

@@ -494,19 +494,21 @@ TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
     // Both sources change after the check, keeping their sizes: only the check's answer for
     // "seen" says it is as it was.
     const qint64 checkedTime = mtimeOf(seen.FileName());
-    seen.FileSize = 9000;
-    seen.FileTimeNs = checkedTime;
-    unseen.FileTimeNs = 0;
+    const SyncPlanner::CheckedTimes checkedTimes = [&](const TrackInfo &t) -> std::optional<qint64> {
+        if (&t == &seen)
+            return checkedTime;
+        return std::nullopt;
+    };
     for (const TrackInfo *t : {&seen, &unseen})
         ASSERT_TRUE(FileSystem::SetModificationTime(t->FileName(), checkedTime + 3600'000'000'000));
 
-    engine->SetLibraryJustChecked(true);
+    engine->SetCheckedTimes(checkedTimes);
     const SyncResult checked = engine->Start(false);
     EXPECT_EQ(checked.Replaced, 1);
     EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("U - Unseen.mp3"))) - mtimeOf(unseen.FileName())),
               SyncPlanner::kTimeWindowNs);
 
-    engine->SetLibraryJustChecked(false);
+    engine->SetCheckedTimes({});
     const SyncResult asked = engine->Start(false);
     EXPECT_EQ(asked.Replaced, 1);
     EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("S - Seen.mp3"))) - mtimeOf(seen.FileName())),
