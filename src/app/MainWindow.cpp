@@ -21,7 +21,7 @@
 #include "playback/QtMediaPlayer.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "widgets/WindowSize.h"
+#include "platform/WindowSize.h"
 
 #include <QAction>
 #include <QCloseEvent>

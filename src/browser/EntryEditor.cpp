@@ -4,11 +4,11 @@
 #include "EditorTexts.h"
 #include "LibraryBrowser.h"
 #include "MultiEditScan.h"
-#include "widgets/ShownText.h"
-#include "widgets/WindowSize.h"
-#include "widgets/WrappedLabel.h"
 #include "device/ActiveProfile.h"
 #include "library/Tracks.h"
+#include "platform/ShownText.h"
+#include "platform/WindowSize.h"
+#include "platform/WrappedLabel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
