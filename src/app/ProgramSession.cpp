@@ -52,9 +52,10 @@ LibraryDatabase::ReadResult ProgramSession::ReadDatabase(LibraryViews &views,
 }
 
 void ProgramSession::PruneLibrary(LibraryViews &views, LibraryProgress &progress,
-                                  const std::function<void()> &yield)
+                                  const std::function<void()> &yield,
+                                  const LibraryDatabase::KnownPresence &known)
 {
-    database.PruneLibrary(Db, views, progress, yield);
+    database.PruneLibrary(Db, views, progress, yield, known);
 }
 
 bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDrive)

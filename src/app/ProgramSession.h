@@ -34,7 +34,8 @@ public:
     bool ApplyProfile();
     LibraryDatabase::ReadResult ReadDatabase(LibraryViews &views, const std::function<void()> &yield);
     void PruneLibrary(LibraryViews &views, LibraryProgress &progress,
-                      const std::function<void()> &yield);
+                      const std::function<void()> &yield,
+                      const LibraryDatabase::KnownPresence &known = {});
 
     // Records a profile choice in the settings (not saved) and makes the profile current
     // for that player; false for an unknown key, which leaves the profile in force.

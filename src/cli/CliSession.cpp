@@ -11,9 +11,22 @@ bool CliSession::HasProfile() const
     return session_ && session_->profile.HasProfile();
 }
 
+QString CliSession::DataFolderPath() const
+{
+    return DataFolder::Prepare(context_.home);
+}
+
 QString CliSession::Load(bool keepFileTimes)
 {
-    const QString dataFolder = DataFolder::Prepare(context_.home);
+    QString error = Read(keepFileTimes);
+    if (error.isEmpty())
+        Prune();
+    return error;
+}
+
+QString CliSession::Read(bool keepFileTimes)
+{
+    const QString dataFolder = DataFolderPath();
     if (dataFolder.isEmpty())
         return QStringLiteral("the data folder cannot be created");
     session_ = std::make_unique<ProgramSession>(dataFolder);
@@ -34,7 +47,11 @@ QString CliSession::Load(bool keepFileTimes)
 
     session.ReadDatabase(views_, {});
     session.database.KeepFileTimes(keepFileTimes);
-    NullLibraryProgress progress;
-    session.PruneLibrary(views_, progress, {});
     return QString();
+}
+
+void CliSession::Prune(const LibraryDatabase::KnownPresence &known)
+{
+    NullLibraryProgress progress;
+    session_->PruneLibrary(views_, progress, {}, known);
 }

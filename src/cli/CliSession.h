@@ -21,6 +21,12 @@ public:
     // Runs the start-up steps; "" on success, else a one-line reason.
     // keepFileTimes: the library keeps the times its start-up check finds (for a sync).
     QString Load(bool keepFileTimes = false);
+    // The same but for the check of the library's files, which Prune then runs.
+    QString Read(bool keepFileTimes = false);
+    void Prune(const LibraryDatabase::KnownPresence &known = {});
+
+    // The data folder the session reads, made when missing; "" when it cannot be made.
+    QString DataFolderPath() const;
 
     // A device profile is current (the scan and the sync need one).
     bool HasProfile() const;

@@ -2,10 +2,16 @@
 
 #include "CliSession.h"
 #include "discovery/FileTagSource.h"
+#include "discovery/FolderWalk.h"
+#include "discovery/ListedFiles.h"
 #include "discovery/MediaScanner.h"
 #include "library/LibraryProgress.h"
 
+#include <QDir>
 #include <QFileInfo>
+
+#include <future>
+#include <vector>
 
 int runScanCommand(CliContext &context, const QStringList &args)
 {
@@ -20,17 +26,36 @@ int runScanCommand(CliContext &context, const QStringList &args)
     }
 
     CliSession session(context);
-    const QString error = session.Load();
+    const QString dataFolder = session.DataFolderPath();
+    const MediaFoldersFile mediaFolders(QDir(dataFolder).filePath(QStringLiteral("MediaFolders.txt")));
+    const QStringList roots = !folders.isEmpty() || dataFolder.isEmpty()
+                                  ? folders
+                                  : MediaScanner::UsableFolders(mediaFolders);
+    // The trees are listed while the library loads: one waits on the disk, the other mostly
+    // not. The listings then tell the check of the library which files are still there.
+    std::future<std::vector<FolderWalk>> listing = std::async(std::launch::async, [roots] {
+        std::vector<FolderWalk> walks;
+        for (const QString &root : roots) {
+            walks.emplace_back(root, true);
+            walks.back().List();
+        }
+        return walks;
+    });
+    const QString error = session.Read();
+    std::vector<FolderWalk> walks = listing.get();
     if (!error.isEmpty())
         return cliFail(error);
     if (!session.HasProfile())
         return cliFail(QStringLiteral("scan: no device profile chosen (use --profile KEY)"));
 
+    ListedFiles listed;
+    for (const FolderWalk &walk : walks)
+        listed.Add(walk);
     FileTagSource tags;
     NullLibraryProgress progress;
     MediaScanner scanner(session.db(), session.database(), session.views(), progress, tags,
-                         session.profile(), session.core().settings.FixNames,
-                         session.core().DataFile(QStringLiteral("MediaFolders.txt")), {});
+                         session.profile(), session.core().settings.FixNames, mediaFolders.path(), {});
+    scanner.UseListed(std::move(walks));
     if (folders.isEmpty()) {
         scanner.ReadMediaFolders();
     } else {
@@ -38,6 +63,7 @@ int runScanCommand(CliContext &context, const QStringList &args)
             scanner.QueueFolder(folder);
         scanner.ProcessFolderQueue();
     }
+    session.Prune([&listed](const QString &path) { return listed.Holds(path); });
     if (session.database().NeedsWrite() && !session.database().WriteDatabase(session.db()))
         return cliFail(QStringLiteral("scan: cannot write %1").arg(session.database().path()));
     cliOut(QStringLiteral("scanned %1 files, added %2 entries, library holds %3 entries")

@@ -6,6 +6,8 @@
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
 
+#include <algorithm>
+
 MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
                            LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
                            const QString &fixNames, const QString &mediaFoldersPath,
@@ -34,17 +36,33 @@ MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &
 
 void MediaScanner::AddMedia(const QString &sDir)
 {
-    DSearch.Search(sDir, MediaIntake::AudioCode());
+    const auto walk = std::find_if(listed_.begin(), listed_.end(),
+                                   [&sDir](const FolderWalk &listed) { return listed.root() == sDir; });
+    if (walk == listed_.end()) {
+        DSearch.Search(sDir, MediaIntake::AudioCode());
+        return;
+    }
+    FolderWalk taken = std::move(*walk);
+    listed_.erase(walk);
+    DSearch.Search(std::move(taken), MediaIntake::AudioCode());
+}
+
+QStringList MediaScanner::UsableFolders(const MediaFoldersFile &file)
+{
+    QStringList usable;
+    for (const QString &folder : file.Read()) {
+        if (MediaRoutines::FolderIsUsable(folder))
+            usable << folder;
+    }
+    return usable;
 }
 
 void MediaScanner::ReadMediaFolders()
 {
     if (!mediaFolders_.exists())
         return;
-    for (const QString &folder : mediaFolders_.Read()) {
-        if (MediaRoutines::FolderIsUsable(folder))
-            queue_.QueueFolder(folder);
-    }
+    for (const QString &folder : UsableFolders(mediaFolders_))
+        queue_.QueueFolder(folder);
     ProcessFolderQueue();
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class ActiveProfile;
 class LibraryDatabase;
@@ -35,6 +36,11 @@ public:
     // Queues every usable folder of MediaFolders.txt and runs the queue (even inside a
     // running one: the two share the queue).
     void ReadMediaFolders();
+    // The folders of the file that can be scanned, in the file's order.
+    static QStringList UsableFolders(const MediaFoldersFile &file);
+    // Trees listed ahead (on another thread while the library loaded): the scan of a folder
+    // with the same root reports from its walk instead of listing the tree again.
+    void UseListed(std::vector<FolderWalk> walks) { listed_ = std::move(walks); }
     void QueueFolder(const QString &fName) { queue_.QueueFolder(fName); }
     // Scans queued folders one by one until the queue is empty.
     void ProcessFolderQueue();
@@ -69,6 +75,7 @@ private:
     FolderQueue queue_;
     std::function<void()> yield_;
     TimedYield yieldByTime_{yield_};
+    std::vector<FolderWalk> listed_;
     int runDepth_ = 0;
     qint64 filesSeen_ = 0;
     qint64 entriesAdded_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FolderWalk.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -30,6 +32,8 @@ public:
     // folder has been visited. Searches may nest (an event handler may start another); each
     // keeps its own folder list.
     void Search(const QString &dr, const QString &rCode);
+    // The same over a tree already listed (FolderWalk::List), with the walk's own link rule.
+    void Search(FolderWalk walk, const QString &rCode);
 
     // Stops the file listing of the search in progress (and of any it is nested in): the
     // remaining folders still get their start and end events, but no further file is
@@ -39,13 +43,6 @@ public:
     // The number of folders of the latest search.
     qint64 DirCountValue() const { return dirCount_; }
 
-    // The folders below path, each followed by its own subfolders, the listing of a folder
-    // finished before any of its subfolders is entered. Exposed for tests.
-    QStringList ListSubDirs(const QString &path);
-
-    // "path/name" without doubling a separator that path already ends with.
-    static QString Join(const QString &path, const QString &name);
-
 signals:
     void File(const QString &fCode, const QString &fName);
     void DirCount(qint64 dCount);
@@ -53,10 +50,7 @@ signals:
     void DirectoryEnd(const QString &dName);
 
 private:
-    struct Walk;
-    QStringList subfolders(const QString &path, Walk &walk) const;
-    QStringList listSubDirs(const QString &path, Walk &walk);
-    void listFiles(const QString &dir, const QString &rCode, quint64 epoch, Walk &walk);
+    void listFiles(const QString &dir, const QString &rCode, quint64 epoch, FolderWalk &walk);
 
     std::function<void()> yield_;
     bool followSymlinks_ = true;

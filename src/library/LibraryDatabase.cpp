@@ -52,6 +52,29 @@ std::vector<std::optional<LibraryDatabase::FileFacts>> askAbout(const LibraryDat
 
 } // namespace
 
+std::vector<std::optional<LibraryDatabase::FileFacts>>
+LibraryDatabase::factsOf(const std::vector<QString> &files, const KnownPresence &known) const
+{
+    if (!known)
+        return askAbout(fileFacts_, files);
+    std::vector<std::optional<FileFacts>> facts(files.size());
+    std::vector<size_t> unknown;
+    std::vector<QString> toAsk;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::optional<bool> there = known(files[i]);
+        if (!there) {
+            unknown.push_back(i);
+            toAsk.push_back(files[i]);
+        } else if (*there) {
+            facts[i] = FileFacts{TrackInfo::kSizeNotAsked, 0};
+        }
+    }
+    const std::vector<std::optional<FileFacts>> asked = askAbout(fileFacts_, toAsk);
+    for (size_t j = 0; j < unknown.size(); ++j)
+        facts[unknown[j]] = asked[j];
+    return facts;
+}
+
 LibraryDatabase::LibraryDatabase(QString path, FileFactsQuery fileFacts)
     : path_(std::move(path)), fileFacts_(std::move(fileFacts))
 {
@@ -270,7 +293,7 @@ std::optional<qint64> LibraryDatabase::CheckedFileTime(const TrackInfo &track) c
 }
 
 qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                                     const std::function<void()> &yield)
+                                     const std::function<void()> &yield, const KnownPresence &known)
 {
     fileTimes_.clear();
     if (db.Count() == 0)
@@ -284,7 +307,7 @@ qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryPro
     std::vector<QString> names;
     // A batch is asked about and judged with no events running, so its entries stay put.
     const auto judge = [&] {
-        const std::vector<std::optional<FileFacts>> facts = askAbout(fileFacts_, names);
+        const std::vector<std::optional<FileFacts>> facts = factsOf(names, known);
         for (size_t i = 0; i < batch.size(); ++i) {
             TrackInfo &track = *batch[i];
             track.FileSize = facts[i] ? facts[i]->size : 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <vector>
 
 class LibraryProgress;
 class TextPool;
@@ -63,8 +64,12 @@ public:
     // changed the library. The read leaves the files alone, so the window shows the library
     // at once: here each file is asked once, for its size and whether it is there, and the
     // views are told when every size is known. Returns the number of entries dropped.
+    // known, when set, tells of files a folder listing has just shown (true: there, false:
+    // gone); only the files it has no answer for are asked, and those it says are there keep
+    // their size unasked.
+    using KnownPresence = std::function<std::optional<bool>(const QString &path)>;
     qint64 PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                        const std::function<void()> &yield);
+                        const std::function<void()> &yield, const KnownPresence &known = {});
 
     // Whether the prune keeps each file's modification time for a sync that follows at once
     // (velmora-cli sync); off, the library holds none, which saves 8 bytes an entry.
@@ -96,6 +101,9 @@ public:
 
 private:
     bool keepBackup();
+    // What the prune knows of each file: from known where it tells, else asked.
+    std::vector<std::optional<FileFacts>> factsOf(const std::vector<QString> &files,
+                                                  const KnownPresence &known) const;
     void keepFileTime(const TrackInfo &track, qint64 mtimeNs);
 
     QString path_;

@@ -64,7 +64,7 @@ std::optional<struct stat> statOf(const QByteArray &path, Symlinks links)
 // The kind of a directory entry, asking the file system only when readdir does not tell.
 enum class Kind { Folder, File, LinkedFolder, LinkedFile, Other };
 
-Kind kindOf(const QByteArray &path, unsigned char type, bool listLinks)
+Kind kindOf(const QByteArray &folder, const QByteArray &name, unsigned char type, bool listLinks)
 {
     if (type == DT_DIR)
         return Kind::Folder;
@@ -74,6 +74,7 @@ Kind kindOf(const QByteArray &path, unsigned char type, bool listLinks)
         return Kind::Other;
     if (type != DT_LNK && type != DT_UNKNOWN)
         return Kind::Other;
+    const QByteArray path = folder + name;
     struct stat own {};
     if (::lstat(path.constData(), &own) != 0)
         return Kind::Other;
@@ -163,7 +164,7 @@ FolderListing ListFolder(const QString &folder, bool listLinks)
         if (name.startsWith('.'))
             continue;
         const QString decoded = FileSystemName::Decode(name);
-        switch (kindOf(prefix + name, entry->d_type, listLinks)) {
+        switch (kindOf(prefix, name, entry->d_type, listLinks)) {
         case Kind::Folder:
             listing.folders << decoded;
             break;
@@ -183,6 +184,7 @@ FolderListing ListFolder(const QString &folder, bool listLinks)
     for (QStringList *names : {&listing.folders, &listing.files, &listing.linkedFolders,
                                &listing.linkedFiles})
         std::sort(names->begin(), names->end());
+    listing.complete = true;
     return listing;
 }
 

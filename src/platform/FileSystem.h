@@ -37,12 +37,14 @@ int FolderListError(const QString &folder);
 // The visible (not starting with ".") folders and regular files of a folder, each list
 // sorted by name. Links that lead to a folder or a regular file are listed apart, and only
 // when listLinks is set. A folder that cannot be listed, or whose listing fails part way (a
-// failing disk, a card pulled out), counts as empty.
+// failing disk, a card pulled out), counts as empty and is not complete.
 struct FolderListing {
     QStringList folders;
     QStringList files;
     QStringList linkedFolders;
     QStringList linkedFiles;
+    // The folder was read to its end: a name missing from it is not in the folder.
+    bool complete = false;
 };
 FolderListing ListFolder(const QString &folder, bool listLinks);
 

@@ -85,7 +85,7 @@ TEST_F(ScanCommand, ScansNamedFoldersWritesTheLibraryAndCountsWhatItSaw)
     EXPECT_EQ(r.out, QStringLiteral("scanned 2 files, added 0 entries, library holds 3 entries"));
 }
 
-TEST_F(ScanCommand, WithoutFoldersScansTheMediaFoldersListAfterThePrunePass)
+TEST_F(ScanCommand, WithoutFoldersScansTheMediaFoldersListAndDropsGoneFiles)
 {
     file(QStringLiteral("x/kept.mp3"));
     const QString gone = file(QStringLiteral("x/gone.mp3"));
@@ -99,6 +99,34 @@ TEST_F(ScanCommand, WithoutFoldersScansTheMediaFoldersListAfterThePrunePass)
     EXPECT_EQ(r.out, QStringLiteral("scanned 1 files, added 1 entries, library holds 2 entries"));
     EXPECT_FALSE(db().contains("gone.mp3"));
     EXPECT_TRUE(db().contains("new.mp3"));
+}
+
+// A rescan takes the media folders' listings as the word on which files are still there,
+// but a name a listing does not show as a plain file (a link, a hidden file) is asked about.
+TEST_F(ScanCommand, RescanDropsWhatTheListingsMissAndKeepsLinksAndHiddenFiles)
+{
+    const QString kept = file(QStringLiteral("m/kept.mp3"));
+    const QString hidden = file(QStringLiteral("m/.hidden.mp3"));
+    const QString real = file(QStringLiteral("elsewhere/real.mp3"));
+    file(QStringLiteral("m/sub/other.mp3"));
+    const QString link = music(QStringLiteral("m/link.mp3"));
+    ASSERT_TRUE(QFile::link(real, link));
+    QByteArray lines = "DBVersion=2\r\n";
+    int number = 0;
+    for (const QString &path : {kept, hidden, link, music(QStringLiteral("m/gone.mp3")),
+                                music(QStringLiteral("m/sub/gone.mp3")), music(QStringLiteral("m/nofolder/gone.mp3"))})
+        lines += (path + QStringLiteral("|g|x|x|al|y|1|t|1|%1\r\n").arg(++number)).toUtf8();
+    writeHomeFile(QStringLiteral("Db.txt"), lines);
+    // A trailing separator names the folder as the user typed it in.
+    writeHomeFile(QStringLiteral("MediaFolders.txt"), (music(QStringLiteral("m/")) + "\r\n").toUtf8());
+
+    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("scanned 2 files, added 1 entries, library holds 4 entries"));
+    const QByteArray written = db();
+    EXPECT_FALSE(written.contains("gone.mp3"));
+    for (const QString &path : {kept, hidden, link, music(QStringLiteral("m/sub/other.mp3"))})
+        EXPECT_TRUE(written.contains(path.toUtf8())) << path.toStdString();
 }
 
 TEST_F(ScanCommand, OlderDatabaseIsKeptAsBackup)

@@ -204,8 +204,8 @@ TEST(SearchDir, VeryDeepTreeIsWalkedWithoutRecursion)
 
 TEST(SearchDir, JoinDoesNotDoubleARootSeparator)
 {
-    EXPECT_EQ(SearchDir::Join(QStringLiteral("/"), QStringLiteral("music")), QStringLiteral("/music"));
-    EXPECT_EQ(SearchDir::Join(QStringLiteral("/m"), QStringLiteral("a")), QStringLiteral("/m/a"));
+    EXPECT_EQ(FolderWalk::Join(QStringLiteral("/"), QStringLiteral("music")), QStringLiteral("/music"));
+    EXPECT_EQ(FolderWalk::Join(QStringLiteral("/m"), QStringLiteral("a")), QStringLiteral("/m/a"));
 }
 
 } // namespace

@@ -487,6 +487,38 @@ TEST_F(DatabaseFolder, PruneKeepsTheFilesTimesOnlyWhenAsked)
     }
 }
 
+// What a folder listing has just shown is taken as it is: only the files it cannot tell
+// about are asked, and one it shows gone is dropped without asking.
+TEST_F(DatabaseFolder, PruneAsksOnlyAboutFilesTheListingCannotTell)
+{
+    writeAll(dbPath(), "DBVersion=2\r\n/m/listed.mp3|g|x|x|al|y|1|a|1|1\r\n/m/gone.mp3|g|x|x|al|y|1|b|1|2\r\n"
+                       "/o/asked.mp3|g|x|x|al|y|1|c|1|3\r\n/o/missing.mp3|g|x|x|al|y|1|d|1|4\r\n");
+    QStringList asked;
+    LibraryDatabase database(dbPath(), [&asked](const QString &path) -> std::optional<LibraryDatabase::FileFacts> {
+        asked << path;
+        if (path.endsWith(QLatin1String("missing.mp3")))
+            return std::nullopt;
+        return LibraryDatabase::FileFacts{100, 1};
+    });
+    Tracks db;
+    database.ReadDatabase(db, views, kNoFixing, {});
+    const LibraryDatabase::KnownPresence known = [](const QString &path) -> std::optional<bool> {
+        if (path.startsWith(QLatin1String("/m/")))
+            return path.endsWith(QLatin1String("listed.mp3"));
+        return std::nullopt;
+    };
+    RecordingProgress progress;
+    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}, known), 2);
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("/o/asked.mp3"), QStringLiteral("/o/missing.mp3")}));
+    ASSERT_EQ(db.Count(), 2);
+    const TrackInfo *listed = db.ByFile(QStringLiteral("/m/listed.mp3"));
+    const TrackInfo *checked = db.ByFile(QStringLiteral("/o/asked.mp3"));
+    ASSERT_TRUE(listed && checked);
+    EXPECT_EQ(listed->FileSize, TrackInfo::kSizeNotAsked);
+    EXPECT_EQ(checked->FileSize, 100);
+}
+
 // The start-up does not rewrite a file the prune left as it was; a change to the library, or
 // a file that is not yet ours, is written.
 TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
