@@ -1,11 +1,13 @@
 #include "DataFolder.h"
 #include "MainWindow.h"
+#include "platform/HugePageHeap.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
+    HugePageHeap::Enable(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));

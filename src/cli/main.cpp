@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 #include "CliContext.h"
+#include "platform/HugePageHeap.h"
 
 #include <QCoreApplication>
 
@@ -21,6 +22,7 @@ void printHelp()
 
 int main(int argc, char *argv[])
 {
+    HugePageHeap::Enable(argv);
     QCoreApplication app(argc, argv);
     // The same names as the desktop program: one settings file, one cache.
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
