@@ -26,6 +26,14 @@ QString CliSession::Load(bool keepFileTimes)
 
 QString CliSession::Read(bool keepFileTimes)
 {
+    QString error = ReadSettings();
+    if (error.isEmpty())
+        ReadLibrary(keepFileTimes);
+    return error;
+}
+
+QString CliSession::ReadSettings()
+{
     const QString dataFolder = DataFolderPath();
     if (dataFolder.isEmpty())
         return QStringLiteral("the data folder cannot be created");
@@ -44,10 +52,13 @@ QString CliSession::Read(bool keepFileTimes)
     // No profile chosen yet: the commands that need one say so.
     if (!session.ApplyProfile() && !session.settings.RemoteProfile.isEmpty())
         return QStringLiteral("unknown profile '%1'").arg(session.settings.RemoteProfile);
-
-    session.ReadDatabase(views_, {});
-    session.database.KeepFileTimes(keepFileTimes);
     return QString();
+}
+
+void CliSession::ReadLibrary(bool keepFileTimes)
+{
+    session_->ReadDatabase(views_, {});
+    session_->database.KeepFileTimes(keepFileTimes);
 }
 
 void CliSession::Prune(const LibraryDatabase::KnownPresence &known)

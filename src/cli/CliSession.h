@@ -23,6 +23,9 @@ public:
     QString Load(bool keepFileTimes = false);
     // The same but for the check of the library's files, which Prune then runs.
     QString Read(bool keepFileTimes = false);
+    // Read in two steps: the settings and profiles (which name the player), then Db.txt.
+    QString ReadSettings();
+    void ReadLibrary(bool keepFileTimes = false);
     void Prune(const LibraryDatabase::KnownPresence &known = {});
 
     // The data folder the session reads, made when missing; "" when it cannot be made.

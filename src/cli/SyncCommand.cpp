@@ -1,14 +1,19 @@
 #include "SyncCommand.h"
 
 #include "CliSession.h"
+#include "device/ActiveProfile.h"
 #include "MobileCommand.h"
 #include "platform/FileCopier.h"
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/VolumeInfo.h"
 #include "sync/MobileLibrary.h"
+#include "sync/PlayerFolderGuard.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncTarget.h"
 #include "sync/SyncView.h"
+
+#include <future>
+#include <utility>
 
 namespace {
 
@@ -60,11 +65,27 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     }
 
     CliSession session(context);
-    const QString error = session.Load(true);
+    const QString error = session.ReadSettings();
     if (!error.isEmpty())
         return cliFail(error);
     if (!session.HasProfile())
         return cliFail(QStringLiteral("sync: no device profile chosen (use --profile KEY)"));
+
+    // The player's folders are listed while the library loads and its files are checked:
+    // the two wait on different disks.
+    const ActiveProfile &profile = session.profile();
+    const VolumeInfoProvider &volumes = LinuxVolumeInfo::instance();
+    std::future<PlayerListing> listing =
+        std::async(std::launch::async, [&volumes, &db = std::as_const(session.db()),
+                                        drive = profile.RemoteDrive(), audio = profile.AudioTargetPath(),
+                                        video = profile.VideoTargetPath()] {
+            PlayerFolderGuard guard(drive, volumes, db);
+            guard.AddFolder(audio);
+            guard.AddFolder(video);
+            return guard.List();
+        });
+    session.ReadLibrary(true);
+    session.Prune();
 
     const PlayerVolume volume(session.core().DataFolder());
     FileCopier copier;
@@ -75,6 +96,7 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     // The session's start-up has just asked every library file its size and time.
     const LibraryDatabase &database = session.core().database;
     engine.SetCheckedTimes([&database](const TrackInfo &track) { return database.CheckedFileTime(track); });
+    engine.SetPlayerListing(std::move(listing));
     const SyncResult result = engine.Start(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {
         printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));

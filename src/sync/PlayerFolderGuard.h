@@ -28,6 +28,12 @@ struct PlayerFile {
     QString Path() const { return folder + QLatin1Char('/') + name; }
 };
 
+// The files of some taken target folders, listed ahead of a sync (while the library loads).
+struct PlayerListing {
+    QStringList folders;
+    std::vector<PlayerFile> files;
+};
+
 // What the sync may touch on the player: only regular files, below the profile's target
 // folders, on the player's own volume, and never a file of the local library. Symlinks are
 // never followed, and a folder that leads elsewhere (a symlink, another mount) is no target.
@@ -48,6 +54,9 @@ public:
     // listing per folder, plus the leftover temporary copies there. Hidden names are left
     // out; symlinks and other mounts are never entered.
     std::vector<PlayerFile> ListFiles() const;
+    // The same with the folders it lists. It touches neither the library nor any shared
+    // state, so it may run on another thread.
+    PlayerListing List() const { return {folders_, ListFiles()}; }
 
     // A file the sync may delete or replace.
     bool MayDelete(const QString &path) const;

@@ -87,7 +87,17 @@ SyncResult SyncEngine::notStarted(SyncResult::End ending, const QString &text)
     return result;
 }
 
-SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard) const
+std::vector<PlayerFile> SyncEngine::playerFiles(const PlayerFolderGuard &guard)
+{
+    if (playerListing_.valid()) {
+        PlayerListing listed = playerListing_.get();
+        if (listed.folders == guard.Folders())
+            return std::move(listed.files);
+    }
+    return guard.ListFiles();
+}
+
+SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard)
 {
     // The selection as it stands now; a device event during the sync cannot change it.
     std::vector<const TrackInfo *> tracks;
@@ -108,7 +118,7 @@ SyncPlan SyncEngine::MakePlan(const PlayerFolderGuard &guard) const
     if (profile_.ConvertForPlayer() && cache_)
         planner.SetConvertedCache(&*cache_);
     planner.SetCheckedTimes(checkedTimes_);
-    return planner.Build(guard.ListFiles(), selection, fullSync_);
+    return planner.Build(playerFiles(guard), selection, fullSync_);
 }
 
 SyncResult SyncEngine::Preview()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CopyCounters.h"
+#include "PlayerFolderGuard.h"
 #include "SyncPlan.h"
 #include "SyncPlanner.h"
 #include "SyncResult.h"
@@ -17,13 +18,13 @@
 #include <QStringList>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class ActiveProfile;
 class MobileLibrary;
-class PlayerFolderGuard;
 class QTimer;
 class SyncView;
 class TrackInfo;
@@ -55,6 +56,10 @@ public:
     // The library's files were asked their size and time just before this sync (velmora-cli
     // starts, checks the library and syncs): the plan takes those answers.
     void SetCheckedTimes(SyncPlanner::CheckedTimes times) { checkedTimes_ = std::move(times); }
+    // The player's folders are being listed for this sync on another thread (started while
+    // the library loaded): the first plan over the same folders waits for that listing
+    // instead of reading them again.
+    void SetPlayerListing(std::future<PlayerListing> listing) { playerListing_ = std::move(listing); }
 
     bool Running() const { return running_; }
     bool Canceled() const { return canceled_; }
@@ -79,7 +84,8 @@ public:
 private:
     SyncResult SyncMedia();
     SyncResult Preview();
-    SyncPlan MakePlan(const PlayerFolderGuard &guard) const;
+    SyncPlan MakePlan(const PlayerFolderGuard &guard);
+    std::vector<PlayerFile> playerFiles(const PlayerFolderGuard &guard);
     // Leftovers, deletions and time fixes; an ending when the sync stops there.
     std::optional<SyncResult> ApplyPlanBeforeCopies(const PlayerFolderGuard &guard);
     void ComputeCopyTotals();
@@ -139,6 +145,7 @@ private:
 
     QString cacheFolder_;
     SyncPlanner::CheckedTimes checkedTimes_;
+    std::future<PlayerListing> playerListing_;
     std::optional<ConvertedCache> cache_;
     std::unique_ptr<ConversionQueue> conversions_;
     std::vector<ConversionQueue::Outcome> converted_;  // finished, not yet copied

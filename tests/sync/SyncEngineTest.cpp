@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include <cstdlib>
+#include <future>
 #include <memory>
 
 namespace {
@@ -513,6 +514,30 @@ TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
     EXPECT_EQ(asked.Replaced, 1);
     EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("S - Seen.mp3"))) - mtimeOf(seen.FileName())),
               SyncPlanner::kTimeWindowNs);
+}
+
+// velmora-cli lists the player while the library loads: the first plan over the same folders
+// takes that listing; one over other folders, or a later plan, reads the player itself.
+TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    ASSERT_EQ(engine->Start(false).Copied, 1);
+    const auto listingOf = [this](QStringList folders) {
+        // Made before the copy above existed: the track is not on it.
+        std::promise<PlayerListing> made;
+        made.set_value({std::move(folders), {}});
+        return made.get_future();
+    };
+    const QStringList folders{QDir::cleanPath(music(QString())), QDir::cleanPath(video(QString()))};
+
+    engine->SetPlayerListing(listingOf({QDir::cleanPath(music(QString()))}));
+    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+
+    engine->SetPlayerListing(listingOf(folders));
+    EXPECT_EQ(engine->Start(false).Copied, 1);
+    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
 }
 
 TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
