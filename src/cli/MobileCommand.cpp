@@ -89,6 +89,7 @@ std::unique_ptr<MobileLibrary> openMobileLibrary(const CliContext &context, CliS
     mobile->setReadOnly(readOnly);
     // The session's start-up has just pruned the library of entries whose file is gone.
     mobile->setLibraryJustChecked(true);
+    mobile->setEntryTexts(false);
     const bool answer = context.cardLibrary;
     mobile->setCardQuestion([answer] { return answer; });
     mobile->LoadAtStartup();

@@ -93,6 +93,7 @@ bool MobileLibrary::readRemoteDB(const QString &name)
     if (status == RemoteDbFile::ReadStatus::Missing)
         return false;
     remoteLib_.Clear();
+    remoteLib_.Reserve(lines.size());
     // Only lines naming a library track whose file is on disk are kept.
     std::vector<const TrackInfo *> tracks;
     tracks.reserve(static_cast<size_t>(lines.size()));
@@ -108,11 +109,16 @@ bool MobileLibrary::readRemoteDB(const QString &name)
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const TrackInfo *track = tracks[static_cast<size_t>(i)];
         if (track && present[static_cast<size_t>(i)] && !remoteLib_.Contains(lines.at(i)))
-            remoteLib_.Add(lines.at(i), track->Desc());
+            remoteLib_.Add(lines.at(i), entryText(*track));
     }
     emit entriesChanged();
     UpdateRemoteSelection();
     return true;
+}
+
+QString MobileLibrary::entryText(const TrackInfo &track) const
+{
+    return entryTexts_ ? track.Desc() : QString();
 }
 
 bool MobileLibrary::WriteRemoteDB()
@@ -255,7 +261,7 @@ bool MobileLibrary::Add(const QStringList &trackKeys, const std::function<void()
     for (const QString &key : trackKeys) {
         // Looked up afresh after every pause: an entry may have changed meanwhile.
         const TrackInfo *track = db_.Item(key);
-        if (track && remoteLib_.Add(track->FileName(), track->Desc()))
+        if (track && remoteLib_.Add(track->FileName(), entryText(*track)))
             ++added;
         yieldNow();
     }

@@ -12,6 +12,7 @@
 
 class ActiveProfile;
 class PlayerVolume;
+class TrackInfo;
 class Tracks;
 
 // The mobile library: the selection destined for the player, its file (the default one or
@@ -34,6 +35,9 @@ public:
     // Every library entry's file was found on disk moments ago (start-up's prune has just
     // run): reading a mobile library file need not ask the disk again.
     void setLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
+    // Whether the entries get the text a list shows (velmora-cli shows none, and a long
+    // selection is read faster without).
+    void setEntryTexts(bool made) { entryTexts_ = made; }
 
     const MobileSelection &RemoteLib() const { return remoteLib_; }
     const PlayerStatus &Player() const { return player_; }
@@ -85,6 +89,7 @@ signals:
     void selectionTooLarge();
 
 private:
+    QString entryText(const TrackInfo &track) const;
     void afterChange(bool grew);
     bool checkRemoteSpaceOnce();
     // False when the file is missing (the list is kept).
@@ -113,6 +118,7 @@ private:
     QString lastRead_;
     bool readOnly_ = false;
     bool libraryJustChecked_ = false;
+    bool entryTexts_ = true;
     bool asking_ = false;
     bool refreshPending_ = false;
     bool forgetPending_ = false;

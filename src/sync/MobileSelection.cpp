@@ -40,3 +40,9 @@ QStringList MobileSelection::Keys() const
         keys.append(entry.Key);
     return keys;
 }
+
+void MobileSelection::Reserve(qsizetype items)
+{
+    entries_.reserve(static_cast<size_t>(items));
+    keys_.reserve(items);
+}

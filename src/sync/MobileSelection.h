@@ -20,6 +20,8 @@ public:
     // Removes every listed key; returns how many were in the list.
     qsizetype Remove(const QStringList &keys);
     void Clear();
+    // Room for this many items, so that reading a long list does not grow it step by step.
+    void Reserve(qsizetype items);
 
     bool Contains(const QString &key) const { return keys_.contains(key); }
     qsizetype Count() const { return static_cast<qsizetype>(entries_.size()); }

@@ -10,9 +10,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <thread>
 #include <utility>
 
 namespace {
+
+// Fewer tracks than this are named on the calling thread alone.
+constexpr size_t kSplitAbove = 512;
 
 // Of two tracks wanting one name, the one with the lower file number keeps it.
 bool keepsTheName(const TrackInfo &a, const TrackInfo &b)
@@ -32,25 +37,41 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
 
     const DeviceNaming naming(profile.Profile());
     std::vector<Destination> destinations(tracks.size());
+    std::vector<std::optional<FatName>> keys(tracks.size());
+    // Each track's own name and its key depend on that track and the profile alone, so they
+    // are made on two threads; only settling shared names needs them all.
+    const auto makeNames = [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+            const TrackInfo *track = tracks[i];
+            if (!track)
+                continue;
+            const MediaType type = profile.TypeOf(*track);
+            const std::optional<ConversionTarget> conversion = profile.ConversionOf(*track);
+            QString name = naming.Name(*track, type, conversion ? ExtensionOf(*conversion) : QString());
+            if (name.isEmpty())
+                continue;
+            destinations[i] = {type == MediaType::Audio ? audio : video, std::move(name)};
+            keys[i] = destinations[i].Key();
+        }
+    };
+    if (tracks.size() < kSplitAbove) {
+        makeNames(0, tracks.size());
+    } else {
+        std::thread other(makeNames, tracks.size() / 2, tracks.size());
+        makeNames(0, tracks.size() / 2);
+        other.join();
+    }
+
     // The first track to want each name, and the tracks wanting a name already wanted.
     QHash<FatName, size_t> firstOf;
     firstOf.reserve(static_cast<qsizetype>(tracks.size()));
     QHash<size_t, std::vector<size_t>> others;
     for (size_t i = 0; i < tracks.size(); ++i) {
-        const TrackInfo *track = tracks[i];
-        if (!track)
+        if (!keys[i])
             continue;
-        const MediaType type = profile.TypeOf(*track);
-        const std::optional<ConversionTarget> conversion = profile.ConversionOf(*track);
-        QString name = naming.Name(*track, type, conversion ? ExtensionOf(*conversion) : QString());
-        if (name.isEmpty())
-            continue;
-        const bool isAudio = type == MediaType::Audio;
-        destinations[i] = {isAudio ? audio : video, std::move(name)};
-        const FatName key = destinations[i].Key();
-        const auto first = firstOf.constFind(key);
+        const auto first = firstOf.constFind(*keys[i]);
         if (first == firstOf.cend())
-            firstOf.insert(key, i);
+            firstOf.insert(*keys[i], i);
         else
             others[first.value()].push_back(i);
     }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
+
 #include <algorithm>
 #include <random>
 #include <tuple>
@@ -135,6 +137,35 @@ TEST(SelectionNames, NamesCutToTheLimitStayApart)
     const auto destinations = destinationsOf(tracks, profile);
     EXPECT_EQ(destinations[0].name, QString(251, QLatin1Char('a')) + QStringLiteral(".mp3"));
     EXPECT_EQ(destinations[1].name, QString(247, QLatin1Char('a')) + QStringLiteral(" (2).mp3"));
+}
+
+// A long selection is named on two threads: a name wanted in both halves is still settled
+// as one, the lowest file number (here in the second half) keeping it.
+TEST(SelectionNames, ALongSelectionNamedInHalvesSettlesSharedNamesAsOne)
+{
+    const ActiveProfile profile = activeProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), QStringLiteral("/media/p"));
+    constexpr int kTracks = 2000;
+    std::vector<TrackInfo> tracks(kTracks);
+    for (int i = 0; i < kTracks; ++i) {
+        tracks[i].setFileName(QStringLiteral("/m/%1.mp3").arg(i));
+        // Every hundredth track, in either half, wants the name "Same - Song".
+        const bool shared = i % 100 == 0;
+        tracks[i].Artist = shared ? QStringLiteral("Same") : QStringLiteral("A%1").arg(i);
+        tracks[i].Title = QStringLiteral("Song");
+        tracks[i].setFilenum(i == 1900 ? 1 : i + 2);
+    }
+    const auto destinations = destinationsOf(tracks, profile);
+    ASSERT_EQ(destinations.size(), size_t(kTracks));
+    QSet<QString> seen;
+    for (int i = 0; i < kTracks; ++i) {
+        EXPECT_EQ(destinations[i].folder, QStringLiteral("/media/p/MUSIC"));
+        EXPECT_FALSE(seen.contains(destinations[i].name.toCaseFolded())) << destinations[i].name.toStdString();
+        seen.insert(destinations[i].name.toCaseFolded());
+    }
+    EXPECT_EQ(destinations[1900].name, QStringLiteral("Same - Song.mp3"));
+    EXPECT_EQ(destinations[0].name, QStringLiteral("Same - Song (2).mp3"));
+    EXPECT_EQ(destinations[1800].name, QStringLiteral("Same - Song (20).mp3"));
+    EXPECT_EQ(destinations[1].name, QStringLiteral("A1 - Song.mp3"));
 }
 
 TEST(SelectionNames, OnlyTracksBoundForOneFolderCollide)
