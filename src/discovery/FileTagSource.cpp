@@ -3,11 +3,8 @@
 #include "formats/AudioFormat.h"
 #include "formats/FormatTagFile.h"
 #include "library/FileExtension.h"
-#include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
 #include "tags/Id3Tag.h"
-
-#include <QFile>
 
 namespace {
 
@@ -37,13 +34,10 @@ std::optional<TagFields> FileTagSource::Read(const QString &path)
     if (IsTagLibFormat(AudioFormatOfExtension(ExtensionOfPath(path))))
         return readWithTagLib(path);
 
-    // The engine reads a file it cannot open as untagged; intake must add nothing for it.
-    QFile probe;
-    if (!FileSystem::OpenForReading(path, probe))
-        return std::nullopt;
-    probe.close();
-
     const Id3Tag tag(FileSystemName::Encode(path).toStdString());
+    // The engine reads a file it cannot open as untagged; intake must add nothing for it.
+    if (!tag.FileOpened())
+        return std::nullopt;
     const auto text = [](const std::string &utf8) { return QString::fromStdString(utf8); };
     TagFields fields;
     fields.tagged = tag.ID3v1Exists() || tag.ID3v2Exists();

@@ -39,6 +39,7 @@ void Id3Tag::ReadTags()
     TagReadResult result = TagReader::read(source);
     static_cast<Id3Fields &>(*this) = std::move(result.fields);
     status_ = result.status;
+    status_.fileOpened = source.isOpen();
 }
 
 void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
@@ -47,6 +48,7 @@ void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
     TagReadResult result = TagReader::read(source);
     static_cast<Id3Fields &>(*this) = std::move(result.fields);
     status_ = result.status;
+    status_.fileOpened = true;
 }
 
 TagWriteResult Id3Tag::UpdateID3Tags()
@@ -68,8 +70,10 @@ TagWriteResult Id3Tag::DeleteID3Tags()
     static_cast<Id3Fields &>(*this) = Id3Fields{};
     GenreID = GenreTable::kOther;
     const MpegFrameInfo mpeg = status_.mpeg;
+    const bool opened = status_.fileOpened;
     status_ = TagStatus{};
     status_.mpeg = mpeg;
+    status_.fileOpened = opened;
 
     FileReplacer replacer(fileName_);
     if (!replacer.error().empty())

@@ -50,6 +50,8 @@ public:
     // Reads bytes held in memory as if they were the whole file (FileName() stays).
     void ReadFromBytes(std::span<const std::uint8_t> bytes);
 
+    // Whether the last read could open the file (one that could not reads as empty).
+    bool FileOpened() const { return status_.fileOpened; }
     // Which tags the last read found.
     bool ID3v1Exists() const { return status_.ID3v1Exists; }
     bool ID3v2Exists() const { return status_.ID3v2Exists; }

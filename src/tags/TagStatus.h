@@ -12,4 +12,6 @@ struct TagStatus {
     int id3v2Version = 0;
     bool lyricsTimeStamps = false;
     MpegFrameInfo mpeg;
+    // The file could be opened; a file that could not reads as empty.
+    bool fileOpened = false;
 };

@@ -11,6 +11,8 @@
 
 #include <QProcess>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool run(const QString &program, const QStringList &args, const QByteArray &input = {})
@@ -168,6 +170,28 @@ TEST_F(RealFiles, RereadPicksUpChangedTags)
     EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Completed);
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("only a title"));
     EXPECT_EQ(db.ByFile(path)->Filenum(), 1);
+}
+
+// The tag engine reads a file it cannot open as untagged: the source must say "none", so
+// that intake adds nothing for it, while an MP3 without tags still reads.
+TEST_F(RealFiles, TagSourceHasNothingForWhatCannotBeOpenedAsAFile)
+{
+    const QString bare = mp3(QStringLiteral("t/bare.mp3"), QString());
+    const QString fifo = media.path(QStringLiteral("t/pipe.mp3"));
+    ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    const struct {
+        const char *what;
+        QString path;
+    } cases[] = {
+        {"missing", media.path(QStringLiteral("t/gone.mp3"))},
+        {"folder", media.folder(QStringLiteral("t/album.mp3"))},
+        {"fifo", fifo},
+    };
+    for (const auto &c : cases)
+        EXPECT_FALSE(tags.Read(c.path)) << c.what;
+    const std::optional<TagFields> read = tags.Read(bare);
+    ASSERT_TRUE(read);
+    EXPECT_FALSE(read->tagged);
 }
 
 } // namespace
