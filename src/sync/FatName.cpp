@@ -13,7 +13,9 @@ size_t foldedHash(const QString &text)
             c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        hash = (hash ^ QChar::toCaseFolded(c)) * 1099511628211ULL;
+        // Most names are ASCII, whose folding is plain lower case.
+        const char32_t folded = c < 0x80 ? (c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c) : QChar::toCaseFolded(c);
+        hash = (hash ^ folded) * 1099511628211ULL;
     }
     return hash;
 }
@@ -27,8 +29,11 @@ FatName::FatName(QString folder, QString name)
 
 bool FatName::operator==(const FatName &other) const
 {
-    return hash_ == other.hash_ && name_.compare(other.name_, Qt::CaseInsensitive) == 0
-           && folder_.compare(other.folder_, Qt::CaseInsensitive) == 0;
+    // Names spelt alike, the usual case, need no folding.
+    const auto alike = [](const QString &a, const QString &b) {
+        return a == b || a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    return hash_ == other.hash_ && alike(name_, other.name_) && alike(folder_, other.folder_);
 }
 
 bool FatName::operator<(const FatName &other) const
