@@ -3,6 +3,7 @@
 #include "formats/AudioFormat.h"
 #include "formats/FormatTagFile.h"
 #include "library/FileExtension.h"
+#include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
 #include "tags/Id3Tag.h"
 
@@ -10,6 +11,10 @@ namespace {
 
 std::optional<TagFields> readWithTagLib(const QString &path)
 {
+    // TagLib is handed regular files only.
+    const std::optional<qint64> size = FileSystem::RegularFileSize(path);
+    if (!size)
+        return std::nullopt;
     const std::optional<FormatTags> tags = FormatTagFile::ReadFields(path);
     if (!tags)
         return std::nullopt;
@@ -24,6 +29,7 @@ std::optional<TagFields> readWithTagLib(const QString &path)
     fields.Genre = tags->Genre;
     fields.DiscNumber = tags->DiscNumber;
     fields.Year = tags->Year;
+    fields.fileSize = size;
     return fields;
 }
 
@@ -49,5 +55,6 @@ std::optional<TagFields> FileTagSource::Read(const QString &path)
     fields.Genre = text(tag.Genre);
     fields.DiscNumber = text(tag.DiscNumber);
     fields.Year = text(tag.Year);
+    fields.fileSize = static_cast<qint64>(tag.OpenedFileSize());
     return fields;
 }

@@ -76,9 +76,15 @@ std::unique_ptr<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
     const std::optional<TagFields> tags = tags_.Read(path);
     if (!tags)
         return nullptr;
+    // Nothing half-built: a file whose size cannot be read is not added. The reader
+    // usually took the size as it opened the file.
+    const std::optional<qint64> size = tags->fileSize ? tags->fileSize : FileSystem::RegularFileSize(path);
+    if (!size)
+        return nullptr;
     auto track = std::make_unique<TrackInfo>();
     track->setFileName(path);
     ApplyTags(*track, *tags, fixNames_);
+    track->FileSize = *size;
     track->setFilenum(db_.FreeFileNo());
     return track;
 }
@@ -87,14 +93,9 @@ bool MediaIntake::AddMusic(const QString &fName)
 {
     if (db_.FileExists(fName))
         return false;
-    // Nothing half-built: a file whose size or tags cannot be read is not added.
-    const std::optional<qint64> size = FileSystem::RegularFileSize(fName);
-    if (!size)
-        return false;
     std::unique_ptr<TrackInfo> track = TrackFromFile(fName);
     if (!track)
         return false;
-    track->FileSize = *size;
     const TrackInfo &added = db_.AddObj(std::move(track));
     views_.TrackAdded(added);
     return true;

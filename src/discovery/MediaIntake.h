@@ -30,8 +30,8 @@ public:
     bool DSearch_File(const QString &fCode, const QString &fName);
     bool AddMusic(const QString &fName);
     bool AddVideo(const QString &fName);
-    // An audio entry built from the file's tags, not yet in the library; nullptr when the
-    // file cannot be read.
+    // An audio entry built from the file's tags and size, not yet in the library; nullptr
+    // when the file cannot be read.
     std::unique_ptr<TrackInfo> TrackFromFile(const QString &path);
 
     // The descriptive fields of an audio entry from its tag values: name-fixed texts,

@@ -16,6 +16,8 @@ struct TagFields {
     QString Genre;
     QString DiscNumber;
     QString Year;
+    // The file's size as the read found it; none when the reader does not say.
+    std::optional<qint64> fileSize;
 };
 
 // Reads a file's tags. Tests hand intake a fake one.

@@ -40,6 +40,7 @@ void Id3Tag::ReadTags()
     static_cast<Id3Fields &>(*this) = std::move(result.fields);
     status_ = result.status;
     status_.fileOpened = source.isOpen();
+    status_.fileSize = source.size();
 }
 
 void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
@@ -49,6 +50,7 @@ void Id3Tag::ReadFromBytes(std::span<const std::uint8_t> bytes)
     static_cast<Id3Fields &>(*this) = std::move(result.fields);
     status_ = result.status;
     status_.fileOpened = true;
+    status_.fileSize = bytes.size();
 }
 
 TagWriteResult Id3Tag::UpdateID3Tags()
@@ -71,9 +73,11 @@ TagWriteResult Id3Tag::DeleteID3Tags()
     GenreID = GenreTable::kOther;
     const MpegFrameInfo mpeg = status_.mpeg;
     const bool opened = status_.fileOpened;
+    const std::uint64_t size = status_.fileSize;
     status_ = TagStatus{};
     status_.mpeg = mpeg;
     status_.fileOpened = opened;
+    status_.fileSize = size;
 
     FileReplacer replacer(fileName_);
     if (!replacer.error().empty())

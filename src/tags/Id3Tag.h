@@ -50,8 +50,10 @@ public:
     // Reads bytes held in memory as if they were the whole file (FileName() stays).
     void ReadFromBytes(std::span<const std::uint8_t> bytes);
 
-    // Whether the last read could open the file (one that could not reads as empty).
+    // Whether the last read could open the file (one that could not reads as empty), and
+    // the file's size as it was opened.
     bool FileOpened() const { return status_.fileOpened; }
+    std::uint64_t OpenedFileSize() const { return status_.fileSize; }
     // Which tags the last read found.
     bool ID3v1Exists() const { return status_.ID3v1Exists; }
     bool ID3v2Exists() const { return status_.ID3v2Exists; }

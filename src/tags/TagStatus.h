@@ -2,6 +2,8 @@
 
 #include "MpegFrameInfo.h"
 
+#include <cstdint>
+
 // What a read found besides the tag properties: which tags exist, the ID3v2 version, the
 // Lyrics3 time-stamp flag and the first audio frame.
 struct TagStatus {
@@ -12,6 +14,7 @@ struct TagStatus {
     int id3v2Version = 0;
     bool lyricsTimeStamps = false;
     MpegFrameInfo mpeg;
-    // The file could be opened; a file that could not reads as empty.
+    // The file could be opened, and its size then; a file that could not reads as empty.
     bool fileOpened = false;
+    std::uint64_t fileSize = 0;
 };

@@ -174,11 +174,14 @@ TEST_F(RealFiles, RereadPicksUpChangedTags)
 
 // The tag engine reads a file it cannot open as untagged: the source must say "none", so
 // that intake adds nothing for it, while an MP3 without tags still reads.
-TEST_F(RealFiles, TagSourceHasNothingForWhatCannotBeOpenedAsAFile)
+TEST_F(RealFiles, TagSourceGivesAnMp3sSizeAndNothingForWhatCannotBeOpenedAsAFile)
 {
     const QString bare = mp3(QStringLiteral("t/bare.mp3"), QString());
     const QString fifo = media.path(QStringLiteral("t/pipe.mp3"));
     ASSERT_EQ(::mkfifo(fifo.toLocal8Bit().constData(), 0644), 0);
+    // TagLib would wait on a pipe for a writer.
+    const QString flacFifo = media.path(QStringLiteral("t/pipe.flac"));
+    ASSERT_EQ(::mkfifo(flacFifo.toLocal8Bit().constData(), 0644), 0);
     const struct {
         const char *what;
         QString path;
@@ -186,12 +189,15 @@ TEST_F(RealFiles, TagSourceHasNothingForWhatCannotBeOpenedAsAFile)
         {"missing", media.path(QStringLiteral("t/gone.mp3"))},
         {"folder", media.folder(QStringLiteral("t/album.mp3"))},
         {"fifo", fifo},
+        {"fifo read through TagLib", flacFifo},
     };
     for (const auto &c : cases)
         EXPECT_FALSE(tags.Read(c.path)) << c.what;
     const std::optional<TagFields> read = tags.Read(bare);
     ASSERT_TRUE(read);
     EXPECT_FALSE(read->tagged);
+    // Taken as the file was opened, so intake need not ask for it again.
+    EXPECT_EQ(read->fileSize, QFileInfo(bare).size());
 }
 
 } // namespace
