@@ -4,9 +4,10 @@
 
 namespace {
 
-bool holds(const QStringList &sortedNames, const QString &name)
+bool holds(const QStringList &sortedNames, QStringView name)
 {
-    return std::binary_search(sortedNames.cbegin(), sortedNames.cend(), name);
+    return std::binary_search(sortedNames.cbegin(), sortedNames.cend(), name,
+                              [](QStringView a, QStringView b) { return a < b; });
 }
 
 } // namespace
@@ -21,14 +22,8 @@ void ListedFiles::Add(const FolderWalk &walk)
         // Keyed as a file's path names its folder: no trailing separator but for "/".
         if (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
             folder.chop(1);
-        folders_.insert(folder, {it->files, it->linkedFiles});
+        folders_.insert_or_assign(std::move(folder), Folder{it->files, it->linkedFiles});
     }
-}
-
-const ListedFiles::Folder *ListedFiles::folderOf(const QString &folder) const
-{
-    const auto found = folders_.constFind(folder);
-    return found == folders_.constEnd() ? nullptr : &*found;
 }
 
 std::optional<bool> ListedFiles::Holds(const QString &path) const
@@ -36,11 +31,12 @@ std::optional<bool> ListedFiles::Holds(const QString &path) const
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0 || slash + 1 == path.size())
         return std::nullopt;
-    const QString name = path.mid(slash + 1);
+    const QStringView name = QStringView(path).mid(slash + 1);
     if (name.startsWith(QLatin1Char('.')))
         return std::nullopt;
-    const Folder *folder = folderOf(slash == 0 ? QStringLiteral("/") : path.left(slash));
-    if (!folder || holds(folder->links, name))
+    const QStringView folderName = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+    const auto folder = folders_.find(folderName);
+    if (folder == folders_.end() || holds(folder->second.links, name))
         return std::nullopt;
-    return holds(folder->files, name);
+    return holds(folder->second.files, name);
 }

@@ -2,11 +2,12 @@
 
 #include "FolderWalk.h"
 
-#include <QHash>
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <unordered_map>
 
 // What the listings of a walk showed about the files in its folders, so that a check of the
 // library after a scan need not ask the file system about each file again.
@@ -24,7 +25,15 @@ private:
         QStringList files;
         QStringList links;
     };
-    const Folder *folderOf(const QString &folder) const;
+    // Looked up by a view into the file's path: a check of a million entries makes no copies.
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
 
-    QHash<QString, Folder> folders_;
+    std::unordered_map<QString, Folder, Hash, Equal> folders_;
 };

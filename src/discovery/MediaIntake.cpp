@@ -35,7 +35,9 @@ MediaIntake::MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags,
 
 bool MediaIntake::DSearch_File(const QString &fCode, const QString &fName)
 {
-    if (fCode != AudioCode())
+    // A rescan meets mostly files the library holds: they are passed over before any other
+    // work.
+    if (fCode != AudioCode() || db_.FileExists(fName))
         return false;
     switch (profile_.TypeOfExtension(ExtensionOfPath(fName))) {
     case MediaType::Audio:
