@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FolderWalk.h"
+#include "library/TextViewLookup.h"
 
-#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +26,5 @@ private:
         QStringList links;
     };
     // Looked up by a view into the file's path: a check of a million entries makes no copies.
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(QStringView text) const noexcept { return qHash(text); }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
-
-    std::unordered_map<QString, Folder, Hash, Equal> folders_;
+    std::unordered_map<QString, Folder, TextViewHash, TextViewEqual> folders_;
 };

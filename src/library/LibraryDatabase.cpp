@@ -8,13 +8,13 @@
 #include "TextPool.h"
 #include "TimedYield.h"
 #include "Tracks.h"
+#include "TwoThreads.h"
 
 #include <QFile>
 #include <QSaveFile>
 #include <QVarLengthArray>
 
 #include <memory>
-#include <thread>
 #include <optional>
 #include <vector>
 
@@ -24,8 +24,8 @@ namespace {
 constexpr qsizetype kMinimumFields = 8;
 // Files the prune asks about between two chances for events to run.
 constexpr size_t kFactsBatch = 4096;
-// Fewer files than this are asked on the calling thread alone.
-constexpr size_t kSplitAbove = 256;
+// Up to 256 files are asked on the calling thread alone.
+constexpr size_t kSplitFrom = 257;
 
 // Asks about the files on two threads: most of the time goes to the file system, which answers
 // two questions at once nearly as fast as one.
@@ -35,18 +35,10 @@ std::vector<std::optional<LibraryDatabase::FileFacts>> askAbout(const LibraryDat
     std::vector<std::optional<LibraryDatabase::FileFacts>> facts(files.size());
     if (!query)
         return facts;
-    const auto ask = [&](size_t from, size_t to) {
+    OnTwoThreads(files.size(), kSplitFrom, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             facts[i] = query(files[i]);
-    };
-    if (files.size() <= kSplitAbove) {
-        ask(0, files.size());
-        return facts;
-    }
-    const size_t half = files.size() / 2;
-    std::thread other(ask, half, files.size());
-    ask(0, half);
-    other.join();
+    });
     return facts;
 }
 

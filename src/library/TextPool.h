@@ -1,8 +1,8 @@
 #pragma once
 
+#include "TextViewLookup.h"
+
 #include <QString>
-#include <QStringView>
-#include <QHashFunctions>
 
 #include <unordered_set>
 
@@ -16,13 +16,5 @@ public:
     void Share(QString &text);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(QStringView text) const noexcept { return qHash(text); }
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-    };
-    std::unordered_set<QString, Hash, Equal> texts_;
+    std::unordered_set<QString, TextViewHash, TextViewEqual> texts_;
 };

@@ -4,6 +4,7 @@
 #include "FatName.h"
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
+#include "library/TwoThreads.h"
 
 #include <QDir>
 #include <QHash>
@@ -11,13 +12,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <thread>
 #include <utility>
 
 namespace {
 
 // Fewer tracks than this are named on the calling thread alone.
-constexpr size_t kSplitAbove = 512;
+constexpr size_t kSplitFrom = 512;
 
 // Of two tracks wanting one name, the one with the lower file number keeps it.
 bool keepsTheName(const TrackInfo &a, const TrackInfo &b)
@@ -40,7 +40,7 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
     std::vector<std::optional<FatName>> keys(tracks.size());
     // Each track's own name and its key depend on that track and the profile alone, so they
     // are made on two threads; only settling shared names needs them all.
-    const auto makeNames = [&](size_t from, size_t to) {
+    OnTwoThreads(tracks.size(), kSplitFrom, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const TrackInfo *track = tracks[i];
             if (!track)
@@ -53,14 +53,7 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
             destinations[i] = {type == MediaType::Audio ? audio : video, std::move(name)};
             keys[i] = destinations[i].Key();
         }
-    };
-    if (tracks.size() < kSplitAbove) {
-        makeNames(0, tracks.size());
-    } else {
-        std::thread other(makeNames, tracks.size() / 2, tracks.size());
-        makeNames(0, tracks.size() / 2);
-        other.join();
-    }
+    });
 
     // The first track to want each name, and the tracks wanting a name already wanted.
     QHash<FatName, size_t> firstOf;

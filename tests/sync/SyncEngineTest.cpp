@@ -523,7 +523,7 @@ TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders
     TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_EQ(engine->Start(false).Copied, 1);
-    const auto listingOf = [this](QStringList folders) {
+    const auto listingOf = [](QStringList folders) {
         // Made before the copy above existed: the track is not on it.
         std::promise<PlayerListing> made;
         made.set_value({std::move(folders), {}});
