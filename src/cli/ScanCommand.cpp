@@ -56,13 +56,9 @@ int runScanCommand(CliContext &context, const QStringList &args)
     MediaScanner scanner(session.db(), session.database(), session.views(), progress, tags,
                          session.profile(), session.core().settings.FixNames, mediaFolders.path(), {});
     scanner.UseListed(std::move(walks));
-    if (folders.isEmpty()) {
-        scanner.ReadMediaFolders();
-    } else {
-        for (const QString &folder : std::as_const(folders))
-            scanner.QueueFolder(folder);
-        scanner.ProcessFolderQueue();
-    }
+    for (const QString &root : roots)
+        scanner.QueueFolder(root);
+    scanner.ProcessFolderQueue();
     session.Prune([&listed](const QString &path) { return listed.Holds(path); });
     if (session.database().NeedsWrite() && !session.database().WriteDatabase(session.db()))
         return cliFail(QStringLiteral("scan: cannot write %1").arg(session.database().path()));
