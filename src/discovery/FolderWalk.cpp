@@ -75,7 +75,7 @@ QStringList FolderWalk::subfolders(const QString &path)
     return taken;
 }
 
-QStringList FolderWalk::ListSubDirs(const std::function<void()> &yield)
+QStringList FolderWalk::listSubDirs(const std::function<void()> &yield)
 {
     take(root_);
     QStringList dirs;
@@ -104,7 +104,7 @@ QStringList FolderWalk::ListSubDirs(const std::function<void()> &yield)
 
 void FolderWalk::List(const std::function<void()> &yield)
 {
-    order_ = ListSubDirs(yield);
+    order_ = listSubDirs(yield);
     order_ << root_;
     folderSet_ = QSet<QString>(order_.cbegin(), order_.cend());
 }

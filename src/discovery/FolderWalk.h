@@ -26,11 +26,8 @@ public:
 
     // Lists the whole tree; yield (when set) runs after each folder's subfolders are done.
     void List(const std::function<void()> &yield = {});
-    // The folders below the root, each followed by its own subfolders, without the root.
-    QStringList ListSubDirs(const std::function<void()> &yield = {});
 
     const QString &root() const { return root_; }
-    bool followsSymlinks() const { return followSymlinks_; }
     // Every folder of the tree once listed, the root last.
     const QStringList &folders() const { return order_; }
     bool HasFolder(const QString &folder) const;
@@ -49,6 +46,8 @@ public:
     static QString Join(const QString &path, const QString &name);
 
 private:
+    // The folders below the root, each followed by its own subfolders, without the root.
+    QStringList listSubDirs(const std::function<void()> &yield);
     bool take(const QString &path);
     QStringList subfolders(const QString &path);
 
