@@ -58,9 +58,9 @@ bool joinedStartsWith(QStringView head, QStringView tail, QStringView text, Qt::
 const QString *fieldOf(const TrackInfo &track, int column)
 {
     switch (column) {
-    case TrackRow::Artist: return &track.Artist;
-    case TrackRow::Album: return &track.Album;
-    case TrackRow::Genre: return &track.Genre;
+    case TrackRow::Artist: return &track.Artist.text();
+    case TrackRow::Album: return &track.Album.text();
+    case TrackRow::Genre: return &track.Genre.text();
     case TrackRow::Title: return &track.Title;
     default: return nullptr;
     }

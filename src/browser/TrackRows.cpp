@@ -44,5 +44,5 @@ bool TrackRows::SortsBefore(const TrackRow &a, const TrackRow &b) const
 QString TrackRows::LibrarySortHead(const TrackInfo &track)
 {
     const QChar dot = QLatin1Char('.');
-    return track.AlbumArtist % dot % track.Album % dot;
+    return track.AlbumArtist.text() % dot % track.Album.text() % dot;
 }

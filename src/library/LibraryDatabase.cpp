@@ -122,7 +122,7 @@ bool LibraryDatabase::FillFromFields(TrackInfo &track, std::span<const QStringVi
     track.setTrackNo(texts.Share(field(7)));
     track.Title = fixed(field(8));
     const QStringView disc = field(9);
-    track.setDiscNo(disc.isEmpty() ? QStringLiteral("1") : texts.Share(disc));
+    track.setDiscNo(texts.Share(disc.isEmpty() ? QStringView(u"1") : disc));
     // A missing or unreadable number gets the next free one, as a line without it does.
     bool numbered = false;
     const qint64 number = field(10).toLongLong(&numbered);

@@ -1,18 +1,22 @@
 #include "TextPool.h"
 
-QString TextPool::Share(QStringView text)
+SharedText TextPool::Share(QStringView text)
 {
+    if (text.isEmpty())
+        return {};
     const auto it = texts_.find(text);
     if (it != texts_.end())
         return *it;
-    return *texts_.insert(text.toString()).first;
+    return *texts_.insert(SharedText(text)).first;
 }
 
-void TextPool::Share(QString &text)
+void TextPool::Share(SharedText &text)
 {
-    const auto it = texts_.find(QStringView(text));
-    if (it != texts_.end())
-        text = *it;
-    else
+    if (text.isEmpty())
+        return;
+    const auto it = texts_.find(QStringView(text.text()));
+    if (it == texts_.end())
         texts_.insert(text);
+    else if (!it->sharesCopyWith(text))
+        text = *it;
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "TextViewLookup.h"
+#include "SharedText.h"
 
-#include <QString>
+#include <QHashFunctions>
+#include <QStringView>
 
 #include <unordered_set>
 
@@ -12,9 +13,21 @@
 class TextPool {
 public:
     // The pooled copy of the text, made the first time it is asked for.
-    QString Share(QStringView text);
-    void Share(QString &text);
+    SharedText Share(QStringView text);
+    void Share(SharedText &text);
 
 private:
-    std::unordered_set<QString, TextViewHash, TextViewEqual> texts_;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept { return qHash(text); }
+        size_t operator()(const SharedText &text) const noexcept { return qHash(text.text()); }
+    };
+    struct Equal {
+        using is_transparent = void;
+        static QStringView view(QStringView text) { return text; }
+        static QStringView view(const SharedText &text) { return text.text(); }
+        template <typename A, typename B>
+        bool operator()(const A &a, const B &b) const noexcept { return view(a) == view(b); }
+    };
+    std::unordered_set<SharedText, Hash, Equal> texts_;
 };

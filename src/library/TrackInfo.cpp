@@ -23,14 +23,20 @@ void TrackInfo::setFilenum(qint64 number)
     filenum_ = number;
 }
 
-void TrackInfo::setTrackNo(const QString &value)
+const QString &TrackInfo::StoredTrackNo() const
 {
-    trackNo_ = value.isEmpty() ? QStringLiteral("0") : value;
+    static const QString zero = QStringLiteral("0");
+    return trackNo_.isEmpty() ? zero : trackNo_.text();
 }
 
-void TrackInfo::setDiscNo(const QString &value)
+void TrackInfo::setTrackNo(const SharedText &value)
 {
-    discNo_ = value.isEmpty() ? QStringLiteral("0") : value;
+    trackNo_ = value == QLatin1String("0") ? SharedText() : value;
+}
+
+void TrackInfo::setDiscNo(const SharedText &value)
+{
+    discNo_ = value.isEmpty() ? SharedText(QStringLiteral("0")) : value;
 }
 
 QString TrackInfo::padded(const QString &stored)
@@ -93,7 +99,7 @@ QString TrackInfo::FileExt() const
 
 QString TrackInfo::Desc() const
 {
-    return Artist.left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
+    return Artist.text().left(30) + QLatin1String(" - ") + Album + QLatin1String(" - ") + TrackNo()
            + QLatin1Char(' ') + Title;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SharedText.h"
 #include "TrackKey.h"
 
 #include <QString>
@@ -11,12 +12,13 @@ class Tracks;
 // the database and used to name the file on the player.
 class TrackInfo {
 public:
-    QString Artist;
-    QString AlbumArtist;
-    QString Album;
+    // Texts that many entries share are held as SharedText; the title is the entry's own.
+    SharedText Artist;
+    SharedText AlbumArtist;
+    SharedText Album;
     QString Title;
-    QString Genre;
-    QString Year;
+    SharedText Genre;
+    SharedText Year;
     TrackKey Key;
     // In bytes; kSizeNotAsked from the library file's load until the start-up check asks the
     // file, so the window can show the library first.
@@ -33,12 +35,12 @@ public:
     void setFilenum(qint64 number);
 
     // Track and disc numbers: "" is stored as "0"; a one-character value reads zero-padded.
-    QString TrackNo() const { return padded(trackNo_); }
+    QString TrackNo() const { return padded(StoredTrackNo()); }
     // The track number text as stored, without padding (device names use it).
-    const QString &StoredTrackNo() const { return trackNo_; }
-    void setTrackNo(const QString &value);
+    const QString &StoredTrackNo() const;
+    void setTrackNo(const SharedText &value);
     QString DiscNo() const { return padded(discNo_); }
-    void setDiscNo(const QString &value);
+    void setDiscNo(const SharedText &value);
 
     QString FileSize2() const;
     // The space the file takes on a volume with this allocation unit.
@@ -61,7 +63,8 @@ private:
 
     QString fileName_;
     qint64 filenum_ = 0;
-    QString trackNo_ = QStringLiteral("0");
-    QString discNo_;
+    // "0" is held as the empty text: a new record makes no copy of it.
+    SharedText trackNo_;
+    SharedText discNo_;
     Tracks *owner_ = nullptr;
 };

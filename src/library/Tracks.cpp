@@ -37,7 +37,7 @@ TrackInfo &Tracks::AddShared(std::unique_ptr<TrackInfo> nTrack)
 
 void Tracks::shareTexts(TrackInfo &track)
 {
-    for (QString *text : {&track.Artist, &track.AlbumArtist, &track.Album, &track.Genre, &track.Year,
+    for (SharedText *text : {&track.Artist, &track.AlbumArtist, &track.Album, &track.Genre, &track.Year,
                           &track.trackNo_, &track.discNo_})
         texts_.Share(*text);
 }
@@ -113,12 +113,12 @@ bool Tracks::Remove(const QString &key)
 
 bool Tracks::FileExists(const QString &fName) const
 {
-    return byName_.contains(fName);
+    return byName_.Find(fName, nameOf()) != 0;
 }
 
 TrackInfo *Tracks::ByFile(const QString &fName) const
 {
-    return slotOf(byName_.value(fName, -1));
+    return slotOf(byName_.Find(fName, nameOf()));
 }
 
 TrackInfo *Tracks::FirstWithFile(const QString &fName) const
@@ -157,34 +157,31 @@ void Tracks::filenumChanging(const TrackInfo &track, qint64 newNumber)
 
 void Tracks::indexName(const QString &name, qint64 number)
 {
-    const auto it = byName_.find(name);
-    if (it == byName_.end()) {
-        byName_.insert(name, number);
+    const qint64 held = byName_.Find(name, nameOf());
+    if (held == 0) {
+        byName_.Set(name, number, nameOf());
         return;
     }
     std::vector<qint64> &numbers = sharedNames_[name];
     if (numbers.empty())
-        numbers.push_back(*it);
+        numbers.push_back(held);
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
-    *it = numbers.back();
+    byName_.Set(name, numbers.back(), nameOf());
 }
 
 void Tracks::unindexName(const QString &name, qint64 number)
 {
-    const auto it = byName_.find(name);
-    if (it == byName_.end())
-        return;
     const auto shared = sharedNames_.find(name);
     if (shared == sharedNames_.end()) {
-        if (*it == number)
-            byName_.erase(it);
+        if (byName_.Find(name, nameOf()) == number)
+            byName_.Erase(name, nameOf());
         return;
     }
     std::vector<qint64> &numbers = *shared;
     const auto pos = std::lower_bound(numbers.begin(), numbers.end(), number);
     if (pos != numbers.end() && *pos == number)
         numbers.erase(pos);
-    *it = numbers.back();
+    byName_.Set(name, numbers.back(), nameOf());
     if (numbers.size() == 1)
         sharedNames_.erase(shared);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileNameIndex.h"
 #include "TextPool.h"
 #include "TrackInfo.h"
 
@@ -82,6 +83,11 @@ private:
     void filenumChanging(const TrackInfo &track, qint64 newNumber);
     static qint64 keyNumber(const QString &key);
     TrackInfo *slotOf(qint64 number) const;
+    // The index reads a stored record's name by its key number.
+    auto nameOf() const
+    {
+        return [this](qint64 number) -> const QString & { return slots_[size_t(number - 1)]->fileName_; };
+    }
     TrackInfo &store(std::unique_ptr<TrackInfo> track, bool shared);
     void shareTexts(TrackInfo &track);
     void indexName(const QString &name, qint64 number);
@@ -96,7 +102,7 @@ private:
     qint64 removed_ = 0;
     // File name -> key number of the last record holding it. The rare names that several
     // records hold list all their numbers, ascending, in sharedNames_.
-    QHash<QString, qint64> byName_;
+    FileNameIndex byName_;
     QHash<QString, std::vector<qint64>> sharedNames_;
     // The largest file number, worked out again only when it may have gone.
     mutable qint64 maxFilenum_ = 0;

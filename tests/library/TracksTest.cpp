@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <random>
+#include <set>
+
 namespace {
 
 TrackInfo &addFile(Tracks &db, const QString &name, qint64 filenum)
@@ -95,6 +99,79 @@ TEST(Tracks, FreeFileNoIsOneAboveTheHighest)
     EXPECT_EQ(db.FreeFileNo(), 5);
     e.setFilenum(20);
     EXPECT_EQ(db.FreeFileNo(), 21);
+}
+
+// Many adds, removals and renames over few names, so the index grows, probes past other names
+// and closes gaps after removals: every name must still find the last record holding it.
+TEST(Tracks, FileLookupsAgreeWithAPlainMapThroughGrowthRemovalsAndRenames)
+{
+    Tracks db;
+    std::map<QString, std::set<qint64>> holders;  // name -> key numbers
+    std::map<qint64, QString> live;               // key number -> name
+    std::mt19937 random(17);
+    const auto nameOf = [](unsigned n) { return QStringLiteral("/music/%1.mp3").arg(n); };
+    for (int step = 0; step < 6000; ++step) {
+        const unsigned action = random() % 10;
+        if (action < 6 || live.empty()) {
+            const QString name = nameOf(random() % 4000);
+            const qint64 number = addFile(db, name, step).Key.Number();
+            holders[name].insert(number);
+            live[number] = name;
+            continue;
+        }
+        auto pick = live.begin();
+        std::advance(pick, random() % live.size());
+        const qint64 number = pick->first;
+        holders[pick->second].erase(number);
+        if (action < 8) {
+            ASSERT_TRUE(db.Remove(TrackKey(number)));
+            live.erase(pick);
+        } else {
+            const QString name = nameOf(random() % 4000);
+            db.Item(TrackKey(number))->setFileName(name);
+            holders[name].insert(number);
+            pick->second = name;
+        }
+    }
+    for (unsigned n = 0; n < 4000; ++n) {
+        const QString name = nameOf(n);
+        const std::set<qint64> &numbers = holders[name];
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(db.FileExists(name), !numbers.empty());
+        if (numbers.empty()) {
+            EXPECT_EQ(db.ByFile(name), nullptr);
+            continue;
+        }
+        ASSERT_NE(db.ByFile(name), nullptr);
+        EXPECT_EQ(db.ByFile(name)->Key.Number(), *numbers.rbegin());
+        EXPECT_EQ(db.FirstWithFile(name)->Key.Number(), *numbers.begin());
+    }
+}
+
+// The texts entries share are held once however they were set, and an edit of one entry
+// touches no other.
+TEST(Tracks, EqualTextsOfStoredRecordsShareOneCopyAndEditsStayTheirOwn)
+{
+    Tracks db;
+    TrackInfo &first = addFile(db, QStringLiteral("/1.mp3"), 1);
+    first.Artist = QStringLiteral("Nina");
+    first.Album = QStringLiteral("Blue");
+    auto second = std::make_unique<TrackInfo>();
+    second->Artist = QStringLiteral("Nina");
+    second->Album = QStringLiteral("Blue");
+    second->Genre = QString();
+    TrackInfo &stored = db.AddObj(std::move(second));
+    auto third = std::make_unique<TrackInfo>();
+    third->Artist = QStringLiteral("Nina");
+    TrackInfo &alsoStored = db.AddObj(std::move(third));
+
+    EXPECT_TRUE(stored.Artist.sharesCopyWith(alsoStored.Artist));
+    EXPECT_TRUE(stored.Genre.isEmpty());
+    alsoStored.Artist = QStringLiteral("Nick");
+    EXPECT_EQ(stored.Artist, QStringLiteral("Nina"));
+    EXPECT_EQ(alsoStored.Artist, QStringLiteral("Nick"));
+    EXPECT_EQ(first.Artist, stored.Artist);
+    EXPECT_NE(first.Album, alsoStored.Album);
 }
 
 } // namespace
