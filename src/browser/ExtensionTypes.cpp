@@ -5,9 +5,12 @@
 
 MediaType ExtensionTypes::Of(const TrackInfo &track)
 {
-    const QString &name = track.FileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QStringView extension = dot < 0 ? QStringView(name) : QStringView(name).sliced(dot + 1);
+    // Read from the name part; a name without a dot reads from the whole path, as ever.
+    const QStringView ownName = track.FileNameParts().name;
+    const QString path = ownName.contains(u'.') ? QString() : track.FileName();
+    const QStringView name = path.isEmpty() ? ownName : QStringView(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QStringView extension = dot < 0 ? name : name.sliced(dot + 1);
     for (const Known &known : known_) {
         if (known.extension == extension)
             return known.type;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilePathParts.h"
+
 #include <QHashFunctions>
 #include <QStringView>
 #include <QtGlobal>
@@ -8,24 +10,24 @@
 
 // File name -> key number, for collections of a million records: eight bytes a slot (the
 // number and the name's hash) in one open-addressed table. The names stay in the records;
-// a probe that meets an equal hash reads the record's name through nameOf(number).
+// a probe that meets an equal hash asks holds(number, parts) whether that record has the name.
 class FileNameIndex {
 public:
     FileNameIndex() : seed_(QHashSeed::globalSeed()) {}
 
     // The number stored for the name, or 0 when the name is not indexed.
-    template <typename NameOf>
-    qint64 Find(QStringView name, const NameOf &nameOf) const
+    template <typename Holds>
+    qint64 Find(FilePathParts name, const Holds &holds) const
     {
-        const size_t at = slotOf(name, hashOf(name), nameOf);
+        const size_t at = slotOf(name, hashOf(name), holds);
         return at == kAbsent ? 0 : slots_[at].number;
     }
     // Stores the number for the name, in place of the one stored before if any.
-    template <typename NameOf>
-    void Set(QStringView name, qint64 number, const NameOf &nameOf)
+    template <typename Holds>
+    void Set(FilePathParts name, qint64 number, const Holds &holds)
     {
         const quint32 hash = hashOf(name);
-        const size_t at = slotOf(name, hash, nameOf);
+        const size_t at = slotOf(name, hash, holds);
         if (at != kAbsent) {
             slots_[at].number = narrowed(number);
             return;
@@ -35,10 +37,10 @@ public:
         place(Slot{narrowed(number), hash});
         ++count_;
     }
-    template <typename NameOf>
-    void Erase(QStringView name, const NameOf &nameOf)
+    template <typename Holds>
+    void Erase(FilePathParts name, const Holds &holds)
     {
-        const size_t at = slotOf(name, hashOf(name), nameOf);
+        const size_t at = slotOf(name, hashOf(name), holds);
         if (at != kAbsent)
             eraseAt(at);
     }
@@ -51,13 +53,17 @@ private:
     };
     static constexpr size_t kAbsent = ~size_t(0);
 
-    quint32 hashOf(QStringView name) const { return static_cast<quint32>(qHash(name, seed_)); }
+    // Of the parts, so that a record's name is hashed without joining them.
+    quint32 hashOf(FilePathParts name) const
+    {
+        return static_cast<quint32>(qHash(name.name, qHash(name.folder, seed_)));
+    }
     size_t homeOf(quint32 hash) const { return hash & (slots_.size() - 1); }
     // Key numbers count records held in memory, so they stay far below 2^32.
     static quint32 narrowed(qint64 number) { return static_cast<quint32>(number); }
 
-    template <typename NameOf>
-    size_t slotOf(QStringView name, quint32 hash, const NameOf &nameOf) const
+    template <typename Holds>
+    size_t slotOf(FilePathParts name, quint32 hash, const Holds &holds) const
     {
         if (slots_.empty())
             return kAbsent;
@@ -65,7 +71,7 @@ private:
             const Slot &slot = slots_[at];
             if (slot.number == 0)
                 return kAbsent;
-            if (slot.hash == hash && QStringView(nameOf(qint64(slot.number))) == name)
+            if (slot.hash == hash && holds(qint64(slot.number), name))
                 return at;
         }
     }

@@ -113,7 +113,7 @@ bool LibraryDatabase::FillFromFields(TrackInfo &track, std::span<const QStringVi
     const auto sharedFixed = [&](QStringView text) {
         return fixing ? texts.Share(NameFixer::FixName(text.toString(), fixNames)) : texts.Share(text);
     };
-    track.setFileName(field(1).toString());
+    track.setFileName(field(1), texts);
     track.Genre = texts.Share(field(2));
     track.AlbumArtist = sharedFixed(field(3));
     track.Artist = sharedFixed(field(4));

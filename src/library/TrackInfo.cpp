@@ -2,6 +2,7 @@
 
 #include "DbLineCodec.h"
 #include "FileExtension.h"
+#include "TextPool.h"
 #include "Tracks.h"
 
 #include <QLocale>
@@ -11,9 +12,20 @@
 
 void TrackInfo::setFileName(const QString &name)
 {
+    const FilePathParts parts = FilePathParts::Of(name);
     if (owner_)
-        owner_->fileNameChanging(*this, name);
-    fileName_ = name;
+        owner_->fileNameChanging(*this, parts);
+    folder_ = owner_ ? owner_->Texts().Share(parts.folder) : SharedText(parts.folder);
+    name_ = parts.name.size() == name.size() ? name : parts.name.toString();
+}
+
+void TrackInfo::setFileName(QStringView name, TextPool &texts)
+{
+    const FilePathParts parts = FilePathParts::Of(name);
+    if (owner_)
+        owner_->fileNameChanging(*this, parts);
+    folder_ = texts.Share(parts.folder);
+    name_ = parts.name.toString();
 }
 
 void TrackInfo::setFilenum(qint64 number)
@@ -88,13 +100,13 @@ qint64 TrackInfo::SizeOnDisk(qint64 clusterSize) const
 
 QString TrackInfo::sFilename() const
 {
-    const qsizetype slash = fileName_.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? fileName_ : fileName_.mid(slash + 1);
+    return name_;
 }
 
 QString TrackInfo::FileExt() const
 {
-    return ExtensionOfPath(fileName_);
+    // A name without a dot reads as it always did, from the whole path.
+    return ExtensionOfPath(name_.contains(QLatin1Char('.')) ? name_ : FileName());
 }
 
 QString TrackInfo::Desc() const
@@ -105,6 +117,6 @@ QString TrackInfo::Desc() const
 
 QString TrackInfo::WriteString() const
 {
-    return DbLineCodec::Join({fileName_, Genre, AlbumArtist, Artist, Album, Year, TrackNo(), Title,
+    return DbLineCodec::Join({FileName(), Genre, AlbumArtist, Artist, Album, Year, TrackNo(), Title,
                               DiscNo(), QString::number(filenum_)});
 }

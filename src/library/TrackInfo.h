@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FilePathParts.h"
 #include "SharedText.h"
 #include "TrackKey.h"
 
 #include <QString>
 #include <QtGlobal>
 
+class TextPool;
 class Tracks;
 
 // One library entry: an audio or video file with the fields shown in the views, written to
@@ -27,8 +29,11 @@ public:
 
     // The file's full path: the entry's identity. Set through setFileName so the owning
     // collection keeps its file index current.
-    const QString &FileName() const { return fileName_; }
+    QString FileName() const { return folder_.isEmpty() ? name_ : folder_.text() + name_; }
+    FilePathParts FileNameParts() const { return {folder_.text(), name_}; }
     void setFileName(const QString &name);
+    // The same for a record not yet stored, its folder part taken from the pool.
+    void setFileName(QStringView name, TextPool &texts);
 
     // File number, unique within the library; used in names on the player.
     qint64 Filenum() const { return filenum_; }
@@ -61,7 +66,9 @@ private:
     friend class Tracks;
     static QString padded(const QString &stored);
 
-    QString fileName_;
+    // The path's parts (FilePathParts): the folder part is shared by the folder's entries.
+    SharedText folder_;
+    QString name_;
     qint64 filenum_ = 0;
     // "0" is held as the empty text: a new record makes no copy of it.
     SharedText trackNo_;

@@ -37,8 +37,8 @@ TrackInfo &Tracks::AddShared(std::unique_ptr<TrackInfo> nTrack)
 
 void Tracks::shareTexts(TrackInfo &track)
 {
-    for (SharedText *text : {&track.Artist, &track.AlbumArtist, &track.Album, &track.Genre, &track.Year,
-                          &track.trackNo_, &track.discNo_})
+    for (SharedText *text : {&track.folder_, &track.Artist, &track.AlbumArtist, &track.Album, &track.Genre,
+                             &track.Year, &track.trackNo_, &track.discNo_})
         texts_.Share(*text);
 }
 
@@ -48,7 +48,7 @@ TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track, bool shared)
     track->owner_ = this;
     if (!shared)
         shareTexts(*track);
-    indexName(track->fileName_, number);
+    indexName(track->FileNameParts(), number);
     numberAdded(track->filenum_);
     TrackInfo &stored = *track;
     // The new record's slot is its key number's; numbers handed out but never stored leave
@@ -103,7 +103,7 @@ bool Tracks::Remove(const QString &key)
     TrackInfo *track = slotOf(number);
     if (!track)
         return false;
-    unindexName(track->fileName_, number);
+    unindexName(track->FileNameParts(), number);
     numberGone(track->filenum_);
     track->owner_ = nullptr;
     slots_[static_cast<size_t>(number - 1)].reset();
@@ -113,12 +113,12 @@ bool Tracks::Remove(const QString &key)
 
 bool Tracks::FileExists(const QString &fName) const
 {
-    return byName_.Find(fName, nameOf()) != 0;
+    return byName_.Find(FilePathParts::Of(fName), holds()) != 0;
 }
 
 TrackInfo *Tracks::ByFile(const QString &fName) const
 {
-    return slotOf(byName_.Find(fName, nameOf()));
+    return slotOf(byName_.Find(FilePathParts::Of(fName), holds()));
 }
 
 TrackInfo *Tracks::FirstWithFile(const QString &fName) const
@@ -142,10 +142,10 @@ qint64 Tracks::FreeFileNo() const
     return maxFilenum_ + 1;
 }
 
-void Tracks::fileNameChanging(const TrackInfo &track, const QString &newName)
+void Tracks::fileNameChanging(const TrackInfo &track, FilePathParts newName)
 {
     const qint64 number = track.Key.Number();
-    unindexName(track.fileName_, number);
+    unindexName(track.FileNameParts(), number);
     indexName(newName, number);
 }
 
@@ -155,33 +155,38 @@ void Tracks::filenumChanging(const TrackInfo &track, qint64 newNumber)
     numberAdded(newNumber);
 }
 
-void Tracks::indexName(const QString &name, qint64 number)
+QString Tracks::joined(FilePathParts name)
 {
-    const qint64 held = byName_.Find(name, nameOf());
+    return name.folder.toString().append(name.name);
+}
+
+void Tracks::indexName(FilePathParts name, qint64 number)
+{
+    const qint64 held = byName_.Find(name, holds());
     if (held == 0) {
-        byName_.Set(name, number, nameOf());
+        byName_.Set(name, number, holds());
         return;
     }
-    std::vector<qint64> &numbers = sharedNames_[name];
+    std::vector<qint64> &numbers = sharedNames_[joined(name)];
     if (numbers.empty())
         numbers.push_back(held);
     numbers.insert(std::upper_bound(numbers.begin(), numbers.end(), number), number);
-    byName_.Set(name, numbers.back(), nameOf());
+    byName_.Set(name, numbers.back(), holds());
 }
 
-void Tracks::unindexName(const QString &name, qint64 number)
+void Tracks::unindexName(FilePathParts name, qint64 number)
 {
-    const auto shared = sharedNames_.find(name);
+    const auto shared = sharedNames_.isEmpty() ? sharedNames_.end() : sharedNames_.find(joined(name));
     if (shared == sharedNames_.end()) {
-        if (byName_.Find(name, nameOf()) == number)
-            byName_.Erase(name, nameOf());
+        if (byName_.Find(name, holds()) == number)
+            byName_.Erase(name, holds());
         return;
     }
     std::vector<qint64> &numbers = *shared;
     const auto pos = std::lower_bound(numbers.begin(), numbers.end(), number);
     if (pos != numbers.end() && *pos == number)
         numbers.erase(pos);
-    byName_.Set(name, numbers.back(), nameOf());
+    byName_.Set(name, numbers.back(), holds());
     if (numbers.size() == 1)
         sharedNames_.erase(shared);
 }

@@ -79,19 +79,22 @@ public:
 
 private:
     friend class TrackInfo;
-    void fileNameChanging(const TrackInfo &track, const QString &newName);
+    void fileNameChanging(const TrackInfo &track, FilePathParts newName);
     void filenumChanging(const TrackInfo &track, qint64 newNumber);
     static qint64 keyNumber(const QString &key);
     TrackInfo *slotOf(qint64 number) const;
-    // The index reads a stored record's name by its key number.
-    auto nameOf() const
+    // Whether the stored record of that key number has the file name, for the index.
+    auto holds() const
     {
-        return [this](qint64 number) -> const QString & { return slots_[size_t(number - 1)]->fileName_; };
+        return [this](qint64 number, FilePathParts name) {
+            return slots_[size_t(number - 1)]->FileNameParts() == name;
+        };
     }
+    static QString joined(FilePathParts name);
     TrackInfo &store(std::unique_ptr<TrackInfo> track, bool shared);
     void shareTexts(TrackInfo &track);
-    void indexName(const QString &name, qint64 number);
-    void unindexName(const QString &name, qint64 number);
+    void indexName(FilePathParts name, qint64 number);
+    void unindexName(FilePathParts name, qint64 number);
     void numberAdded(qint64 filenum);
     void numberGone(qint64 filenum);
 

@@ -1,5 +1,6 @@
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
+#include "library/Tracks.h"
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,30 @@ class PathPartsTest : public ::testing::TestWithParam<PathCase> {};
 TEST_P(PathPartsTest, NameAndExtension)
 {
     TrackInfo track;
-    track.setFileName(QString::fromUtf8(GetParam().path));
+    const QString path = QString::fromUtf8(GetParam().path);
+    track.setFileName(path);
     EXPECT_EQ(track.sFilename().toStdString(), GetParam().name);
     EXPECT_EQ(track.FileExt().toStdString(), GetParam().ext);
+    EXPECT_EQ(track.FileName(), path);
+}
+
+// The path is kept in parts: it reads back whole, and is found by it, whichever way it was set.
+TEST_P(PathPartsTest, PathReadsBackWholeAndIsFoundByIt)
+{
+    const QString path = QString::fromUtf8(GetParam().path);
+    Tracks db;
+    auto unstored = std::make_unique<TrackInfo>();
+    unstored->setFileName(path);
+    TrackInfo &stored = db.AddObj(std::move(unstored));
+    TrackInfo &renamed = db.Add();
+    renamed.setFileName(QStringLiteral("/elsewhere/x.mp3"));
+    renamed.setFileName(path);
+    EXPECT_EQ(stored.FileName(), path);
+    EXPECT_EQ(renamed.FileName(), path);
+    EXPECT_EQ(db.FirstWithFile(path), &stored);
+    EXPECT_EQ(db.ByFile(path), &renamed);
+    EXPECT_FALSE(db.FileExists(QStringLiteral("/elsewhere/x.mp3")));
+    EXPECT_FALSE(db.FileExists(path + QLatin1Char('x')));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -137,7 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PathCase{"/music/a.MP3", "a.MP3", "mp3"},
                       // A dot in a folder counts when the file name has none.
                       PathCase{"/my.music/track", "track", "music/track"},
-                      PathCase{"plain", "plain", "plain"}));
+                      PathCase{"plain", "plain", "plain"}, PathCase{"/a.mp3", "a.mp3", "mp3"},
+                      PathCase{"/music/", "", "/music/"}, PathCase{"", "", ""},
+                      PathCase{"/m/x.y/z.FLAC", "z.FLAC", "flac"}));
 
 TEST(TrackInfo, UnsupportedWithoutProfileAndTypedUnderOne)
 {
