@@ -20,7 +20,7 @@ private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(QStringView text) const noexcept { return qHash(text); }
-        size_t operator()(const SharedText &text) const noexcept { return qHash(text.text()); }
+        size_t operator()(const SharedText &text) const noexcept { return qHash(QStringView(text.text())); }
     };
     struct Equal {
         using is_transparent = void;
