@@ -5,12 +5,12 @@
 
 MediaType ExtensionTypes::Of(const TrackInfo &track)
 {
-    // Read from the name part; a name without a dot reads from the whole path, as ever.
-    const QStringView ownName = track.FileNameParts().name;
-    const QString path = ownName.contains(u'.') ? QString() : track.FileName();
-    const QStringView name = path.isEmpty() ? ownName : QStringView(path);
+    const QStringView name = track.FileNameParts().name;
     const qsizetype dot = name.lastIndexOf(u'.');
-    const QStringView extension = dot < 0 ? name : name.sliced(dot + 1);
+    // A name without an extension of its own is left to the profile's rule, uncached.
+    if (dot < 0)
+        return profile_.TypeOf(track);
+    const QStringView extension = name.sliced(dot + 1);
     for (const Known &known : known_) {
         if (known.extension == extension)
             return known.type;

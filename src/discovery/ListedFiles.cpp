@@ -28,15 +28,13 @@ void ListedFiles::Add(const FolderWalk &walk)
 
 std::optional<bool> ListedFiles::Holds(const QString &path) const
 {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash < 0 || slash + 1 == path.size())
+    const FilePathParts parts = FilePathParts::Of(path);
+    if (parts.folder.isEmpty() || parts.name.isEmpty() || parts.name.startsWith(u'.'))
         return std::nullopt;
-    const QStringView name = QStringView(path).mid(slash + 1);
-    if (name.startsWith(QLatin1Char('.')))
-        return std::nullopt;
-    const QStringView folderName = slash == 0 ? QStringView(u"/") : QStringView(path).left(slash);
+    // Folders are keyed without their trailing separator, but for "/".
+    const QStringView folderName = parts.folder.size() == 1 ? parts.folder : parts.folder.chopped(1);
     const auto folder = folders_.find(folderName);
-    if (folder == folders_.end() || holds(folder->second.links, name))
+    if (folder == folders_.end() || holds(folder->second.links, parts.name))
         return std::nullopt;
-    return holds(folder->second.files, name);
+    return holds(folder->second.files, parts.name);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FolderWalk.h"
+#include "library/FilePathParts.h"
 #include "library/TextViewLookup.h"
 
 #include <QString>

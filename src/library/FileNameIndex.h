@@ -44,7 +44,6 @@ public:
         if (at != kAbsent)
             eraseAt(at);
     }
-    size_t Count() const { return count_; }
 
 private:
     struct Slot {

@@ -12,11 +12,13 @@
 
 void TrackInfo::setFileName(const QString &name)
 {
+    if (owner_) {
+        setFileName(name, owner_->Texts());
+        return;
+    }
     const FilePathParts parts = FilePathParts::Of(name);
-    if (owner_)
-        owner_->fileNameChanging(*this, parts);
-    folder_ = owner_ ? owner_->Texts().Share(parts.folder) : SharedText(parts.folder);
-    name_ = parts.name.size() == name.size() ? name : parts.name.toString();
+    folder_ = SharedText(parts.folder);
+    name_ = parts.name.toString();
 }
 
 void TrackInfo::setFileName(QStringView name, TextPool &texts)
