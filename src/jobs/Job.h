@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QtGlobal>
+
+#include <atomic>
+#include <thread>
+
+// Long work (a load, a scan, a sync) that runs off the thread that starts it, so the window
+// that started it stays responsive. Run() works on a thread of its own and reports through
+// signals: their receivers on the starting thread get them through its event loop, in the
+// order they were emitted, and Finished last. Results are applied there, by the receivers, so
+// what the window shows changes only on the window's thread. Cancel is a request that Run()
+// checks between its steps.
+//
+// A subclass's destructor calls StopAndWait() first: Run() uses the subclass's members, which
+// must outlive it.
+class Job : public QObject {
+    Q_OBJECT
+public:
+    explicit Job(QObject *parent = nullptr);
+    ~Job() override;
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
+    // Starts Run() on a thread of its own and returns at once. A job runs once.
+    void Start();
+    // Starts the job and runs the calling thread's events until Finished has arrived: the
+    // way velmora-cli and tests drive a job. True unless the job was cancelled.
+    bool RunToEnd();
+    // Any thread; Run() stops at its next check.
+    void Cancel();
+    bool CancelRequested() const { return cancel_.load(std::memory_order_relaxed); }
+    // From Start() until Finished has reached the starting thread.
+    bool Running() const { return running_; }
+    // Run() has been started and has not yet returned.
+    bool Working() const { return working_.load(); }
+    // Requests a stop and blocks until Run() has returned; what it emitted meanwhile is still
+    // delivered to receivers that are alive.
+    void StopAndWait();
+
+signals:
+    // Steps done of a total (0 when the total is not known yet).
+    void Progress(qint64 done, qint64 total);
+    // Run() has returned; emitted after everything it emitted.
+    void Finished();
+
+protected:
+    // The work, on the job's own thread. Checks CancelRequested() between steps.
+    virtual void Run() = 0;
+
+private:
+    std::thread worker_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<bool> working_{false};
+    bool running_ = false;
+    bool started_ = false;
+};

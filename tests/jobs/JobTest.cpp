@@ -1,0 +1,152 @@
+#include "jobs/Job.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <vector>
+
+namespace {
+
+QCoreApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "jobs_tests";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
+// Counts to a number, reporting each step, or waits at a known point until cancelled.
+class CountingJob : public Job {
+    Q_OBJECT
+public:
+    explicit CountingJob(int steps, bool holdAtStart = false) : steps_(steps), hold_(holdAtStart) {}
+    ~CountingJob() override { StopAndWait(); }
+
+    std::future<void> reached() { return reached_.get_future(); }
+    QThread *workThread = nullptr;
+    bool sawCancel = false;
+
+signals:
+    void Step(int number);
+
+protected:
+    void Run() override
+    {
+        workThread = QThread::currentThread();
+        reached_.set_value();
+        if (hold_) {
+            while (!CancelRequested())
+                QThread::msleep(1);
+            sawCancel = true;
+            return;
+        }
+        for (int i = 1; i <= steps_ && !CancelRequested(); ++i) {
+            emit Step(i);
+            emit Progress(i, steps_);
+        }
+    }
+
+private:
+    int steps_;
+    bool hold_;
+    std::promise<void> reached_;
+};
+
+} // namespace
+
+TEST(Job, ReportsOnTheStartingThreadInOrderAndFinishedLast)
+{
+    application();
+    CountingJob job(500);
+    std::vector<int> steps;
+    QThread *receiving = nullptr;
+    bool finishedAfterAll = false;
+    QObject::connect(&job, &CountingJob::Step, &job, [&](int number) {
+        receiving = QThread::currentThread();
+        steps.push_back(number);
+    });
+    QObject::connect(&job, &Job::Finished, &job, [&] { finishedAfterAll = steps.size() == 500; });
+
+    EXPECT_TRUE(job.RunToEnd());
+
+    ASSERT_EQ(steps.size(), 500u);
+    for (int i = 0; i < 500; ++i)
+        ASSERT_EQ(steps[static_cast<size_t>(i)], i + 1);
+    EXPECT_EQ(receiving, QThread::currentThread());
+    EXPECT_NE(job.workThread, QThread::currentThread());
+    EXPECT_TRUE(finishedAfterAll);
+    EXPECT_FALSE(job.Running());
+}
+
+TEST(Job, RunsUntilFinishedHasArrived)
+{
+    application();
+    CountingJob job(3);
+    QSignalSpy finished(&job, &Job::Finished);
+    job.Start();
+    EXPECT_TRUE(job.Running());
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_FALSE(job.Running());
+    EXPECT_FALSE(job.Working());
+}
+
+TEST(Job, CancelStopsWorkHeldAtAKnownPoint)
+{
+    application();
+    CountingJob job(0, true);
+    QSignalSpy finished(&job, &Job::Finished);
+    std::future<void> reached = job.reached();
+    job.Start();
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(job.Working());
+    job.Cancel();
+    ASSERT_TRUE(finished.wait(10000));
+    EXPECT_TRUE(job.sawCancel);
+    EXPECT_TRUE(job.CancelRequested());
+}
+
+TEST(Job, RunToEndSaysWhenTheJobWasCancelled)
+{
+    application();
+    CountingJob job(0, true);
+    std::future<void> reached = job.reached();
+    // Cancelled from another thread once the work is held, while RunToEnd waits.
+    std::thread canceller([&] {
+        reached.wait();
+        job.Cancel();
+    });
+    EXPECT_FALSE(job.RunToEnd());
+    canceller.join();
+    EXPECT_TRUE(job.sawCancel);
+}
+
+TEST(Job, StopAndWaitReturnsOnceTheWorkHasStopped)
+{
+    application();
+    CountingJob job(0, true);
+    std::future<void> reached = job.reached();
+    job.Start();
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    job.StopAndWait();
+    EXPECT_FALSE(job.Working());
+    EXPECT_TRUE(job.sawCancel);
+}
+
+TEST(Job, RunsOnce)
+{
+    application();
+    CountingJob job(2);
+    int steps = 0;
+    QObject::connect(&job, &CountingJob::Step, &job, [&](int) { ++steps; });
+    job.RunToEnd();
+    job.RunToEnd();
+    EXPECT_EQ(steps, 2);
+}
+
+#include "JobTest.moc"
