@@ -1,8 +1,9 @@
 #include "jobs/Job.h"
 
 #include <QCoreApplication>
-#include <QSignalSpy>
+#include <QEventLoop>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,19 @@ private:
     std::promise<void> reached_;
 };
 
+// Runs this thread's events until the job's Finished has arrived here, for at most ten seconds.
+// Finished is queued to this thread, so while the job still counts as running it is yet to come.
+bool waitForFinished(Job &job)
+{
+    if (!job.Running())
+        return true;
+    QEventLoop loop;
+    QObject::connect(&job, &Job::Finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return !job.Running();
+}
+
 } // namespace
 
 TEST(Job, ReportsOnTheStartingThreadInOrderAndFinishedLast)
@@ -88,10 +102,9 @@ TEST(Job, RunsUntilFinishedHasArrived)
 {
     application();
     CountingJob job(3);
-    QSignalSpy finished(&job, &Job::Finished);
     job.Start();
     EXPECT_TRUE(job.Running());
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(waitForFinished(job));
     EXPECT_FALSE(job.Running());
     EXPECT_FALSE(job.Working());
 }
@@ -100,13 +113,12 @@ TEST(Job, CancelStopsWorkHeldAtAKnownPoint)
 {
     application();
     CountingJob job(0, true);
-    QSignalSpy finished(&job, &Job::Finished);
     std::future<void> reached = job.reached();
     job.Start();
     ASSERT_EQ(reached.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_TRUE(job.Working());
     job.Cancel();
-    ASSERT_TRUE(finished.wait(10000));
+    ASSERT_TRUE(waitForFinished(job));
     EXPECT_TRUE(job.sawCancel);
     EXPECT_TRUE(job.CancelRequested());
 }
