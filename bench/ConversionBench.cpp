@@ -1,7 +1,10 @@
 // Converts audio files to MP3 the way a sync does: a ConversionQueue running PARALLEL
 // conversions at once into a cache folder, the tags of each source written into its result.
-// Prints the files converted and the seconds of audio they hold; bench/run-all.sh times it.
+// Prints the GStreamer pipeline each conversion runs ("pipeline ..."), then the files converted
+// and the seconds of audio they hold; bench/run.py times it and runs the same pipeline with
+// gst-launch-1.0 as the reference.
 //   conversion_bench PARALLEL CACHE_FOLDER FILE...
+#include "convert/ConversionJob.h"
 #include "convert/ConversionQueue.h"
 #include "convert/ConvertedCache.h"
 #include "formats/FormatTagFile.h"
@@ -32,6 +35,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "usage: conversion_bench PARALLEL CACHE_FOLDER FILE...\n");
         return 2;
     }
+    std::printf("pipeline %s\n", ConversionJob::PipelineFor(ConversionTarget::Mp3));
+    std::fflush(stdout);
     const ConvertedCache cache(QString::fromLocal8Bit(argv[2]));
     ConversionQueue queue(parallel);
     double seconds = 0;

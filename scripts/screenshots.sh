@@ -33,7 +33,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-drive() { DISPLAY=$display /usr/bin/python3 "$repo/scripts/x11-drive.py" "$@"; }
+drive() { DISPLAY=$display /usr/bin/python3 "$repo/tests/support/x11_drive.py" "$@"; }
 say() { echo "== $*" >&2; }
 
 say "making the sample library"
@@ -67,25 +67,25 @@ app_pid=$!
 drive wait "Velmora Library" 60
 # The player is a card the program has not seen: no library of its own for it.
 drive wait "Velmora" 20
-drive keys "Velmora" Escape
+drive keys "Velmora" 20 Escape
 # The start-up prune and rescan run with the window shown; give them a moment.
 sleep 3
 
 say "main window"
 # From the artist list to the track list, the first row chosen.
-drive keys "Velmora Library" Tab Tab Down Down
+drive keys "Velmora Library" 20 Tab Tab Down Down
 sleep 0.5
 drive shot "$out/screenshot-main.png" "Velmora Library"
 
 say "entry editor"
-drive keys "Velmora Library" alt+e
+drive keys "Velmora Library" 20 alt+e
 drive wait "Edit DB Entry" 20
 sleep 1
 drive shot "$out/screenshot-editor.png" "Velmora Library" "Edit DB Entry"
-drive keys "Edit DB Entry" Escape
+drive keys "Edit DB Entry" 20 Escape
 
 say "sync in progress"
-drive keys "Velmora Library" alt+s
+drive keys "Velmora Library" 20 alt+s
 drive wait "Sync Media" 20
 sleep 2
 drive shot "$out/screenshot-sync.png" "Velmora Library" "Sync Media"

@@ -24,24 +24,6 @@ using BusPtr = std::unique_ptr<GstBus, GstObjectDeleter>;
 using MessagePtr = std::unique_ptr<GstMessage, GstMessageDeleter>;
 using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 
-// The decoding and encoding chain. The files are never part of the text: they are given to
-// the named source and sink as properties, so no file name can change the pipeline.
-const char *pipelineFor(ConversionTarget target)
-{
-    switch (target) {
-    case ConversionTarget::Mp3:
-        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
-               "! lamemp3enc target=quality quality=2 ! xingmux ! filesink name=sink";
-    case ConversionTarget::OggVorbis:
-        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
-               "! vorbisenc quality=0.5 ! oggmux ! filesink name=sink";
-    case ConversionTarget::Opus:
-        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
-               "! opusenc bitrate=128000 ! oggmux ! filesink name=sink";
-    }
-    return "";
-}
-
 void setLocation(GstElement *pipeline, const char *name, const QString &path)
 {
     const ElementPtr element(gst_bin_get_by_name(GST_BIN(pipeline), name));
@@ -60,6 +42,24 @@ QString errorText(GstMessage *message)
 }
 
 } // namespace
+
+// The decoding and encoding chain. The files are never part of the text: they are given to
+// the named source and sink as properties, so no file name can change the pipeline.
+const char *ConversionJob::PipelineFor(ConversionTarget target)
+{
+    switch (target) {
+    case ConversionTarget::Mp3:
+        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
+               "! lamemp3enc target=quality quality=2 ! xingmux ! filesink name=sink";
+    case ConversionTarget::OggVorbis:
+        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
+               "! vorbisenc quality=0.5 ! oggmux ! filesink name=sink";
+    case ConversionTarget::Opus:
+        return "filesrc name=source ! decodebin ! audioconvert ! audioresample "
+               "! opusenc bitrate=128000 ! oggmux ! filesink name=sink";
+    }
+    return "";
+}
 
 ConversionJob::ConversionJob(QString source, QString output, ConversionTarget target)
     : source_(std::move(source)), output_(std::move(output)), target_(target)
@@ -117,7 +117,7 @@ void ConversionJob::run()
 {
     gst_init(nullptr, nullptr);
     GError *rawError = nullptr;
-    ElementPtr pipeline(gst_parse_launch(pipelineFor(target_), &rawError));
+    ElementPtr pipeline(gst_parse_launch(PipelineFor(target_), &rawError));
     const ErrorPtr parseError(rawError);
     if (!pipeline || parseError) {
         finish(false, parseError ? QString::fromUtf8(parseError->message)

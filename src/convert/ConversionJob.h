@@ -31,6 +31,10 @@ public:
     // Seconds of audio converted so far.
     double SecondsDone() const { return secondsDone_.load(); }
 
+    // The GStreamer pipeline a job runs for the target; its file source is named "source" and
+    // its file sink "sink", and the files are set on them.
+    static const char *PipelineFor(ConversionTarget target);
+
     const QString &Source() const { return source_; }
     const QString &Output() const { return output_; }
 

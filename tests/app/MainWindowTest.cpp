@@ -1,5 +1,5 @@
-#include "MediaKit.h"
-#include "ViewTestKit.h"
+#include "support/AudioKit.h"
+#include "support/ViewTestKit.h"
 #include "app/AboutInfo.h"
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
@@ -191,7 +191,7 @@ void MainWindowTest::firstStartScansAndListsEveryTrack()
     QDir().mkpath(user.music + QStringLiteral("/Album"));
     for (const QString &name : names) {
         const QString folder = name == QLatin1String("a.mp3") ? user.music : user.music + QStringLiteral("/Album");
-        if (!MediaKit::makeMp3(folder + QLatin1Char('/') + name, 1.0))
+        if (!AudioKit::makeMp3(folder + QLatin1Char('/') + name, {.seconds = 1.0, .lameOptions = {"-b", "128", "-m", "j"}}))
             QSKIP("lame could not make the test files");
     }
 

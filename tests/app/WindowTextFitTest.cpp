@@ -1,9 +1,9 @@
 // Every window at its default size shows each caption whole: with the default font, with a
 // font 1.5 times as large, and in a locale that writes a comma for the decimal point. The
 // suite also runs under QT_SCALE_FACTOR=1.5 (see CMakeLists.txt).
-#include "StartedLibrary.h"
+#include "support/StartedLibrary.h"
 #include "TextFit.h"
-#include "ViewTestKit.h"
+#include "support/ViewTestKit.h"
 #include "app/AboutInfo.h"
 #include "browser/EntryEditor.h"
 #include "browser/TrackRow.h"

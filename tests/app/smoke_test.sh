@@ -38,11 +38,11 @@ fi
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" & pid=$!
-  /usr/bin/python3 "$2" "$3" 60 || { kill $pid; exit 1; }
+  /usr/bin/python3 "$2" close "$3" 60 || { kill $pid; exit 1; }
   for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
   if kill -0 $pid 2>/dev/null; then echo "program did not end after close" >&2; kill $pid; exit 1; fi
   wait $pid
-' smoke "$program" "$here/x11_close_window.py" "$window"
+' smoke "$program" "$here/../support/x11_drive.py" "$window"
 
 fail() { echo "$1" >&2; exit 1; }
 if [ "$mode" = firstrun ]; then

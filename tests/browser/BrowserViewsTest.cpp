@@ -1,6 +1,6 @@
-#include "StartedLibrary.h"
+#include "support/StartedLibrary.h"
 #include "TestLibrary.h"
-#include "ViewTestKit.h"
+#include "support/ViewTestKit.h"
 #include "browser/TrackRow.h"
 
 #include <QFileInfo>

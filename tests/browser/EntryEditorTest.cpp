@@ -1,6 +1,6 @@
-#include "MediaKit.h"
-#include "StartedLibrary.h"
-#include "ViewTestKit.h"
+#include "support/AudioKit.h"
+#include "support/StartedLibrary.h"
+#include "support/ViewTestKit.h"
 #include "browser/EntryEditor.h"
 #include "browser/TrackRow.h"
 
@@ -136,7 +136,7 @@ private slots:
                  QStringLiteral("02.03"));
         QVERIFY(texts(window_->Artist).contains("ABBA Group"));
 
-        const QMap<QString, QString> frames = MediaKit::mutagenFrames(library_->mp3(1));
+        const QMap<QString, QString> frames = AudioKit::dump(library_->mp3(1));
         QCOMPARE(frames.value("TIT2"), QStringLiteral("Dancing Queen (Live)"));
         QCOMPARE(frames.value("TPE1"), QStringLiteral("ABBA"));
         QCOMPARE(frames.value("TPE2"), QStringLiteral("ABBA Group"));
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(frames.value("TRCK"), QStringLiteral("03"));
         QCOMPARE(frames.value("TPOS"), QStringLiteral("02"));
         QCOMPARE(frames.value("TCON"), QStringLiteral("Disco"));
-        QCOMPARE(frames.value("TDRC"), QStringLiteral("1977"));
+        QCOMPARE(frames.value("YEAR"), QStringLiteral("1977"));
         // The audio is still there: the editor reads the same frames from it.
         clickRow(window_->TrackView, row);
         QTest::mouseClick(window_->Edit, Qt::LeftButton);
@@ -194,12 +194,12 @@ private slots:
                               "Writing ID3... 3 of 3\n" + library_->mp3(3)}));
         const QStringList titles{"Dancing Queen", "When I Kissed the Teacher", "Dry the Rain"};
         for (int n = 1; n <= 3; ++n) {
-            const QMap<QString, QString> frames = MediaKit::mutagenFrames(library_->mp3(n));
+            const QMap<QString, QString> frames = AudioKit::dump(library_->mp3(n));
             QCOMPARE(frames.value("TCON"), QStringLiteral("Jazz"));
             QCOMPARE(frames.value("TIT2"), titles.at(n - 1));
         }
-        QCOMPARE(MediaKit::mutagenFrames(library_->mp3(3)).value("TPE1"), QStringLiteral("Steve Mason"));
-        QCOMPARE(MediaKit::mutagenFrames(library_->mp3(1)).value("TRCK"), QStringLiteral("02"));
+        QCOMPARE(AudioKit::dump(library_->mp3(3)).value("TPE1"), QStringLiteral("Steve Mason"));
+        QCOMPARE(AudioKit::dump(library_->mp3(1)).value("TRCK"), QStringLiteral("02"));
     }
 
     void enteringABoxSelectsItsWholeText()

@@ -1,34 +1,20 @@
 // velmora-cli scan, run as a program on temporary folders.
-#include "../library/QStringPrinter.h"
+#include "support/CliRunner.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct Result {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class ScanCommand : public ::testing::Test {
 protected:
-    Result cli(const QStringList &args)
+    CliRun cli(const QStringList &args) const
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), config());
-        env.remove(QStringLiteral("VELMORA_HOME"));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELMORA_CLI), QStringList{QStringLiteral("--home"), home()} + args);
-        process.waitForFinished(120000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return CliRunner(config()).run(QStringList{QStringLiteral("--home"), home()} + args);
     }
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString config() const { return dir.filePath(QStringLiteral("config")); }

@@ -1,7 +1,7 @@
 #include "DeviceRecorder.h"
 #include "device/DeviceDetector.h"
 
-#include "../platform/FakePlatform.h"
+#include "support/FakePlatform.h"
 #include "platform/DriveType.h"
 #include "platform/MountMonitor.h"
 

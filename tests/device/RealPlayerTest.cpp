@@ -1,7 +1,8 @@
 #include "DeviceRecorder.h"
 #include "device/DeviceDetector.h"
 
-#include "../platform/TestMounts.h"
+#include "support/ScopedMount.h"
+#include "support/WaitUntil.h"
 #include "app/SettingsStore.h"
 #include "platform/DriveType.h"
 #include "platform/LinuxMountTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../library/QStringPrinter.h"
+#include "support/QStringPrinter.h"
 #include "device/ActiveProfile.h"
 #include "discovery/ScanProgress.h"
 #include "discovery/TagSource.h"

@@ -1,25 +1,19 @@
 // velmora-cli with a folder whose listing fails (EIO from a preloaded readdir), as on a failing
 // disk or a card pulled out: the folder counts as empty, the scan goes on and the library is
 // written; a sync whose player folder cannot be listed ends normally.
-#include "../library/QStringPrinter.h"
-#include "platform/TestMounts.h"
+#include "support/CliRunner.h"
+#include "support/QStringPrinter.h"
+#include "support/ScopedMount.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <memory>
 
 namespace {
-
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
 
 class ReadFailure : public ::testing::Test {
 protected:
@@ -50,25 +44,17 @@ protected:
     // after entriesFirst entries.
     CliRun cli(const QStringList &args, const QString &failingFolder = QString(), int entriesFirst = 0)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.remove(QStringLiteral("VELMORA_HOME"));
+        CliRunner runner(dir.filePath(QStringLiteral("config")));
         if (!failingFolder.isEmpty()) {
-            env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_READDIR_SHIM));
+            runner.setVariable(QStringLiteral("LD_PRELOAD"), QStringLiteral(VELMORA_READDIR_SHIM));
             // The sanitizer runtime wants to come first; the shim only forwards to it.
-            env.insert(QStringLiteral("ASAN_OPTIONS"),
-                       env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
-            env.insert(QStringLiteral("VELMORA_TEST_READDIR_EIO"), failingFolder);
-            env.insert(QStringLiteral("VELMORA_TEST_READDIR_EIO_AFTER"), QString::number(entriesFirst));
+            runner.setVariable(QStringLiteral("ASAN_OPTIONS"),
+                               qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":verify_asan_link_order=0"));
+            runner.setVariable(QStringLiteral("VELMORA_TEST_READDIR_EIO"), failingFolder);
+            runner.setVariable(QStringLiteral("VELMORA_TEST_READDIR_EIO_AFTER"), QString::number(entriesFirst));
         }
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELMORA_CLI),
-                      QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"), QStringLiteral("GEN")} + args);
-        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-            return {-1, QString(), QStringLiteral("did not end normally")};
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
+        return runner.run(QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"), QStringLiteral("GEN")}
+                          + args);
     }
 
     QTemporaryDir dir;

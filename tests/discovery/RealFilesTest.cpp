@@ -6,80 +6,27 @@
 #include "discovery/TagReread.h"
 #include "library/LibraryDatabase.h"
 #include "library/Tracks.h"
+#include "support/AudioKit.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <sys/stat.h>
 
+#include <memory>
+
 namespace {
-
-bool run(const QString &program, const QStringList &args, const QByteArray &input = {})
-{
-    QProcess process;
-    process.start(program, args);
-    if (!process.waitForStarted(10000))
-        return false;
-    process.write(input);
-    process.closeWriteChannel();
-    process.waitForFinished(60000);
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-const char *kTagScript = R"(
-import sys
-import mutagen.id3 as id3
-path, kind = sys.argv[1], sys.argv[2]
-if kind == 'v23':
-    t = id3.ID3()
-    t.add(id3.TIT2(encoding=1, text='live | acoustic'))
-    t.add(id3.TPE1(encoding=1, text='the singer'))
-    t.add(id3.TPE2(encoding=0, text='THE BAND'))
-    t.add(id3.TALB(encoding=1, text='First \u00c9dition'))
-    t.add(id3.TRCK(encoding=0, text='3/12'))
-    t.add(id3.TPOS(encoding=0, text='1/2'))
-    t.add(id3.TYER(encoding=0, text='2001'))
-    t.add(id3.TCON(encoding=0, text='Rock'))
-    t.save(path, v2_version=3)
-elif kind == 'v24_sparse':
-    t = id3.ID3()
-    t.add(id3.TIT2(encoding=3, text='only a title'))
-    t.save(path, v2_version=4)
-elif kind == 'v1':
-    def field(text, size):
-        return text.encode('latin-1')[:size].ljust(size, b'\0')
-    tag = b'TAG' + field('Old Song', 30) + field('Old Artist', 30) + field('Old Album', 30) \
-        + field('1987', 4) + field('', 28) + b'\0' + bytes([7]) + bytes([17])
-    with open(path, 'ab') as f:
-        f.write(tag)
-)";
 
 class RealFiles : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        if (!QFile::exists(QStringLiteral("/usr/bin/lame")) || !QFile::exists(QStringLiteral("/usr/bin/python3")))
-            return;
-        base_ = new TempTree;
-        // A quarter second of a quiet tone as 16-bit mono PCM.
-        QByteArray pcm;
-        for (int i = 0; i < 11025; ++i) {
-            const qint16 sample = static_cast<qint16>((i % 100) * 40 - 2000);
-            pcm.append(reinterpret_cast<const char *>(&sample), 2);
-        }
-        const QString mp3 = base_->path(QStringLiteral("base.mp3"));
-        ready_ = run(QStringLiteral("/usr/bin/lame"),
-                     {QStringLiteral("-r"), QStringLiteral("-s"), QStringLiteral("44.1"), QStringLiteral("--bitwidth"),
-                      QStringLiteral("16"), QStringLiteral("-m"), QStringLiteral("m"), QStringLiteral("--silent"),
-                      QStringLiteral("-"), mp3},
-                     pcm)
-                 && QFileInfo(mp3).size() > 0;
+        base_ = std::make_unique<TempTree>();
+        // A quarter second of a tone, mono.
+        ready_ = AudioKit::makeMp3(base_->path(QStringLiteral("base.mp3")), {.seconds = 0.25, .channels = 1});
     }
     static void TearDownTestSuite()
     {
-        delete base_;
-        base_ = nullptr;
+        base_.reset();
     }
     void SetUp() override
     {
@@ -92,10 +39,8 @@ protected:
         const QString path = media.path(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_TRUE(QFile::copy(base_->path(QStringLiteral("base.mp3")), path));
-        if (!kind.isEmpty()) {
-            EXPECT_TRUE(run(QStringLiteral("/usr/bin/python3"),
-                            {QStringLiteral("-c"), QString::fromUtf8(kTagScript), path, kind}));
-        }
+        if (!kind.isEmpty())
+            EXPECT_TRUE(AudioKit::tag(kind, path));
         return path;
     }
     static QStringList fields(const TrackInfo &t)
@@ -103,7 +48,7 @@ protected:
         return {t.Title, t.TrackNo(), t.AlbumArtist, t.Artist, t.Album, t.Genre, t.DiscNo(), t.Year};
     }
 
-    static inline TempTree *base_ = nullptr;
+    static inline std::unique_ptr<TempTree> base_;
     static inline bool ready_ = false;
     GenericProfile profile;
     TempTree media;
@@ -117,9 +62,9 @@ protected:
 
 TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
 {
-    const QString full = mp3(QStringLiteral("lib/a/full.mp3"), QStringLiteral("v23"));
-    const QString v1 = mp3(QStringLiteral("lib/b/v1only.mp3"), QStringLiteral("v1"));
-    const QString sparse = mp3(QStringLiteral("lib/b/sparse.mp3"), QStringLiteral("v24_sparse"));
+    const QString full = mp3(QStringLiteral("lib/a/full.mp3"), QStringLiteral("v23_lower_case"));
+    const QString v1 = mp3(QStringLiteral("lib/b/v1only.mp3"), QStringLiteral("v11_bytes"));
+    const QString sparse = mp3(QStringLiteral("lib/b/sparse.mp3"), QStringLiteral("v24_title_only"));
     const QString bare = mp3(QStringLiteral("lib/bare.mp3"), QString());
     media.file(QStringLiteral("lib/clip.avi"), 2048);
     media.file(QStringLiteral("lib/cover.jpg"));
@@ -165,7 +110,7 @@ TEST_F(RealFiles, RereadPicksUpChangedTags)
     MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     ASSERT_TRUE(scanner.ImportFile(path));
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("song.mp3"));
-    ASSERT_TRUE(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kTagScript), path, QStringLiteral("v24_sparse")}));
+    ASSERT_TRUE(AudioKit::tag(QStringLiteral("v24_title_only"), path));
     RecordingScan scan;
     EXPECT_EQ(TagReread::Run(db, profile.active, profile.fixNames, tags, scan), TagReread::Outcome::Completed);
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("only a title"));

@@ -5,7 +5,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-closer="$here/../app/x11_close_window.py"
+drive="$here/../support/x11_drive.py"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 count=40000
@@ -30,11 +30,11 @@ PY
 
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
   "$1" & pid=$!
-  /usr/bin/python3 "$2" "Velmora Library" 120 || { kill $pid; exit 1; }
+  /usr/bin/python3 "$2" close "Velmora Library" 120 || { kill $pid; exit 1; }
   for _ in $(seq 1 300); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
   if kill -0 $pid 2>/dev/null; then echo "program did not end after close" >&2; kill $pid; exit 1; fi
   wait $pid
-' close_during_scan "$program" "$closer"
+' close_during_scan "$program" "$drive"
 
 fail() { echo "$1" >&2; exit 1; }
 db="$VELMORA_HOME/Db.txt"

@@ -1,6 +1,7 @@
 // velmora-cli on the formats read through TagLib: tags FILE, tags --set, and the library
 // taking such files only where the profile lists them or "Convert for the player" is on.
-#include "AudioKit.h"
+#include "support/AudioKit.h"
+#include "support/CliRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -8,31 +9,14 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class CliFormatsTest : public ::testing::Test {
 protected:
-    CliRun cli(const QStringList &args)
-    {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache")));
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELMORA_CLI), QStringList{QStringLiteral("--home"), home()} + args);
-        process.waitForFinished(120000);
-        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()).trimmed(),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
-    }
+    void SetUp() override { runner.setVariable(QStringLiteral("XDG_CACHE_HOME"), dir.filePath(QStringLiteral("cache"))); }
+    CliRun cli(const QStringList &args) const { return runner.run(QStringList{QStringLiteral("--home"), home()} + args); }
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString music(const QString &name) const { return dir.filePath(QStringLiteral("music/") + name); }
     void profiles()
@@ -44,6 +28,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    CliRunner runner{dir.filePath(QStringLiteral("config"))};
 };
 
 TEST_F(CliFormatsTest, TagsPrintsTheCodecsFiguresAndZeroForMpegOnlyFields)

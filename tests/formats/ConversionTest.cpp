@@ -1,6 +1,6 @@
 // Conversion for the player with GStreamer, into the cache, on files GStreamer made and
 // mutagen tagged; the results read back by mutagen.
-#include "AudioKit.h"
+#include "support/AudioKit.h"
 #include "convert/ConversionQueue.h"
 #include "convert/ConvertedCache.h"
 #include "formats/FormatTagFile.h"

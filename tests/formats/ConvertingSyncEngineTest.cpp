@@ -1,55 +1,25 @@
 // The sync engine converting FLAC tracks for an MP3 player: the progress and the rate count
 // the conversions, and Cancel stops them without leaving a partial file anywhere.
-#include "AudioKit.h"
-#include "sync/SyncRecorders.h"
-#include "sync/SyncTestSupport.h"
-#include "sync/MobileLibrary.h"
-#include "sync/SyncEngine.h"
+#include "support/AudioKit.h"
+#include "support/SyncEngineFixture.h"
 
-#include <gtest/gtest.h>
-
-#include <QDirIterator>
-#include <QLocale>
-
-#include <memory>
+#include <QFileInfo>
 
 namespace {
 
-QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files.append(QDir(folder).relativeFilePath(it.next()));
-    files.sort();
-    return files;
-}
-
-class ConvertingSyncEngine : public ::testing::Test {
+class ConvertingSyncEngine : public SyncEngineFixture {
 protected:
     void SetUp() override
     {
-        testApplication();
-        QLocale::setDefault(QLocale::c());
-        point = base.filePath(QStringLiteral("player"));
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
-        player = std::make_unique<FakePlayer>(point);
-        profile = activeProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
+        SyncEngineFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         profile.SetConvertForPlayer(true);
-        mobile = std::make_unique<MobileLibrary>(db, profile, player->volume(), data.path());
-        mobile->SetClusterSize(4096);
-        engine = std::make_unique<SyncEngine>(
-            db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view, testYield);
         engine->SetConvertedCacheFolder(cache.path());
         for (const char *artist : {"Ann", "Bob"})
             flac(QString::fromLatin1(artist), 20.0);
-        QStringList keys;
-        for (const TrackInfo &track : db)
-            keys.append(track.Key);
-        ASSERT_TRUE(mobile->Add(keys));
+        selectAll();
     }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     void flac(const QString &artist, double seconds)
     {
@@ -67,18 +37,7 @@ protected:
         return !view.steps.isEmpty() && view.steps.last().startsWith(QStringLiteral("Converting"));
     }
 
-    QTemporaryDir base;
-    QTemporaryDir data;
-    QTemporaryDir media;
     QTemporaryDir cache;
-    QString point;
-    Tracks db;
-    std::unique_ptr<FakePlayer> player;
-    ActiveProfile profile;
-    std::unique_ptr<MobileLibrary> mobile;
-    ScriptedCopier copier;
-    RecordingView view;
-    std::unique_ptr<SyncEngine> engine;
 };
 
 TEST_F(ConvertingSyncEngine, ProgressAndRateCountTheConversions)

@@ -1,8 +1,8 @@
 // "Convert for the player" end to end: velmora-cli scans FLAC, Ogg, Opus and M4A files made
 // by GStreamer, and syncs them to a real tmpfs player whose profile plays only MP3.
-#include "AudioKit.h"
-#include "platform/TestMounts.h"
-#include "sync/CliRun.h"
+#include "support/AudioKit.h"
+#include "support/ScopedMount.h"
+#include "support/CliRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -61,20 +61,12 @@ protected:
 
     CliRun cli(const QStringList &args) const
     {
-        QProcess process;
-        CliRun::Prepare(process, dir.filePath(QStringLiteral("config")));
-        QProcessEnvironment env = process.processEnvironment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
-        process.setProcessEnvironment(env);
-        process.start(QStringLiteral(VELMORA_CLI),
-                      QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"),
-                                  QStringLiteral("MP3"), QStringLiteral("--convert"), QStringLiteral("yes"),
-                                  QStringLiteral("--drive"), player}
+        CliRunner runner(dir.filePath(QStringLiteral("config")));
+        runner.setVariable(QStringLiteral("XDG_CACHE_HOME"), cacheHome());
+        return runner.run(QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"),
+                                      QStringLiteral("MP3"), QStringLiteral("--convert"), QStringLiteral("yes"),
+                                      QStringLiteral("--drive"), player}
                           + args);
-        process.waitForFinished(300000);
-        return {process.exitCode(),
-                QString::fromUtf8(process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
-                QString::fromUtf8(process.readAllStandardError()).trimmed()};
     }
 
     void scanAndSelectAll()
@@ -116,11 +108,11 @@ TEST_F(ConvertingSync, EachFormatLandsAsAnMp3WithItsTagsAndASecondSyncConvertsNo
     scanAndSelectAll();
     const CliRun dry = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
-    EXPECT_EQ(dry.out.filter(QStringLiteral("convert ")).size(), 4) << dry.out.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(dry.out.last().endsWith(QStringLiteral("   Convert: 4 files"))) << dry.out.last().toStdString();
+    EXPECT_EQ(dry.lines.filter(QStringLiteral("convert ")).size(), 4) << dry.out.toStdString();
+    EXPECT_TRUE(dry.lines.last().endsWith(QStringLiteral("   Convert: 4 files"))) << dry.lines.last().toStdString();
 
     const CliRun sync = cli({QStringLiteral("sync")});
-    ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString() << sync.out.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString() << sync.out.toStdString();
     for (const Source &source : kSources) {
         const QJsonObject mp3 = AudioKit::read(onPlayer(source));
         ASSERT_FALSE(mp3.isEmpty()) << source.format << " did not land as " << onPlayer(source).toStdString();
@@ -140,13 +132,13 @@ TEST_F(ConvertingSync, EachFormatLandsAsAnMp3WithItsTagsAndASecondSyncConvertsNo
     EXPECT_EQ(cached.size(), 4);
     const CliRun again = cli({QStringLiteral("sync")});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out.last(), QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(again.lines.last(), QStringLiteral("There is nothing to sync!"));
     ASSERT_TRUE(QFile::remove(onPlayer(kSources[0])));
     const CliRun refill = cli({QStringLiteral("sync")});
     EXPECT_EQ(refill.exitCode, 0) << refill.err.toStdString();
-    EXPECT_EQ(refill.out.filter(QStringLiteral("Copy: 1 file (")).size(), 1)
-        << refill.out.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(refill.out.filter(QStringLiteral("Convert:")).isEmpty()) << refill.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(refill.lines.filter(QStringLiteral("Copy: 1 file (")).size(), 1)
+        << refill.out.toStdString();
+    EXPECT_TRUE(refill.lines.filter(QStringLiteral("Convert:")).isEmpty()) << refill.out.toStdString();
     EXPECT_EQ(filesBelow(cache), cached);
     EXPECT_FALSE(AudioKit::read(onPlayer(kSources[0])).isEmpty());
 }
@@ -162,8 +154,8 @@ TEST_F(ConvertingSync, ACorruptFileIsReportedAndTheRestIsSynced)
     const CliRun sync = cli({QStringLiteral("sync")});
     EXPECT_EQ(sync.exitCode, 1);
     EXPECT_EQ(sync.err, QStringLiteral("velmora-cli: sync: Sync Incomplete!"));
-    const QStringList failures = sync.out.filter(QStringLiteral(" could not be converted: "));
-    ASSERT_EQ(failures.size(), 1) << sync.out.join(QLatin1Char('\n')).toStdString();
+    const QStringList failures = sync.lines.filter(QStringLiteral(" could not be converted: "));
+    ASSERT_EQ(failures.size(), 1) << sync.out.toStdString();
     EXPECT_TRUE(failures[0].startsWith(music(QStringLiteral("broken.flac"))));
     for (const Source &source : kSources)
         EXPECT_FALSE(AudioKit::read(onPlayer(source)).isEmpty()) << source.format;

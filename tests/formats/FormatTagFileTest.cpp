@@ -1,6 +1,6 @@
 // Tags and figures of the formats read through TagLib, checked against mutagen on files made
 // by GStreamer.
-#include "AudioKit.h"
+#include "support/AudioKit.h"
 #include "formats/FormatTagFile.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "library/TextLineReader.h"
 #include "platform/FileSystemName.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

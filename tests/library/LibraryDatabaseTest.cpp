@@ -5,7 +5,7 @@
 #include "library/LibraryViews.h"
 #include "library/Tracks.h"
 
-#include "QStringPrinter.h"
+#include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "TestMounts.h"
+#include "support/ScopedMount.h"
 #include "platform/FileCopier.h"
 #include "platform/FileSystem.h"
 

@@ -1,4 +1,6 @@
-#include "TestMounts.h"
+#include "support/ProgramRun.h"
+#include "support/ScopedMount.h"
+#include "support/WaitUntil.h"
 #include "platform/DriveType.h"
 #include "platform/LinuxMountTable.h"
 #include "platform/LinuxVolumeInfo.h"
@@ -99,10 +101,9 @@ TEST_F(RealMountTest, VolumeHoldingTheDataFolderIsNoPlayer)
     // The data folder reached through another path to the same volume: a bind mount.
     const QString bind = base.filePath(QStringLiteral("bind"));
     ASSERT_TRUE(QDir().mkpath(bind));
-    QString ignored;
-    ASSERT_EQ(runTool(QStringLiteral("mount"), {QStringLiteral("--bind"), point, bind}, &ignored), 0);
+    ASSERT_TRUE(ProgramRun::OfTool(QStringLiteral("mount"), {QStringLiteral("--bind"), point, bind}).ok());
     EXPECT_FALSE(player(bind + QStringLiteral("/velmora")).MediaPresent(point));
-    runTool(QStringLiteral("umount"), {QStringLiteral("-l"), bind});
+    ProgramRun::OfTool(QStringLiteral("umount"), {QStringLiteral("-l"), bind});
 }
 
 TEST_F(RealMountTest, MonitorReportsArrivalAndRemovalOnTheEventLoop)

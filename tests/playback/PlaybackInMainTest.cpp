@@ -1,4 +1,4 @@
-#include "LameMp3.h"
+#include "support/AudioKit.h"
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 #include "device/DeviceProfile.h"
@@ -84,7 +84,7 @@ private slots:
         profile_.SetAExtensions({QStringLiteral("mp3"), QStringLiteral("wav")});
 
         mp3_ = dir_.filePath(QStringLiteral("tone.mp3"));
-        QVERIFY2(makeLameMp3(mp3_, 3.0, QStringLiteral("44.1"), 2), "lame failed");
+        QVERIFY2(AudioKit::makeMp3(mp3_, {.seconds = 3.0}), "lame failed");
         QVERIFY(QFile::copy(mp3_, dir_.filePath(QStringLiteral("tone.wav"))));
     }
 

@@ -1,4 +1,4 @@
-#include "LameMp3.h"
+#include "support/AudioKit.h"
 #include "platform/FileSystemName.h"
 #include "playback/QtMediaPlayer.h"
 
@@ -28,11 +28,11 @@ private:
 
     QString path(const QString &name) const { return dir_.filePath(name); }
 
-    // Encodes `seconds` of a 440 Hz tone; returns the MP3's path, empty when lame failed.
+    // Encodes `seconds` of a tone; returns the MP3's path, empty when lame failed.
     QString makeMp3(const QString &name, double seconds, const QString &kiloHertz, int channels)
     {
         const QString mp3 = path(name);
-        return makeLameMp3(mp3, seconds, kiloHertz, channels) ? mp3 : QString();
+        return AudioKit::makeMp3(mp3, {seconds, kiloHertz, channels, {}}) ? mp3 : QString();
     }
 
     bool copyAs(const QString &from, const QString &name)

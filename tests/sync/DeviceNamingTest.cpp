@@ -1,4 +1,4 @@
-#include "SyncTestSupport.h"
+#include "support/SyncTestSupport.h"
 #include "sync/DeviceNaming.h"
 #include "sync/NumberPattern.h"
 

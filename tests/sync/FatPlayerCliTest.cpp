@@ -1,8 +1,10 @@
 // velmora-cli syncing to a FAT card image mounted with fusefat (root only; the kernel here
 // has no vfat): names FAT holds as given, the quick check with FAT's two-second times, the
 // card's identity, and a sync killed in the middle of a copy.
-#include "CliRun.h"
-#include "platform/TestMounts.h"
+#include "support/CliRunner.h"
+#include "support/FileBytes.h"
+#include "support/ScopedMount.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +77,7 @@ protected:
                + args;
     }
     QString config() const { return dir.filePath(QStringLiteral("config")); }
-    CliRun cli(const QStringList &args) { return CliRun::Run(arguments(args), config()); }
+    CliRun cli(const QStringList &args) { return CliRunner(config()).run(arguments(args)); }
 
     QStringList playerFiles(QDir::Filters hidden = QDir::Filters()) const
     {
@@ -102,7 +104,7 @@ TEST_F(FatPlayerCli, NamesQuickCheckAndIdentityOnAFatCard)
     EXPECT_FALSE(QFileInfo::exists(home() + QStringLiteral("/RemoteDb-0.txt")));
 
     const CliRun sync = cli({QStringLiteral("sync")});
-    ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString() << sync.out.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString() << sync.out.toStdString();
     const QStringList expected{QStringLiteral("CASE - Album - 01 - Song (2).mp3"),
                                QStringLiteral("Case - Album - 01 - Song.mp3"),
                                QString(251, QLatin1Char('L')) + QStringLiteral(".mp3"),
@@ -111,14 +113,14 @@ TEST_F(FatPlayerCli, NamesQuickCheckAndIdentityOnAFatCard)
     QStringList sorted = expected;
     sorted.sort();
     EXPECT_EQ(playerFiles(), sorted);
-    EXPECT_EQ(bytesOf(music(expected[0])), bytesOf(media(QStringLiteral("b/song.mp3"))));
-    EXPECT_EQ(bytesOf(music(expected[1])), bytesOf(media(QStringLiteral("a/song.mp3"))));
-    EXPECT_EQ(bytesOf(music(expected[3])), bytesOf(media(QStringLiteral("plain.mp3"))));
+    EXPECT_EQ(readBytes(music(expected[0])), readBytes(media(QStringLiteral("b/song.mp3"))));
+    EXPECT_EQ(readBytes(music(expected[1])), readBytes(media(QStringLiteral("a/song.mp3"))));
+    EXPECT_EQ(readBytes(music(expected[3])), readBytes(media(QStringLiteral("plain.mp3"))));
 
     // FAT keeps times to two seconds: the copies are current all the same.
     const CliRun again = cli({QStringLiteral("sync")});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out.last(), QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(again.lines.last(), QStringLiteral("There is nothing to sync!"));
 
     // A copy cut short on the card is replaced.
     QFile cut(music(expected[3]));
@@ -126,8 +128,8 @@ TEST_F(FatPlayerCli, NamesQuickCheckAndIdentityOnAFatCard)
     cut.close();
     const CliRun mended = cli({QStringLiteral("sync")});
     EXPECT_EQ(mended.exitCode, 0) << mended.err.toStdString();
-    EXPECT_TRUE(mended.out.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 1 file (4 Kb)")));
-    EXPECT_EQ(bytesOf(music(expected[3])), bytesOf(media(QStringLiteral("plain.mp3"))));
+    EXPECT_TRUE(mended.lines.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 1 file (4 Kb)")));
+    EXPECT_EQ(readBytes(music(expected[3])), readBytes(media(QStringLiteral("plain.mp3"))));
 }
 
 // Killed with SIGKILL in the middle of a copy: no partial file under a selected name, and
@@ -141,8 +143,7 @@ TEST_F(FatPlayerCli, KilledInTheMiddleOfACopyThenSyncedAgain)
     const QString bigName = QStringLiteral("A - Album - 01 - Big.mp3");
 
     QProcess sync;
-    CliRun::Prepare(sync, config());
-    sync.start(QStringLiteral(VELMORA_CLI), arguments({QStringLiteral("sync")}));
+    CliRunner(config()).start(sync, arguments({QStringLiteral("sync")}));
     ASSERT_TRUE(sync.waitForStarted());
     // Both small tracks done and the big one's temporary copy growing.
     const bool midCopy = waitUntil(
@@ -162,13 +163,13 @@ TEST_F(FatPlayerCli, KilledInTheMiddleOfACopyThenSyncedAgain)
 
     const CliRun again = cli({QStringLiteral("sync")});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
-    EXPECT_TRUE(again.out.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 1 file (40 Mb)   Replace: 0 files (0 Kb)")))
-        << again.out.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(again.lines.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 1 file (40 Mb)   Replace: 0 files (0 Kb)")))
+        << again.out.toStdString();
     EXPECT_EQ(playerFiles(QDir::Hidden), (QStringList{QStringLiteral("A - Album - 01 - Big.mp3"),
                                                       QStringLiteral("A - Album - 01 - One.mp3"),
                                                       QStringLiteral("A - Album - 01 - Two.mp3")}));
-    EXPECT_EQ(bytesOf(music(bigName)), bytesOf(media(QStringLiteral("big.mp3"))));
-    EXPECT_EQ(cli({QStringLiteral("sync")}).out.last(), QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(readBytes(music(bigName)), readBytes(media(QStringLiteral("big.mp3"))));
+    EXPECT_EQ(cli({QStringLiteral("sync")}).lines.last(), QStringLiteral("There is nothing to sync!"));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "SyncTestSupport.h"
+#include "support/SyncTestSupport.h"
 #include "sync/MobileLibrary.h"
 #include "sync/RemoteDbFile.h"
 

@@ -1,4 +1,4 @@
-#include "SyncTestSupport.h"
+#include "support/SyncTestSupport.h"
 #include "platform/FileSystemName.h"
 #include "sync/RemoteDbFile.h"
 

@@ -2,12 +2,12 @@
 // reads the library file the program wrote) the same selection has nothing to do. Device
 // names once used the track number as a fresh scan stores it ("1"), while the library file
 // keeps "01": every restart deleted and copied the whole player again.
-#include "CliRun.h"
+#include "support/CliRunner.h"
 #include "app/DataFolder.h"
 #include "app/MainWindow.h"
 #include "app/SettingsStore.h"
 #include "library/Tracks.h"
-#include "platform/TestMounts.h"
+#include "support/ScopedMount.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncWindow.h"
@@ -96,13 +96,12 @@ void RestartSyncTest::aRestartFindsNothingToSync()
     const QStringList before = playerState();
     QCOMPARE(before.size(), 3);
 
-    const CliRun restarted = CliRun::Run({QStringLiteral("--home"), dataFolder, QStringLiteral("--profile"),
-                                          QStringLiteral("GEN"), QStringLiteral("--drive"), player_,
-                                          QStringLiteral("sync")},
-                                         config);
+    const CliRun restarted = CliRunner(config).run({QStringLiteral("--home"), dataFolder, QStringLiteral("--profile"),
+                                                    QStringLiteral("GEN"), QStringLiteral("--drive"), player_,
+                                                    QStringLiteral("sync")});
     QCOMPARE(restarted.exitCode, 0);
-    QCOMPARE(restarted.out.last(), QStringLiteral("There is nothing to sync!"));
-    QVERIFY(restarted.out.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)")));
+    QCOMPARE(restarted.lines.last(), QStringLiteral("There is nothing to sync!"));
+    QVERIFY(restarted.lines.contains(QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)")));
     QCOMPARE(playerState(), before);
 }
 

@@ -1,4 +1,4 @@
-#include "SyncTestSupport.h"
+#include "support/SyncTestSupport.h"
 #include "sync/SelectionNames.h"
 #include "sync/SyncPlanner.h"
 

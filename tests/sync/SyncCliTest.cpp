@@ -1,6 +1,8 @@
 // velmora-cli mobile and sync, run as a program against a real tmpfs player.
-#include "CliRun.h"
-#include "platform/TestMounts.h"
+#include "support/CliRunner.h"
+#include "support/FileBytes.h"
+#include "support/ProgramRun.h"
+#include "support/ScopedMount.h"
 
 #include <gtest/gtest.h>
 
@@ -35,11 +37,10 @@ protected:
 
     CliRun cli(const QStringList &args, const QString &drive = QString())
     {
-        return CliRun::Run(QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"),
-                                       QStringLiteral("GEN"), QStringLiteral("--drive"),
-                                       drive.isEmpty() ? player : drive}
-                               + args,
-                           dir.filePath(QStringLiteral("config")));
+        return CliRunner(dir.filePath(QStringLiteral("config")))
+            .run(QStringList{QStringLiteral("--home"), home(), QStringLiteral("--profile"), QStringLiteral("GEN"),
+                             QStringLiteral("--drive"), drive.isEmpty() ? player : drive}
+                 + args);
     }
 
     void local(const QString &name, qsizetype size, int seed)
@@ -66,7 +67,7 @@ protected:
             QString source;
             for (const QString &name : {QStringLiteral("one.mp3"), QStringLiteral("two.mp3"),
                                         QStringLiteral("clip.avi")}) {
-                if (bytesOf(path) == bytesOf(music(name)))
+                if (readBytes(path) == readBytes(music(name)))
                     source = name;
             }
             contents.insert(QDir(player).relativeFilePath(path), source);
@@ -83,11 +84,11 @@ TEST_F(SyncCli, SelectSyncAndSyncAgain)
 {
     CliRun all = cli({QStringLiteral("mobile"), QStringLiteral("all")});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
-    ASSERT_EQ(all.out.size(), 2);
-    EXPECT_TRUE(all.out[0].startsWith(QStringLiteral("Total Selected: ")));
-    EXPECT_TRUE(all.out[1].startsWith(QStringLiteral("Available Space: ")));
+    ASSERT_EQ(all.lines.size(), 2);
+    EXPECT_TRUE(all.lines[0].startsWith(QStringLiteral("Total Selected: ")));
+    EXPECT_TRUE(all.lines[1].startsWith(QStringLiteral("Available Space: ")));
     const CliRun list = cli({QStringLiteral("mobile"), QStringLiteral("list")});
-    EXPECT_EQ(list.out, (QStringList{music(QStringLiteral("clip.avi")), music(QStringLiteral("one.mp3")),
+    EXPECT_EQ(list.lines, (QStringList{music(QStringLiteral("clip.avi")), music(QStringLiteral("one.mp3")),
                                      music(QStringLiteral("two.mp3"))}));
 
     QFile stale(player + QStringLiteral("/MUSIC/stale.wma"));
@@ -99,15 +100,15 @@ TEST_F(SyncCli, SelectSyncAndSyncAgain)
 
     const CliRun sync = cli({QStringLiteral("sync")});
     ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString();
-    EXPECT_EQ(sync.out.mid(0, 3),
+    EXPECT_EQ(sync.lines.mid(0, 3),
               (QStringList{QStringLiteral("Checking Files..."),
                            QStringLiteral("Delete: 1 file (0 Kb)   Copy: 3 files (341.8 Kb)   Replace: 0 files (0 Kb)"),
                            QStringLiteral("Checking Free Space...")}));
-    EXPECT_TRUE(sync.out.contains(QStringLiteral("one.mp3")));
-    EXPECT_TRUE(sync.out.contains(QStringLiteral("Done")));
+    EXPECT_TRUE(sync.lines.contains(QStringLiteral("one.mp3")));
+    EXPECT_TRUE(sync.lines.contains(QStringLiteral("Done")));
     // A RAM disk: the desktop program's message with time and rate.
-    EXPECT_TRUE(sync.out.contains(QStringLiteral("Sync Complete!")));
-    EXPECT_TRUE(sync.out.filter(QStringLiteral("Rate = ")).size() == 1);
+    EXPECT_TRUE(sync.lines.contains(QStringLiteral("Sync Complete!")));
+    EXPECT_TRUE(sync.lines.filter(QStringLiteral("Rate = ")).size() == 1);
 
     const QMap<QString, QString> contents = playerContents();
     EXPECT_EQ(contents.size(), 4);
@@ -118,13 +119,13 @@ TEST_F(SyncCli, SelectSyncAndSyncAgain)
 
     const CliRun again = cli({QStringLiteral("sync")});
     EXPECT_EQ(again.exitCode, 0);
-    EXPECT_EQ(again.out.last(), QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(again.lines.last(), QStringLiteral("There is nothing to sync!"));
 
     // Dropping a track deletes its copy; a full sync copies the rest afresh.
     ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("remove"), music(QStringLiteral("two.mp3"))}).exitCode, 0);
     const CliRun after = cli({QStringLiteral("sync"), QStringLiteral("--full")});
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
-    EXPECT_TRUE(after.out.contains(QStringLiteral("one.mp3")));
+    EXPECT_TRUE(after.lines.contains(QStringLiteral("one.mp3")));
     QStringList sources = playerContents().values();
     sources.sort();
     EXPECT_EQ(sources, (QStringList{QString(), QStringLiteral("clip.avi"), QStringLiteral("one.mp3")}));
@@ -142,21 +143,21 @@ TEST_F(SyncCli, DryRunPrintsEveryChangeAndMakesNone)
     const CliRun dry = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
     ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
     EXPECT_EQ(playerContents(), before);
-    EXPECT_TRUE(dry.out.contains(QStringLiteral("delete ") + player + QStringLiteral("/MUSIC/stale.mp3 (700 bytes)")));
-    EXPECT_EQ(dry.out.filter(QStringLiteral("copy ")).size(), 3);
-    EXPECT_TRUE(dry.out.contains(QStringLiteral("copy ") + music(QStringLiteral("clip.avi")) + QStringLiteral(" -> ")
+    EXPECT_TRUE(dry.lines.contains(QStringLiteral("delete ") + player + QStringLiteral("/MUSIC/stale.mp3 (700 bytes)")));
+    EXPECT_EQ(dry.lines.filter(QStringLiteral("copy ")).size(), 3);
+    EXPECT_TRUE(dry.lines.contains(QStringLiteral("copy ") + music(QStringLiteral("clip.avi")) + QStringLiteral(" -> ")
                                  + player + QStringLiteral("/VIDEO/clip.avi-1.avi (50000 bytes)")));
     // Every file on the player would go: the sync would ask first.
-    EXPECT_EQ(dry.out.mid(dry.out.size() - 2),
+    EXPECT_EQ(dry.lines.mid(dry.lines.size() - 2),
               (QStringList{QStringLiteral("Delete: 1 file (0.68 Kb)   Copy: 3 files (341.8 Kb)   Replace: 0 files (0 Kb)"),
                            QStringLiteral("This sync would ask before deleting (use --yes).")}));
 
     const CliRun sync = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
     ASSERT_EQ(sync.exitCode, 0) << sync.err.toStdString();
-    EXPECT_TRUE(sync.out.contains(dry.out.at(dry.out.size() - 2)));
+    EXPECT_TRUE(sync.lines.contains(dry.lines.at(dry.lines.size() - 2)));
     // The copy's own time is the track's: a dry run now finds nothing to do.
     const CliRun after = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
-    EXPECT_EQ(after.out, QStringList{QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)")});
+    EXPECT_EQ(after.lines, QStringList{QStringLiteral("Delete: 0 files (0 Kb)   Copy: 0 files (0 Kb)   Replace: 0 files (0 Kb)")});
 }
 
 TEST_F(SyncCli, ALargeDeletionRunsOnlyWithYes)
@@ -171,7 +172,7 @@ TEST_F(SyncCli, ALargeDeletionRunsOnlyWithYes)
                                           "run it again with --yes to allow that"));
     EXPECT_EQ(playerContents().size(), 3);
     const CliRun dry = cli({QStringLiteral("sync"), QStringLiteral("--dry-run")});
-    EXPECT_EQ(dry.out.last(), QStringLiteral("This sync would ask before deleting (use --yes)."));
+    EXPECT_EQ(dry.lines.last(), QStringLiteral("This sync would ask before deleting (use --yes)."));
 
     const CliRun allowed = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
     EXPECT_EQ(allowed.exitCode, 0) << allowed.err.toStdString();
@@ -185,18 +186,18 @@ TEST_F(SyncCli, EveryFileThatFailedIsNamedWithItsReason)
     ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("add"), music(QStringLiteral("two.mp3"))}).exitCode, 0);
     ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("remove"), music(QStringLiteral("one.mp3"))}).exitCode, 0);
     // A player gone read-only: the deletion and the copy both fail, and say so.
-    ASSERT_EQ(runTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), player}), 0);
+    ASSERT_TRUE(ProgramRun::OfTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,ro"), player}).ok());
     const CliRun run = cli({QStringLiteral("sync"), QStringLiteral("--yes")});
-    runTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,rw"), player});
+    ProgramRun::OfTool(QStringLiteral("mount"), {QStringLiteral("-o"), QStringLiteral("remount,rw"), player});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("velmora-cli: sync: Sync Incomplete!"));
-    const QStringList failures = run.out.filter(QStringLiteral("Could not "));
-    ASSERT_EQ(failures.size(), 2) << run.out.join(QLatin1Char('\n')).toStdString();
+    const QStringList failures = run.lines.filter(QStringLiteral("Could not "));
+    ASSERT_EQ(failures.size(), 2) << run.out.toStdString();
     EXPECT_TRUE(failures[0].startsWith(QStringLiteral("Could not delete ") + player + QStringLiteral("/MUSIC/")));
     EXPECT_TRUE(failures[0].endsWith(QStringLiteral(": Read-only file system")));
     EXPECT_TRUE(failures[1].startsWith(QStringLiteral("Could not copy ") + player + QStringLiteral("/MUSIC/")));
     EXPECT_TRUE(failures[1].endsWith(QStringLiteral(": Read-only file system")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("2 files could not be copied, replaced or deleted:")));
+    EXPECT_TRUE(run.lines.contains(QStringLiteral("2 files could not be copied, replaced or deleted:")));
 }
 
 TEST_F(SyncCli, NoPlayerIsAFailureThatTouchesNothing)
@@ -204,7 +205,7 @@ TEST_F(SyncCli, NoPlayerIsAFailureThatTouchesNothing)
     ASSERT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("all")}).exitCode, 0);
     const CliRun run = cli({QStringLiteral("sync")}, dir.filePath(QStringLiteral("nothing")));
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, QStringList{QStringLiteral("Remote media not detected!")});
+    EXPECT_EQ(run.lines, QStringList{QStringLiteral("Remote media not detected!")});
     EXPECT_EQ(run.err, QStringLiteral("velmora-cli: sync: Remote media not detected!"));
     EXPECT_TRUE(playerContents().isEmpty());
 }
@@ -215,12 +216,12 @@ TEST_F(SyncCli, CardLibraryAnswerDecidesWhichFileChanges)
                   dir.filePath(QStringLiteral("nothing")))
                   .exitCode,
               0);
-    const QByteArray defaultLibrary = bytesOf(home() + QStringLiteral("/RemoteDb.txt"));
+    const QByteArray defaultLibrary = readBytes(home() + QStringLiteral("/RemoteDb.txt"));
     EXPECT_TRUE(defaultLibrary.startsWith("#V.0.2\r\n"));
 
     // "no": the card shares the default library.
     CliRun shared = cli({QStringLiteral("mobile"), QStringLiteral("list")});
-    EXPECT_EQ(shared.out, QStringList{music(QStringLiteral("one.mp3"))});
+    EXPECT_EQ(shared.lines, QStringList{music(QStringLiteral("one.mp3"))});
 
     EXPECT_TRUE(QDir(home()).entryList({QStringLiteral("RemoteDb-*.txt")}).isEmpty());
 
@@ -230,12 +231,12 @@ TEST_F(SyncCli, CardLibraryAnswerDecidesWhichFileChanges)
     ASSERT_EQ(own.exitCode, 0) << own.err.toStdString();
     const QStringList cardFiles = QDir(home()).entryList({QStringLiteral("RemoteDb-*.txt")});
     ASSERT_EQ(cardFiles.size(), 1);
-    EXPECT_EQ(bytesOf(home() + QLatin1Char('/') + cardFiles[0]),
+    EXPECT_EQ(readBytes(home() + QLatin1Char('/') + cardFiles[0]),
               "#V.0.2\r\n" + music(QStringLiteral("two.mp3")).toUtf8() + "\r\n");
-    EXPECT_EQ(bytesOf(home() + QStringLiteral("/RemoteDb.txt")), defaultLibrary);
+    EXPECT_EQ(readBytes(home() + QStringLiteral("/RemoteDb.txt")), defaultLibrary);
 
     // The card's own file is found again without a question.
-    EXPECT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("list")}).out,
+    EXPECT_EQ(cli({QStringLiteral("mobile"), QStringLiteral("list")}).lines,
               QStringList{music(QStringLiteral("two.mp3"))});
 }
 

@@ -1,8 +1,6 @@
-#include "SyncRecorders.h"
-#include "SyncTestSupport.h"
+#include "support/SyncEngineFixture.h"
+#include "support/SyncTestSupport.h"
 #include "platform/FileSystem.h"
-#include "sync/MobileLibrary.h"
-#include "sync/SyncEngine.h"
 #include "sync/SyncPlanner.h"
 
 #include <gtest/gtest.h>
@@ -15,44 +13,9 @@
 
 namespace {
 
-QStringList filesBelow(const QString &folder)
-{
-    QStringList files;
-    const QDir root(folder);
-    std::function<void(const QString &)> walk = [&](const QString &path) {
-        const QFileInfoList entries = QDir(path).entryInfoList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-        for (const QFileInfo &entry : entries) {
-            if (entry.isDir() && !entry.isSymLink())
-                walk(entry.filePath());
-            else
-                files.append(root.relativeFilePath(entry.filePath()));
-        }
-    };
-    walk(folder);
-    return files;
-}
-
-// A fake player at <base>/player with MUSIC and VIDEO folders, a library of real files and
-// the audio pattern "%ARTIST% - %TRACK%".
-class SyncEngineTest : public ::testing::Test {
+// The shared engine fixture, with a library of real files.
+class SyncEngineTest : public SyncEngineFixture {
 protected:
-    void SetUp() override
-    {
-        testApplication();
-        QLocale::setDefault(QLocale::c());
-        point = base.filePath(QStringLiteral("player"));
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
-        player = std::make_unique<FakePlayer>(point);
-        profile = activeProfile(makeProfile(QStringLiteral("%ARTIST% - %TRACK%")), point);
-        mobile = std::make_unique<MobileLibrary>(db, profile, player->volume(), data.path());
-        mobile->SetClusterSize(4096);
-        engine = std::make_unique<SyncEngine>(
-            db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view, testYield);
-    }
-    void TearDown() override { QLocale::setDefault(QLocale::system()); }
-
     TrackInfo &track(const QString &file, qint64 size, const QString &artist, const QString &title)
     {
         return addTrack(db, media.path(), file, size, artist, title);
@@ -70,18 +33,6 @@ protected:
     {
         return view.messages.empty() ? QString() : view.messages.back().Text;
     }
-
-    QTemporaryDir base;
-    QTemporaryDir data;
-    QTemporaryDir media;
-    QString point;
-    Tracks db;
-    std::unique_ptr<FakePlayer> player;
-    ActiveProfile profile;
-    std::unique_ptr<MobileLibrary> mobile;
-    ScriptedCopier copier;
-    RecordingView view;
-    std::unique_ptr<SyncEngine> engine;
 };
 
 TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)

@@ -1,5 +1,5 @@
-#include "SyncRecorders.h"
-#include "SyncTestSupport.h"
+#include "support/SyncRecorders.h"
+#include "support/SyncTestSupport.h"
 #include "sync/CardQuestion.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"

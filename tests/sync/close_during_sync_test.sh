@@ -6,7 +6,7 @@
 set -euo pipefail
 program=$1
 here=$(cd "$(dirname "$0")" && pwd)
-keys="$here/x11_press_keys.py"
+drive="$here/../support/x11_drive.py"
 if [ "$(id -u)" -ne 0 ] || ! command -v fusefat > /dev/null || ! command -v mkfs.vfat > /dev/null; then
   echo "skipped: needs root, fusefat and mkfs.vfat"
   exit 77
@@ -37,22 +37,22 @@ printf '#V.0.2\r\n%s\r\n%s\r\n' "$work/music/small.mp3" "$work/music/big.mp3" > 
 
 status=0
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  program=$1 keys=$2 music=$3
+  program=$1 drive=$2 music=$3
   "$program" & pid=$!
   fail() { echo "$1" >&2; kill $pid 2> /dev/null; exit 1; }
-  /usr/bin/python3 "$keys" "Velmora Library" 60 alt+s || fail "no main window"
+  /usr/bin/python3 "$drive" keys "Velmora Library" 60 alt+s || fail "no main window"
   for _ in $(seq 1 600); do
     [ -e "$music/A - Small.mp3" ] && ls -A "$music" | grep -q "^\.velmora-partial-" && break
     sleep 0.1
   done
   ls -A "$music" | grep -q "^\.velmora-partial-" || fail "the sync never copied the big track"
-  /usr/bin/python3 "$keys" "Velmora Library" 10 close || fail "no main window to close"
-  /usr/bin/python3 "$keys" "Velmora" 30 alt+y || fail "closing mid-sync asked nothing"
+  /usr/bin/python3 "$drive" close "Velmora Library" 10 --once || fail "no main window to close"
+  /usr/bin/python3 "$drive" keys "Velmora" 30 alt+y || fail "closing mid-sync asked nothing"
   # A slow player under a loaded machine may take a while to flush.
   for _ in $(seq 1 1200); do kill -0 $pid 2> /dev/null || break; sleep 0.2; done
   kill -0 $pid 2> /dev/null && fail "the program did not end after the sync stopped"
   wait $pid
-' close_during_sync "$program" "$keys" "$player/MUSIC" || status=$?
+' close_during_sync "$program" "$drive" "$player/MUSIC" || status=$?
 
 fail() { echo "$1" >&2; exit 1; }
 [ "$status" -eq 0 ] || fail "the program failed or did not end (status $status)"

@@ -25,10 +25,8 @@ protected:
     static void SetUpTestSuite()
     {
         dir_ = std::make_unique<TempDir>();
-        const fs::path pcm = dir_->path() / "tone.raw";
-        makePcm(10.0, pcm);
-        encodeMp3(pcm, dir_->path() / "cbr.mp3", "-b 128");
-        encodeMp3(pcm, dir_->path() / "vbr.mp3", "-V 4");
+        makeMp3(dir_->path() / "cbr.mp3", 10.0, {"-b", "128"});
+        makeMp3(dir_->path() / "vbr.mp3", 10.0, {"-V", "4"});
     }
     static void TearDownTestSuite() { dir_.reset(); }
 

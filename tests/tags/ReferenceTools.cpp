@@ -1,15 +1,17 @@
 #include "ReferenceTools.h"
 
+#include "support/AudioKit.h"
+
+#include <QFile>
+
 #include <mpegfile.h>
 #include <tag.h>
 #include <tpropertymap.h>
 
+#include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -32,77 +34,38 @@ TempDir::~TempDir()
     std::filesystem::remove_all(path_, ignored);
 }
 
-std::string quote(const std::string &text)
+namespace {
+
+QString qpath(const std::filesystem::path &path)
 {
-    std::string out = "'";
-    for (const char c : text) {
-        if (c == '\'')
-            out += "'\\''";
-        else
-            out += c;
-    }
-    return out + "'";
+    return QFile::decodeName(path.c_str());
 }
 
-std::string run(const std::string &command)
-{
-    struct Closer {
-        void operator()(FILE *f) const { ::pclose(f); }
-    };
-    FILE *raw = ::popen(command.c_str(), "r");
-    if (!raw)
-        throw std::runtime_error("cannot run: " + command);
-    std::unique_ptr<FILE, Closer> pipe(raw);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe.get())) > 0)
-        out.append(buffer.data(), got);
-    const int status = ::pclose(pipe.release());
-    if (status != 0)
-        throw std::runtime_error("command failed: " + command);
-    return out;
-}
+} // namespace
 
-static std::string tool()
+void makeMp3(const std::filesystem::path &mp3, double seconds, const std::vector<std::string> &lameOptions)
 {
-    return std::string("/usr/bin/python3 ") + quote(VELMORA_TAGS_TEST_DIR "/mutagen_tool.py");
-}
-
-void makePcm(double seconds, const std::filesystem::path &out)
-{
-    run(tool() + " pcm " + std::to_string(seconds) + " " + quote(out.string()));
-}
-
-void encodeMp3(const std::filesystem::path &pcm, const std::filesystem::path &mp3, const std::string &options)
-{
-    run("lame --quiet -r -s 44.1 --bitwidth 16 --signed --little-endian " + options + " " + quote(pcm.string()) + " "
-        + quote(mp3.string()) + " 2>/dev/null");
+    QStringList options;
+    for (const std::string &option : lameOptions)
+        options.append(QString::fromStdString(option));
+    if (!AudioKit::makeMp3(qpath(mp3), {.seconds = seconds, .lameOptions = options}))
+        throw std::runtime_error("lame could not make " + mp3.string());
 }
 
 void mutagenTag(const std::string &recipe, const std::filesystem::path &file)
 {
-    run(tool() + " tag " + recipe + " " + quote(file.string()));
-}
-
-static std::string unhex(const std::string &hex)
-{
-    std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
-        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
+    if (!AudioKit::tag(QString::fromStdString(recipe), qpath(file)))
+        throw std::runtime_error("mutagen could not tag " + file.string() + " as " + recipe);
 }
 
 std::map<std::string, std::string> mutagenRead(const std::filesystem::path &file)
 {
+    const QMap<QString, QString> dump = AudioKit::dump(qpath(file));
+    if (dump.isEmpty())
+        throw std::runtime_error("mutagen could not read " + file.string());
     std::map<std::string, std::string> values;
-    std::istringstream lines(run(tool() + " dump " + quote(file.string())));
-    std::string line;
-    while (std::getline(lines, line)) {
-        const auto tab = line.find('\t');
-        if (tab != std::string::npos)
-            values[line.substr(0, tab)] = unhex(line.substr(tab + 1));
-    }
+    for (auto it = dump.begin(); it != dump.end(); ++it)
+        values[it.key().toStdString()] = it.value().toStdString();
     return values;
 }
 

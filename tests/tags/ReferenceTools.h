@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
-// The independent tools the tag engine is checked against: lame makes real MP3 files,
-// mutagen tags them and reads them back, TagLib reads them back.
+// The independent tools the tag engine is checked against, for its plain C++ tests: lame makes
+// real MP3 files, mutagen tags them and reads them back, TagLib reads them back.
 namespace reftools {
 
 // A fresh folder under the system's temporary folder, removed with the object.
@@ -22,19 +23,12 @@ private:
     std::filesystem::path path_;
 };
 
-// Runs a shell command; returns its standard output, or throws when it fails.
-std::string run(const std::string &command);
-std::string quote(const std::string &text);
+// A tone encoded by lame (tests/support/AudioKit.h); lameOptions such as {"-b", "128"}.
+void makeMp3(const std::filesystem::path &mp3, double seconds, const std::vector<std::string> &lameOptions);
 
-// 16-bit stereo 44.1 kHz PCM of two sine tones.
-void makePcm(double seconds, const std::filesystem::path &out);
-// Encodes PCM to MP3 with lame; options such as "-b 128" or "-V 4".
-void encodeMp3(const std::filesystem::path &pcm, const std::filesystem::path &mp3, const std::string &options);
-
-// Tags a file with one of the recipes of mutagen_tool.py.
+// Tags a file with one of the recipes of audio_tool.py; throws when mutagen fails.
 void mutagenTag(const std::string &recipe, const std::filesystem::path &file);
-// What mutagen reads: TIT2, TPE1, TALB, TPE2, TRCK, TPOS, YEAR, GENRE, COMM, WOAR, LENGTH,
-// VERSION, and FRAMES (the IDs of the ID3v2 frames as stored, comma-separated).
+// What mutagen reads (AudioKit::dump), by key.
 std::map<std::string, std::string> mutagenRead(const std::filesystem::path &file);
 
 // What TagLib reads.

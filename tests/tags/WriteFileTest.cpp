@@ -74,10 +74,8 @@ protected:
     static void SetUpTestSuite()
     {
         base_ = std::make_unique<TempDir>();
-        const fs::path pcm = base_->path() / "tone.raw";
-        makePcm(10.0, pcm);
-        encodeMp3(pcm, base_->path() / "cbr.mp3", "-b 128");
-        encodeMp3(pcm, base_->path() / "vbr.mp3", "-V 4");
+        makeMp3(base_->path() / "cbr.mp3", 10.0, {"-b", "128"});
+        makeMp3(base_->path() / "vbr.mp3", 10.0, {"-V", "4"});
     }
     static void TearDownTestSuite() { base_.reset(); }
 

@@ -1,11 +1,9 @@
-#include "TestMounts.h"
+#include "ScopedMount.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "ProgramRun.h"
+#include "WaitUntil.h"
+
 #include <QFile>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QThread>
 
 #include <sys/mount.h>
 #include <unistd.h>
@@ -14,14 +12,6 @@
 #include <cstring>
 
 namespace {
-
-QString findTool(const QString &name)
-{
-    QString path = QStandardPaths::findExecutable(name);
-    if (path.isEmpty())
-        path = QStandardPaths::findExecutable(name, {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
-    return path;
-}
 
 bool isMountedAt(const QString &point)
 {
@@ -32,33 +22,13 @@ bool isMountedAt(const QString &point)
     return table.readAll().contains(wanted);
 }
 
+// The tool's exit code; -1 when it is missing, crashed or did not end.
+int runTool(const QString &name, const QStringList &arguments)
+{
+    return ProgramRun::OfTool(name, arguments).exitCode;
+}
+
 } // namespace
-
-int runTool(const QString &program, const QStringList &arguments, QString *output)
-{
-    const QString path = findTool(program);
-    if (path.isEmpty())
-        return -1;
-    QProcess process;
-    process.start(path, arguments);
-    if (!process.waitForFinished(30000))
-        return -1;
-    if (output)
-        *output = QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-}
-
-bool waitUntil(const std::function<bool()> &done, int ms)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        QThread::msleep(5);
-    }
-    return true;
-}
 
 ScopedMount::~ScopedMount()
 {
@@ -95,8 +65,9 @@ std::unique_ptr<ScopedMount> ScopedMount::FatImage(const QString &image, const Q
         whyNot = QStringLiteral("mkfs.vfat (dosfstools) is missing or failed");
         return nullptr;
     }
-    QString loop;
-    if (runTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop) != 0 || loop.isEmpty()) {
+    const ProgramRun attach = ProgramRun::OfTool(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image});
+    const QString loop = QString::fromLocal8Bit(attach.out).trimmed();
+    if (!attach.ok() || loop.isEmpty()) {
         whyNot = QStringLiteral("no loop device could be attached (needs root)");
         return nullptr;
     }

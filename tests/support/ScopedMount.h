@@ -3,7 +3,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
 #include <memory>
 
 // A real mount made by a test (root only), undone when it goes out of scope, also when the
@@ -40,9 +39,3 @@ private:
     QString device_;      // the loop device, "" for tmpfs
     bool mounted_ = true;
 };
-
-// Runs a program and returns its exit code (-1 when it cannot start); stdout in `output`.
-int runTool(const QString &program, const QStringList &arguments, QString *output = nullptr);
-
-// Lets queued events run until `done` returns true or `ms` milliseconds have passed.
-bool waitUntil(const std::function<bool()> &done, int ms = 5000);

@@ -1,6 +1,6 @@
 #include "StartedLibrary.h"
 
-#include "MediaKit.h"
+#include "AudioKit.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +42,7 @@ QString StartedLibrary::missing() const { return dir_.filePath(QStringLiteral("m
 bool StartedLibrary::makeFiles()
 {
     for (int n = 1; n <= 3; ++n)
-        if (!MediaKit::makeMp3(mp3(n), 1.5))
+        if (!AudioKit::makeMp3(mp3(n), {.seconds = 1.5, .lameOptions = {"-b", "128", "-m", "j"}}))
             return false;
     return writeFile(video(), QByteArray(5000, 'v')) && writeFile(unsupported(), QByteArray(10, 'o'));
 }
