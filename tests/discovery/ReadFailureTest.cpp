@@ -108,13 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReadFailure, PlayerFolderThatCannotBeListedDoesNotEndTheSync)
 {
     const QString player = dir.filePath(QStringLiteral("player"));
-    ASSERT_TRUE(QDir().mkpath(player));
     QString whyNot;
-    const std::unique_ptr<ScopedMount> mount = ScopedMount::Tmpfs(player, 2 * 1024 * 1024, whyNot);
+    const std::unique_ptr<ScopedMount> mount = ScopedMount::TmpfsPlayer(player, 2 * 1024 * 1024, whyNot);
     if (!mount)
         GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
-    ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/MUSIC")));
-    ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/VIDEO")));
     QFile stale(player + QStringLiteral("/MUSIC/stale.mp3"));
     ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
     stale.close();

@@ -35,13 +35,10 @@ protected:
     void SetUp() override
     {
         player = dir.filePath(QStringLiteral("player"));
-        ASSERT_TRUE(QDir().mkpath(player));
         QString whyNot;
-        mount = ScopedMount::Tmpfs(player, 16 * 1024 * 1024, whyNot);
+        mount = ScopedMount::TmpfsPlayer(player, 16 * 1024 * 1024, whyNot);
         if (!mount)
             GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
-        ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/MUSIC")));
-        ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/VIDEO")));
         ASSERT_TRUE(QDir().mkpath(home()));
         QFile profiles(QDir(home()).filePath(QStringLiteral("Profiles.txt")));
         ASSERT_TRUE(profiles.open(QIODevice::WriteOnly));

@@ -3,6 +3,7 @@
 #include "ProgramRun.h"
 #include "WaitUntil.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sys/mount.h>
@@ -55,6 +56,20 @@ std::unique_ptr<ScopedMount> ScopedMount::Tmpfs(const QString &point, qint64 byt
         return nullptr;
     }
     return std::unique_ptr<ScopedMount>(new ScopedMount(point, QString()));
+}
+
+std::unique_ptr<ScopedMount> ScopedMount::TmpfsPlayer(const QString &point, qint64 bytes, QString &whyNot)
+{
+    if (!QDir().mkpath(point)) {
+        whyNot = QStringLiteral("cannot make the folder %1").arg(point);
+        return nullptr;
+    }
+    std::unique_ptr<ScopedMount> mount = Tmpfs(point, bytes, whyNot);
+    if (mount && !(QDir(point).mkdir(QStringLiteral("MUSIC")) && QDir(point).mkdir(QStringLiteral("VIDEO")))) {
+        whyNot = QStringLiteral("cannot make the player's folders");
+        return nullptr;
+    }
+    return mount;
 }
 
 std::unique_ptr<ScopedMount> ScopedMount::FatImage(const QString &image, const QString &point,

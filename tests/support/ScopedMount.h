@@ -16,6 +16,10 @@ public:
     // A tmpfs of `bytes` at the existing folder `point`. Null with the reason in `whyNot`.
     static std::unique_ptr<ScopedMount> Tmpfs(const QString &point, qint64 bytes, QString &whyNot);
 
+    // A player: a tmpfs of `bytes` at `point`, made when missing, holding the MUSIC and VIDEO
+    // folders the tests' profiles name. Null with the reason in `whyNot`.
+    static std::unique_ptr<ScopedMount> TmpfsPlayer(const QString &point, qint64 bytes, QString &whyNot);
+
     // A FAT image made with mkfs.vfat and the given volume ID, on a loop device, mounted by
     // the kernel or, where the kernel has no vfat, by fusefat.
     static std::unique_ptr<ScopedMount> FatImage(const QString &image, const QString &point,

@@ -24,13 +24,10 @@ protected:
         testApplication();
         QLocale::setDefault(QLocale::c());
         point = base.filePath(QStringLiteral("player"));
-        ASSERT_TRUE(QDir().mkpath(point));
         QString whyNot;
-        mount = ScopedMount::Tmpfs(point, 2 * 1024 * 1024, whyNot);
+        mount = ScopedMount::TmpfsPlayer(point, 2 * 1024 * 1024, whyNot);
         if (!mount)
             GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/MUSIC")));
-        ASSERT_TRUE(QDir().mkpath(point + QStringLiteral("/VIDEO")));
         profile = activeProfile(makeProfile(QStringLiteral("%TRACKNO% %TRACK%")), point);
         volume = std::make_unique<PlayerVolume>(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
                                                 QStringList{data.path(), QDir::homePath()});

@@ -21,13 +21,10 @@ protected:
     void SetUp() override
     {
         player = dir.filePath(QStringLiteral("player"));
-        ASSERT_TRUE(QDir().mkpath(player));
         QString whyNot;
-        mount = ScopedMount::Tmpfs(player, 2 * 1024 * 1024, whyNot);
+        mount = ScopedMount::TmpfsPlayer(player, 2 * 1024 * 1024, whyNot);
         if (!mount)
             GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
-        ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/MUSIC")));
-        ASSERT_TRUE(QDir().mkpath(player + QStringLiteral("/VIDEO")));
         local(QStringLiteral("one.mp3"), 100000, 1);
         local(QStringLiteral("two.mp3"), 200000, 2);
         local(QStringLiteral("clip.avi"), 50000, 3);
