@@ -30,7 +30,7 @@ inline void testYield()
 // Records what a sync shows; a test may act on progress (to cancel, for instance).
 class RecordingView : public SyncView {
 public:
-    void LockSync(bool bEnabled) override { locks.push_back(bEnabled); }
+    void LockSync(bool enabled) override { locks.push_back(enabled); }
     void ShowWindow() override { ++shown; }
     void SetStep(const QString &text) override { steps.append(text); }
     void SetRate(const QString &text) override { rates.append(text); }

@@ -13,7 +13,6 @@
 #include "sync/SyncWindow.h"
 
 #include <QDirIterator>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
