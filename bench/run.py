@@ -272,16 +272,16 @@ def startup(bench, sizes):
 
 def peak_memory(bench, sizes):
     """Peak memory of the start-up runs, printed at the end of the table."""
-    mib = {}
+    peaks = {}
     for n in sizes:
         ours, ref = bench.largest("startup%d" % n, "rss_kib"), bench.largest("startup-ref%d" % n, "rss_kib")
-        mib[n] = (ours, ref)
+        peaks[n] = (ours, ref)
         target = "< 600 MB" if n == 1000000 else "report"
         print("| peak memory, %d entries (velmora-cli scan vs reference) | %.1f MB | %.1f MB | %.2f | %s | - |"
               % (n, ours / 1024, ref / 1024, ratio(ours, ref), target))
     if len(sizes) >= 2:
         small, large = sizes[0], sizes[-1]
-        ours, ref = ((mib[large][side] - mib[small][side]) * 1024 / (large - small) for side in (0, 1))
+        ours, ref = ((peaks[large][side] - peaks[small][side]) * 1024 / (large - small) for side in (0, 1))
         print("| memory per entry, from %d to %d entries | %.0f B | %.0f B | %.2f | <= 400 B | - |"
               % (small, large, ours, ref, ratio(ours, ref)))
 
@@ -501,7 +501,7 @@ FIGURES = [
 
 
 def options():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0],
+    parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("build", nargs="?", default="build", help="the build folder (default: build)")
     for function, option, default, meaning in FIGURES:
@@ -550,7 +550,7 @@ def main():
         if not shutil.which(tool):
             sys.exit("run.py: %s is missing (Debian packages: rsync xvfb python3-xlib gstreamer1.0-tools)" % tool)
     os.environ["LC_ALL"] = "C"
-    subprocess.run(["cmake", "-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "-S", REPO, "-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", args.build, "-j2", "--target"] + TARGETS, check=True, stdout=subprocess.DEVNULL)
     work = tempfile.mkdtemp(prefix="velmora-bench.", dir=args.tmpdir)
     bench = Bench(args, work)
