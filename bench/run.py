@@ -21,6 +21,7 @@ A figure is a function below that takes the harness and its size and samples com
 listed in FIGURES with its option. Peak memory is GNU time's unit: KiB / 1024, printed as MB.
 """
 import argparse
+import dataclasses
 import glob
 import os
 import shutil
@@ -45,9 +46,11 @@ class BenchError(Exception):
     pass
 
 
+@dataclasses.dataclass
 class Sample:
-    def __init__(self, wall, cpu, rss_kib):
-        self.wall, self.cpu, self.rss_kib = wall, cpu, rss_kib
+    wall: float
+    cpu: float
+    rss_kib: int
 
 
 def ratio(ours, reference):

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // A player mounted at a mount point of the fake platform; the test sets its figures and
 // inserts or pulls it.
 class FakePlayer {
