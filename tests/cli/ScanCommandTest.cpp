@@ -55,7 +55,7 @@ TEST_F(ScanCommand, ScansNamedFoldersWritesTheLibraryAndCountsWhatItSaw)
     file(QStringLiteral("b/notes.txt"));
     file(QStringLiteral(".hidden/three.mp3"));
 
-    Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
+    CliRun r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("scanned 4 files, added 3 entries, library holds 3 entries"));
     const QByteArray written = db();
@@ -80,7 +80,7 @@ TEST_F(ScanCommand, WithoutFoldersScansTheMediaFoldersListAndDropsGoneFiles)
     file(QStringLiteral("y/new.mp3"));
     writeHomeFile(QStringLiteral("MediaFolders.txt"), (music(QStringLiteral("y")) + "\r\n/nonexistent-drive/x\r\n").toUtf8());
 
-    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
+    const CliRun r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("scanned 1 files, added 1 entries, library holds 2 entries"));
     EXPECT_FALSE(db().contains("gone.mp3"));
@@ -106,7 +106,7 @@ TEST_F(ScanCommand, RescanDropsWhatTheListingsMissAndKeepsLinksAndHiddenFiles)
     // A trailing separator names the folder as the user typed it in.
     writeHomeFile(QStringLiteral("MediaFolders.txt"), (music(QStringLiteral("m/")) + "\r\n").toUtf8());
 
-    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
+    const CliRun r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan")});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out, QStringLiteral("scanned 2 files, added 1 entries, library holds 4 entries"));
     const QByteArray written = db();
@@ -120,7 +120,7 @@ TEST_F(ScanCommand, OlderDatabaseIsKeptAsBackup)
     const QByteArray older = "DBVersion=1\r\nC:\\x.mp3|Rock\r\n";
     writeHomeFile(QStringLiteral("Db.txt"), older);
     file(QStringLiteral("a.mp3"));
-    const Result r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
+    const CliRun r = cli({QStringLiteral("--profile"), QStringLiteral("GEN"), QStringLiteral("scan"), music()});
     EXPECT_EQ(r.out, QStringLiteral("scanned 1 files, added 1 entries, library holds 1 entries"));
     QFile backup(QDir(home()).filePath(QStringLiteral("Db.txt.bak")));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -141,7 +141,7 @@ TEST_P(ScanCommandFailures, SaysWhatIsWrongOnOneLine)
     file(QStringLiteral("a.mp3"));
     QStringList args = GetParam().args;
     args.replaceInStrings(QStringLiteral("@"), music());
-    const Result r = cli(args);
+    const CliRun r = cli(args);
     EXPECT_EQ(r.exitCode, GetParam().exitCode);
     EXPECT_TRUE(r.err.contains(QString::fromUtf8(GetParam().message))) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
