@@ -39,8 +39,9 @@ protected:
         const QString path = media.path(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         EXPECT_TRUE(QFile::copy(base_->path(QStringLiteral("base.mp3")), path));
-        if (!kind.isEmpty())
+        if (!kind.isEmpty()) {
             EXPECT_TRUE(AudioKit::tag(kind, path));
+        }
         return path;
     }
     static QStringList fields(const TrackInfo &t)

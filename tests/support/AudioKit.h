@@ -14,7 +14,7 @@ struct Mp3Spec {
     double seconds = 1.0;
     QString kiloHertz = QStringLiteral("44.1");
     int channels = 2;
-    QStringList lameOptions;  // such as "-b", "128" or "-V", "4"
+    QStringList lameOptions = {};  // such as "-b", "128" or "-V", "4"
 };
 
 // False when lame is missing or fails.
