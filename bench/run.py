@@ -92,10 +92,14 @@ class Bench:
         """Runs command once and adds its wall time, CPU time and peak memory to name's list.
         With until=MARK the wall time ends at the line "MARK NS" it prints (NS: wall clock in
         ns since the epoch) rather than at its exit. expect: text its output must hold."""
+        # GNU time reports the peak memory of the command alone: a process forked from this
+        # one would count the harness's own pages, which a fork copies.
+        peak = os.path.join(self.work, "peak")
         with tempfile.TemporaryFile("w+") as out, tempfile.TemporaryFile("w+") as err:
             started_epoch = time.time()
             started = time.monotonic()
-            process = subprocess.Popen(command, stdout=out, stderr=err, env=env)
+            process = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak] + command, stdout=out, stderr=err,
+                                       env=env)
             _, status, usage = os.wait4(process.pid, 0)
             wall = time.monotonic() - started
             process.returncode = os.waitstatus_to_exitcode(status)
@@ -104,12 +108,14 @@ class Bench:
             self.last_out = out.read()
             if process.returncode != 0:
                 raise BenchError("failed: %s\n%s" % (" ".join(command), err.read()))
+        with open(peak) as f:
+            rss_kib = int(f.read().split()[-1])
         if until:
             marks = [line.split()[1] for line in self.last_out.splitlines() if line.split()[:1] == [until]]
             if not marks:
                 raise BenchError("no '%s' line from: %s\n%s" % (until, " ".join(command), self.last_out))
             wall = int(marks[0]) / 1e9 - started_epoch
-        self.add(name, Sample(wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss))
+        self.add(name, Sample(wall, usage.ru_utime + usage.ru_stime, rss_kib))
         if expect is not None:
             self.expect(expect)
 
@@ -483,6 +489,9 @@ def copy_sync(bench, files):
         for name, command in commands.items():
             point = bench.player("player-" + name, megabytes)
             bench.sample(name, command(point))
+            copied = len(os.listdir(os.path.join(point, "MUSIC")))
+            if copied != files:
+                raise BenchError("%s left %d of the %d files on the player" % (name, copied, files))
             bench.drop(point)
     bench.row("copy of %d files of %d KiB to an empty player (velmora-cli sync) vs cp -r" % (files, kib),
               "copy", "copy-cp", "report")
@@ -549,9 +558,9 @@ def header(bench):
 
 def main():
     args = options()
-    for tool in ("rsync", "Xvfb", "gst-launch-1.0", "/usr/bin/python3"):
+    for tool in ("rsync", "Xvfb", "/usr/bin/time", "gst-launch-1.0", "/usr/bin/python3"):
         if not shutil.which(tool):
-            sys.exit("run.py: %s is missing (Debian packages: rsync xvfb python3-xlib gstreamer1.0-tools)" % tool)
+            sys.exit("run.py: %s is missing (Debian packages: rsync xvfb time python3-xlib gstreamer1.0-tools)" % tool)
     os.environ["LC_ALL"] = "C"
     subprocess.run(["cmake", "-S", REPO, "-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", args.build, "-j2", "--target"] + TARGETS, check=True, stdout=subprocess.DEVNULL)
