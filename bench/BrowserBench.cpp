@@ -8,6 +8,7 @@
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRows.h"
 #include "library/Tracks.h"
+#include "platform/LinuxPlatform.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 
@@ -267,7 +268,8 @@ void benchResort(LibraryBrowser &browser)
 void benchViews(const Options &options)
 {
     QTemporaryDir data;
-    MainWindow window(data.path());
+    LinuxPlatform platform;
+    MainWindow window(data.path(), platform.Services());
     window.session().profile.SetProfile(benchProfile());
     fillLibrary(window.Db, options.entries);
     window.show();
@@ -360,7 +362,8 @@ void benchStartup(qint64 entries)
     settings.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("BEN"));
     settings.sync();
 
-    MainWindow window(home);
+    LinuxPlatform platform;
+    MainWindow window(home, platform.Services());
     QElapsedTimer timer;
     const double cpuStart = threadCpuMs();
     Timing shown{-1, -1};

@@ -20,10 +20,10 @@ namespace {
 std::optional<ConversionQueue::Request> requestFor(const ConvertedCache &cache, const QString &source)
 {
     const std::optional<FormatTags> tags = FormatTagFile::Read(source);
-    const QString cached = cache.PathFor(source, ConversionTarget::Mp3);
-    if (!tags || !tags->readable || cached.isEmpty())
+    const Expected<QString> cached = cache.PathFor(source, ConversionTarget::Mp3);
+    if (!tags || !tags->readable || !cached)
         return std::nullopt;
-    return ConversionQueue::Request{source, cached, ConversionTarget::Mp3, *tags, tags->Length};
+    return ConversionQueue::Request{source, *cached, ConversionTarget::Mp3, *tags, tags->Length};
 }
 
 } // namespace
@@ -53,12 +53,12 @@ int main(int argc, char *argv[])
     int failed = 0;
     while (!queue.Idle()) {
         for (const ConversionQueue::Outcome &outcome : queue.Wait(1000)) {
-            if (outcome.ok) {
+            if (outcome.result) {
                 ++converted;
                 continue;
             }
             ++failed;
-            std::fprintf(stderr, "%s: %s\n", qPrintable(outcome.request.source), qPrintable(outcome.error));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(outcome.request.source), qPrintable(outcome.result.Reason()));
         }
     }
     std::printf("converted %d files, %.1f s of audio\n", converted, seconds);

@@ -6,8 +6,9 @@
 //   VELMORA_HOME=DIR XDG_CONFIG_HOME=CFG event_loop_gap_bench
 // DIR holds MediaFolders.txt naming the corpus, CFG the settings (RemoteProfile and RemoteDrive,
 // a mounted player with room for the corpus). bench/gap-bench.sh sets all of this up.
-#include "app/DataFolder.h"
 #include "app/MainWindow.h"
+#include "platform/LinuxPlatform.h"
+#include "session/DataFolder.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncWindow.h"
@@ -105,7 +106,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    MainWindow window(dataFolder);
+    LinuxPlatform platform;
+    MainWindow window(dataFolder, platform.Services());
     // No question for a new card, no message box at the end of the sync.
     window.mobile().setCardQuestion([] { return false; });
     window.mobile().syncWindow().showMessage = [](QWidget *, const SyncMessage &) {};

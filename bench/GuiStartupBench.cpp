@@ -4,8 +4,9 @@
 // once: what follows (prune, rescan, teardown) is not part of this figure. A view that never
 // fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
-#include "app/DataFolder.h"
 #include "app/MainWindow.h"
+#include "platform/LinuxPlatform.h"
+#include "session/DataFolder.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -74,7 +75,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "the data folder cannot be created\n");
         return 1;
     }
-    MainWindow window(dataFolder);
+    LinuxPlatform platform;
+    MainWindow window(dataFolder, platform.Services());
     FilledViewWatch watch(*window.TrackView, rows);
     window.TrackView->viewport()->installEventFilter(&watch);
     if (!window.Startup()) {

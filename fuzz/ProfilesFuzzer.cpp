@@ -20,8 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (profile.Key.isEmpty() || keys.contains(profile.Key))
             std::abort();
         keys.insert(profile.Key);
-        if (!list.SetProfile(state, profile.Key))
+        if (list.Find(profile.Key) != &profile)
             std::abort();
+        state.SetProfile(profile);
         state.SupportedTypes();
         bool supported = false;
         profile.ExtType(QStringLiteral("mp3"), supported);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Velmora needs (when missing) and builds it.
-# Usage: [VELMORA_BUILD_DIR=folder] scripts/setup.sh [extra cmake options...]   (default: build/)
+# Usage: [VELMORA_BUILD_DIR=folder] [VELMORA_BUILD_TARGETS="target..."] scripts/setup.sh [extra cmake options...]
+# (default: everything, tests included, in build/)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,5 +31,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_dir="${VELMORA_BUILD_DIR:-build}"
+read -r -a targets <<< "${VELMORA_BUILD_TARGETS:-all}"
 cmake -S . -B "$build_dir" -G Ninja "$@"
-cmake --build "$build_dir" -j"$(nproc)"
+cmake --build "$build_dir" -j"$(nproc)" --target "${targets[@]}"

@@ -1,8 +1,6 @@
 #include "MainWindow.h"
 
-#include "AboutInfo.h"
 #include "EventYield.h"
-#include "SettingsStore.h"
 #include "browser/EntryEditor.h"
 #include "browser/LibraryBrowser.h"
 #include "device/DeviceDetector.h"
@@ -13,15 +11,15 @@
 #include "discovery/MediaScanner.h"
 #include "discovery/ScanWindow.h"
 #include "discovery/TagReread.h"
-#include "platform/LinuxMountTable.h"
-#include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
 #include "playback/PlaybackControls.h"
 #include "playback/QtMediaPlayer.h"
+#include "session/AboutInfo.h"
+#include "session/SettingsStore.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "platform/WindowSize.h"
+#include "widgets/WindowSize.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -82,9 +80,9 @@ void sameWidth(std::initializer_list<QPushButton *> buttons)
 
 } // namespace
 
-MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
+MainWindow::MainWindow(const QString &dataFolder, const PlatformServices &platform, QWidget *parent)
     : QMainWindow(parent),
-      session_(dataFolder), Db(session_.Db), tProfiles(session_.tProfiles),
+      session_(dataFolder), Db(session_.Db), tProfiles(session_.tProfiles), platform_(platform),
       scanWindow_(new ScanWindow(yieldToEvents, this)),
       detector_(std::make_unique<DeviceDetector>(session_.profile, session_.tProfiles, deviceActions())),
       importFileChooser_(&ImportDialog::ChooseFile)
@@ -107,7 +105,7 @@ MainWindow::MainWindow(const QString &dataFolder, QWidget *parent)
         Db, session_.profile, session_.DataFolder(),
         MobileControls{TrackView, RemoteLib, spaceLabel, Add, AddAll, Remove, RemoveAll, SyncBtn,
                        MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
-        yieldToEvents, this);
+        platform_, yieldToEvents, this);
     resizeToDesigned(this, kDesignedSize);
     move(kDesignedPlace);
 }
@@ -332,7 +330,7 @@ void MainWindow::FillViews()
 
 void MainWindow::WatchMediaChange()
 {
-    monitor_ = new MountMonitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), this);
+    monitor_ = new MountMonitor(platform_.Mounts, platform_.Volumes, this);
     connect(monitor_, &MountMonitor::DriveInserted, this, &MainWindow::DriveInserted);
     connect(monitor_, &MountMonitor::DriveRemoved, this, &MainWindow::DriveRemoved);
     monitor_->Start();
@@ -440,7 +438,7 @@ ProfileChooser *MainWindow::createChooser()
 {
     chooser_ = new ProfileChooser(session_.profile, session_.settings.RemoteProfile, tProfiles,
                                   deviceActions(),
-                                  PlayerVolume(session_.DataFolder()).RemovableVolumes(), this);
+                                  PlayerVolume(platform_, session_.DataFolder()).RemovableVolumes(), this);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);
     return chooser_;
 }

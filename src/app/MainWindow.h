@@ -1,10 +1,11 @@
 #pragma once
 
-#include "ProgramSession.h"
 #include "device/DeviceActions.h"
 #include "discovery/FileTagSource.h"
 #include "library/LibraryProgress.h"
 #include "library/LibraryViews.h"
+#include "platform/PlatformServices.h"
+#include "session/ProgramSession.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -42,8 +43,9 @@ class MainWindow : public QMainWindow, public LibraryProgress {
     ProgramSession session_;
 
 public:
-    // The data folder holds Db.txt, MediaFolders.txt, Profiles.txt and the mobile libraries.
-    explicit MainWindow(const QString &dataFolder, QWidget *parent = nullptr);
+    // The data folder holds Db.txt, MediaFolders.txt, Profiles.txt and the mobile libraries;
+    // the platform's services serve the whole run.
+    MainWindow(const QString &dataFolder, const PlatformServices &platform, QWidget *parent = nullptr);
     ~MainWindow() override;
 
     // The start-up sequence; returns false when the program must end (first-run chooser
@@ -180,6 +182,7 @@ private:
     DeviceActions deviceActions();
     ProfileChooser *createChooser();
 
+    PlatformServices platform_;
     ScanWindow *scanWindow_;
     QPointer<EntryEditor> entryEditor_;
     std::unique_ptr<DeviceDetector> detector_;

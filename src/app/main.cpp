@@ -1,13 +1,12 @@
-#include "DataFolder.h"
 #include "MainWindow.h"
-#include "platform/HugePageHeap.h"
+#include "platform/LinuxPlatform.h"
+#include "session/DataFolder.h"
 
 #include <QApplication>
 #include <QMessageBox>
 
 int main(int argc, char *argv[])
 {
-    HugePageHeap::Enable(argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
@@ -21,7 +20,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    MainWindow window(dataFolder);
+    LinuxPlatform platform;
+    MainWindow window(dataFolder, platform.Services());
     if (!window.Startup())
         return 0;
     return app.exec();

@@ -6,9 +6,9 @@
 #include "MultiEditScan.h"
 #include "device/ActiveProfile.h"
 #include "library/Tracks.h"
-#include "platform/ShownText.h"
-#include "platform/WindowSize.h"
-#include "platform/WrappedLabel.h"
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "platform/PlatformServices.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// Global options of velmora-cli, shared by every command. Overrides are for this run only.
+// Global options of velmora-cli and the platform's services, shared by every command.
+// Overrides are for this run only.
 struct CliContext {
+    explicit CliContext(const PlatformServices &services) : platform(services) {}
+
+    PlatformServices platform;
     QString home;                       // --home: data folder ("" = default location)
     std::optional<QString> profile;     // --profile KEY
     std::optional<QString> drive;       // --drive MOUNTPOINT

@@ -1,8 +1,8 @@
 #include "CliSession.h"
 
 #include "CliContext.h"
-#include "app/DataFolder.h"
 #include "library/LibraryProgress.h"
+#include "session/DataFolder.h"
 
 CliSession::CliSession(const CliContext &context) : context_(context) {}
 

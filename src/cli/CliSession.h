@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramSession.h"
 #include "library/LibraryViews.h"
+#include "session/ProgramSession.h"
 
 #include <QString>
 

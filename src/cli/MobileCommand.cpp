@@ -112,7 +112,7 @@ int runMobileCommand(CliContext &context, const QStringList &args)
     const QString error = session.Load();
     if (!error.isEmpty())
         return cliFail(error);
-    const PlayerVolume volume(session.core().DataFolder());
+    const PlayerVolume volume(context.platform, session.core().DataFolder());
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume);
 
     if (action == QLatin1String("list")) {

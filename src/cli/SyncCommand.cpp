@@ -3,8 +3,6 @@
 #include "CliSession.h"
 #include "device/ActiveProfile.h"
 #include "MobileCommand.h"
-#include "platform/FileCopier.h"
-#include "platform/LinuxVolumeInfo.h"
 #include "platform/VolumeInfo.h"
 #include "sync/MobileLibrary.h"
 #include "sync/PlayerFolderGuard.h"
@@ -74,7 +72,7 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     // The player's folders are listed while the library loads and its files are checked:
     // the two wait on different disks.
     const ActiveProfile &profile = session.profile();
-    const VolumeInfoProvider &volumes = LinuxVolumeInfo::instance();
+    const VolumeInfoProvider &volumes = context.platform.Volumes;
     std::future<PlayerListing> listing =
         std::async(std::launch::async, [&volumes, &db = std::as_const(session.db()),
                                         drive = profile.RemoteDrive(), audio = profile.AudioTargetPath(),
@@ -87,12 +85,11 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     session.ReadLibrary(true);
     session.Prune();
 
-    const PlayerVolume volume(session.core().DataFolder());
-    FileCopier copier;
+    const PlayerVolume volume(context.platform, session.core().DataFolder());
     PrintingSyncView view(yes);
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume, dryRun);
     SyncEngine engine(session.db(), session.profile(), *mobile,
-                      SyncTarget{volume, LinuxVolumeInfo::instance(), copier}, view, {});
+                      SyncTarget{volume, volumes, context.platform.Copier}, view, {});
     // The session's start-up has just asked every library file its size and time.
     const LibraryDatabase &database = session.core().database;
     engine.SetCheckedTimes([&database](const TrackInfo &track) { return database.CheckedFileTime(track); });

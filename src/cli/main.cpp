@@ -1,6 +1,6 @@
 #include "CliCommands.h"
 #include "CliContext.h"
-#include "platform/HugePageHeap.h"
+#include "platform/LinuxPlatform.h"
 
 #include <QCoreApplication>
 
@@ -22,7 +22,6 @@ void printHelp()
 
 int main(int argc, char *argv[])
 {
-    HugePageHeap::Enable(argv);
     QCoreApplication app(argc, argv);
     // The same names as the desktop program: one settings file, one cache.
     QCoreApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
@@ -36,7 +35,8 @@ int main(int argc, char *argv[])
         return ExitOk;
     }
 
-    CliContext context;
+    LinuxPlatform platform;
+    CliContext context(platform.Services());
     const QString error = context.parseGlobalOptions(args);
     if (!error.isEmpty())
         return cliUsage(error);

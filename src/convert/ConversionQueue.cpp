@@ -38,14 +38,12 @@ std::vector<ConversionQueue::Outcome> ConversionQueue::collect()
             continue;
         }
         it->job->Wait();
-        Outcome outcome{std::move(it->request), it->job->Succeeded(), it->job->Error()};
-        if (outcome.ok) {
-            outcome.error = ConvertedCache::Store(it->job->Output(), outcome.request.cached,
-                                                  outcome.request.source, outcome.request.target,
-                                                  outcome.request.tags);
-            outcome.ok = outcome.error.isEmpty();
-        }
-        done.push_back(std::move(outcome));
+        const Request &request = it->request;
+        Expected<void> result = it->job->Succeeded()
+                                    ? ConvertedCache::Store(it->job->Output(), request.cached, request.source,
+                                                            request.target, request.tags)
+                                    : Expected<void>::Failure(it->job->Error());
+        done.push_back({std::move(it->request), std::move(result)});
         it = running_.erase(it);
     }
     return done;

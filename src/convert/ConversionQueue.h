@@ -3,6 +3,7 @@
 #include "ConversionJob.h"
 #include "formats/ConversionTarget.h"
 #include "formats/FormatTags.h"
+#include "platform/Expected.h"
 
 #include <QString>
 
@@ -24,8 +25,8 @@ public:
     };
     struct Outcome {
         Request request;
-        bool ok = false;
-        QString error;
+        // The converted file stored in the cache, or why not.
+        Expected<void> result;
     };
 
     explicit ConversionQueue(int parallel = 2);

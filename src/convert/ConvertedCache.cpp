@@ -46,10 +46,12 @@ QString ConvertedCache::DefaultFolder()
     return QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/converted");
 }
 
-QString ConvertedCache::PathFor(const QString &source, ConversionTarget target) const
+Expected<QString> ConvertedCache::PathFor(const QString &source, ConversionTarget target) const
 {
     const std::optional<FileSystem::FileStatus> status = FileSystem::StatusOf(source);
-    return status ? PathFor(source, status->size, status->mtimeNs, target) : QString();
+    if (!status)
+        return Expected<QString>::Failure(source + QStringLiteral(": cannot read the source"));
+    return PathFor(source, status->size, status->mtimeNs, target);
 }
 
 QString ConvertedCache::PathFor(const QString &source, qint64 size, qint64 mtimeNs,
@@ -66,11 +68,11 @@ QString ConvertedCache::PathFor(const QString &source, qint64 size, qint64 mtime
                                   + ExtensionOf(target));
 }
 
-std::optional<QString> ConvertedCache::Find(const QString &source, ConversionTarget target) const
+Expected<QString> ConvertedCache::Find(const QString &source, ConversionTarget target) const
 {
-    const QString path = PathFor(source, target);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return std::nullopt;
+    Expected<QString> path = PathFor(source, target);
+    if (path && !QFileInfo(*path).isFile())
+        return Expected<QString>::Failure(source + QStringLiteral(": not converted yet"));
     return path;
 }
 
@@ -81,8 +83,8 @@ QString ConvertedCache::PartialPathOf(const QString &cached)
     return info.path() + QLatin1Char('/') + info.completeBaseName() + kPartial + info.suffix();
 }
 
-QString ConvertedCache::Store(const QString &partial, const QString &cached, const QString &source,
-                              ConversionTarget target, const FormatTags &tags)
+Expected<void> ConvertedCache::Store(const QString &partial, const QString &cached, const QString &source,
+                                     ConversionTarget target, const FormatTags &tags)
 {
     QString error = writeTags(partial, target, tags);
     if (error.isEmpty()) {
@@ -93,7 +95,8 @@ QString ConvertedCache::Store(const QString &partial, const QString &cached, con
     }
     if (error.isEmpty() && !FileSystem::RenameFile(partial, cached))
         error = cached + QStringLiteral(": cannot put the converted file in place");
-    if (!error.isEmpty())
-        QFile::remove(partial);
-    return error;
+    if (error.isEmpty())
+        return {};
+    QFile::remove(partial);
+    return Expected<void>::Failure(error);
 }

@@ -2,10 +2,9 @@
 
 #include "formats/ConversionTarget.h"
 #include "formats/FormatTags.h"
+#include "platform/Expected.h"
 
 #include <QString>
-
-#include <optional>
 
 // Converted copies of tracks, kept between syncs and shared by every card: one file per
 // version of a source (its path, size and modification time) and target format. A file in
@@ -20,19 +19,19 @@ public:
 
     const QString &Folder() const { return folder_; }
 
-    // Where the conversion of the source as it is now lives; "" when the source cannot be
+    // Where the conversion of the source as it is now lives; fails when the source cannot be
     // read (then nothing can be converted).
-    QString PathFor(const QString &source, ConversionTarget target) const;
+    Expected<QString> PathFor(const QString &source, ConversionTarget target) const;
     // The same for a source whose size and modification time are known already.
     QString PathFor(const QString &source, qint64 size, qint64 mtimeNs, ConversionTarget target) const;
-    // That file, when it has been made.
-    std::optional<QString> Find(const QString &source, ConversionTarget target) const;
+    // That file; fails when it has not been made.
+    Expected<QString> Find(const QString &source, ConversionTarget target) const;
     // The partial file a conversion into `cached` writes.
     static QString PartialPathOf(const QString &cached);
 
     // Puts a finished partial file in place: the tags written, the source's modification time
-    // given, then renamed to `cached`. "" on success, else why (the partial file is removed).
-    static QString Store(const QString &partial, const QString &cached, const QString &source,
+    // given, then renamed to `cached`. On a failure the partial file is removed.
+    static Expected<void> Store(const QString &partial, const QString &cached, const QString &source,
                          ConversionTarget target, const FormatTags &tags);
 
 private:

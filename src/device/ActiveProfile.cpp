@@ -1,6 +1,5 @@
 #include "ActiveProfile.h"
 
-#include "ProfileList.h"
 #include "formats/AudioFormat.h"
 #include "library/TrackInfo.h"
 
@@ -22,8 +21,8 @@ void ActiveProfile::updateTargets()
 {
     if (!profile_)
         return;
-    audioTargetPath_ = ProfileList::PlayerFolder(remoteDrive_, profile_->AudioPath);
-    videoTargetPath_ = ProfileList::PlayerFolder(remoteDrive_, profile_->VideoPath);
+    audioTargetPath_ = DeviceProfile::PlayerFolder(remoteDrive_, profile_->AudioPath);
+    videoTargetPath_ = DeviceProfile::PlayerFolder(remoteDrive_, profile_->VideoPath);
 }
 
 QString ActiveProfile::Key() const

@@ -50,8 +50,8 @@ QString DeviceDetector::DetectedKey() const
     for (const DeviceProfile &profile : profiles_.Profiles()) {
         if (!profile.AutoDetect)
             continue;
-        const QString audio = ProfileList::PlayerFolder(active_.RemoteDrive(), profile.AudioPath);
-        const QString video = ProfileList::PlayerFolder(active_.RemoteDrive(), profile.VideoPath);
+        const QString audio = DeviceProfile::PlayerFolder(active_.RemoteDrive(), profile.AudioPath);
+        const QString video = DeviceProfile::PlayerFolder(active_.RemoteDrive(), profile.VideoPath);
         const bool audioFound = TestPath(audio);
         const bool videoFound = TestPath(video);
         if (audioFound && videoFound)

@@ -60,3 +60,22 @@ QString DeviceProfile::AudioExt() const
 {
     return filterPair(QStringLiteral("Music"), audioExt_);
 }
+
+QString DeviceProfile::PlayerFolder(const QString &remoteDrive, const QString &profilePath)
+{
+    if (remoteDrive.isEmpty())
+        return QString();
+    QString drive = remoteDrive;
+    while (drive.size() > 1 && drive.endsWith(QLatin1Char('/')))
+        drive.chop(1);
+    QString folder = profilePath;
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        if (part == QLatin1String(".."))
+            return QString();
+    }
+    if (parts.isEmpty())
+        return drive;
+    return (drive == QLatin1String("/") ? QString() : drive) + QLatin1Char('/') + parts.join(QLatin1Char('/'));
+}

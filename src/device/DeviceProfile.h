@@ -35,6 +35,10 @@ public:
     QString VideoExt() const;
     QString AudioExt() const;
 
+    // A profile folder ("\MUSIC") on the player mounted at remoteDrive: "/media/p/MUSIC".
+    // "" when no player is chosen, or when the folder would climb out of the player ("..").
+    static QString PlayerFolder(const QString &remoteDrive, const QString &profilePath);
+
     const std::array<QString, kExtSlots> &audioExtensions() const { return audioExt_; }
     const std::array<QString, kExtSlots> &videoExtensions() const { return videoExt_; }
 

@@ -2,9 +2,9 @@
 
 #include "ActiveProfile.h"
 #include "ProfileList.h"
+#include "library/NumberFormat.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 
@@ -61,8 +61,7 @@ QString ProfileChoice::VolumeText(const RemovableVolume &volume)
 {
     QString name = volume.label.isEmpty() ? QFileInfo(volume.mountPoint).fileName() : volume.label;
     if (volume.totalBytes > 0)
-        name += QStringLiteral(" (%1)").arg(
-            QLocale().formattedDataSize(volume.totalBytes, 1, QLocale::DataSizeTraditionalFormat));
+        name += QStringLiteral(" (%1)").arg(NumberFormat::VolumeSize(volume.totalBytes));
     return name + QStringLiteral(" - ") + volume.mountPoint;
 }
 

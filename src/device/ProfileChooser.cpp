@@ -3,8 +3,8 @@
 #include "ActiveProfile.h"
 #include "ProfileChoice.h"
 #include "ProfileList.h"
-#include "platform/WindowSize.h"
-#include "platform/WrappedLabel.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,6 +1,5 @@
 #include "ProfileList.h"
 
-#include "ActiveProfile.h"
 #include "library/TextLineCodec.h"
 
 #include <QFile>
@@ -73,32 +72,4 @@ const DeviceProfile *ProfileList::Find(const QString &key) const
             return &profile;
     }
     return nullptr;
-}
-
-bool ProfileList::SetProfile(ActiveProfile &active, const QString &tProfile) const
-{
-    const DeviceProfile *profile = Find(tProfile);
-    if (!profile)
-        return false;
-    active.SetProfile(*profile);
-    return true;
-}
-
-QString ProfileList::PlayerFolder(const QString &remoteDrive, const QString &profilePath)
-{
-    if (remoteDrive.isEmpty())
-        return QString();
-    QString drive = remoteDrive;
-    while (drive.size() > 1 && drive.endsWith(QLatin1Char('/')))
-        drive.chop(1);
-    QString folder = profilePath;
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        if (part == QLatin1String(".."))
-            return QString();
-    }
-    if (parts.isEmpty())
-        return drive;
-    return (drive == QLatin1String("/") ? QString() : drive) + QLatin1Char('/') + parts.join(QLatin1Char('/'));
 }

@@ -7,10 +7,7 @@
 
 #include <vector>
 
-class ActiveProfile;
-
-// The device profiles read from Profiles.txt (tProfiles), in file order, keyed by Key, and
-// the step that makes one of them current.
+// The device profiles read from Profiles.txt (tProfiles), in file order, keyed by Key.
 class ProfileList {
 public:
     // Longest Profiles.txt line that is read; a longer line is skipped whole.
@@ -31,14 +28,6 @@ public:
     const DeviceProfile *Find(const QString &key) const;
     const std::vector<DeviceProfile> &Profiles() const { return profiles_; }
     bool isEmpty() const { return profiles_.empty(); }
-
-    // Makes the profile with key tProfile current: CurrentProfile, the two target paths on the
-    // player and the two filters. An unknown key changes nothing and returns false.
-    bool SetProfile(ActiveProfile &active, const QString &tProfile) const;
-
-    // A profile folder ("\MUSIC") on the player mounted at remoteDrive: "/media/p/MUSIC".
-    // "" when no player is chosen, or when the folder would climb out of the player ("..").
-    static QString PlayerFolder(const QString &remoteDrive, const QString &profilePath);
 
 private:
     void addLine(const QString &line);

@@ -1,8 +1,8 @@
 #include "MediaFoldersWindow.h"
 
 #include "MediaFoldersFile.h"
-#include "platform/WindowSize.h"
-#include "platform/WrappedLabel.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QDir>
 #include <QFileDialog>

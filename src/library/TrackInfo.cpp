@@ -2,13 +2,11 @@
 
 #include "DbLineCodec.h"
 #include "FileExtension.h"
+#include "NumberFormat.h"
 #include "TextPool.h"
 #include "Tracks.h"
 
-#include <QLocale>
-
 #include <algorithm>
-#include <cmath>
 
 void TrackInfo::setFileName(const QString &name)
 {
@@ -58,34 +56,9 @@ QString TrackInfo::padded(const QString &stored)
     return stored.size() == 1 ? QLatin1Char('0') + stored : stored;
 }
 
-namespace {
-
-// Shortest decimal text with at most seven significant digits, in the user's locale.
-QString shortDecimal(double value)
-{
-    QString text = QString::number(value, 'g', 7);
-    if (text.contains(QLatin1Char('e')))
-        text = QString::number(value, 'f', 0);
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
-} // namespace
-
-QString TrackInfo::FormatFileSize(qint64 size)
-{
-    const float k = static_cast<float>(size) / 1024.0f;
-    if (k > 1024.0f) {
-        float m = k / 1024.0f;
-        // Two decimals, halves to even (the default rounding mode).
-        m = static_cast<float>(std::nearbyint(static_cast<double>(m) * 100.0) / 100.0);
-        return shortDecimal(m) + QLatin1String(" Mb");
-    }
-    return shortDecimal(k) + QLatin1String(" Kb");
-}
-
 QString TrackInfo::FileSize2() const
 {
-    return FileSize == kSizeNotAsked ? QString() : FormatFileSize(FileSize);
+    return FileSize == kSizeNotAsked ? QString() : NumberFormat::FileSize(FileSize);
 }
 
 qint64 TrackInfo::SizeOnDiskOf(qint64 size, qint64 clusterSize)

@@ -57,8 +57,6 @@ public:
     // "|", CR or LF).
     QString WriteString() const;
 
-    // Size text of the track list: Kb up to 1024 Kb, then Mb; locale decimal separator.
-    static QString FormatFileSize(qint64 size);
     // Size rounded up to whole allocation units, plus a whole unit when already a multiple.
     static qint64 SizeOnDiskOf(qint64 size, qint64 clusterSize);
 

@@ -44,9 +44,3 @@ QList<MountEntry> LinuxMountTable::Mounts() const
     }
     return mounts;
 }
-
-const LinuxMountTable &LinuxMountTable::instance()
-{
-    static const LinuxMountTable table;
-    return table;
-}

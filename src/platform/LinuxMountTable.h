@@ -6,7 +6,4 @@
 class LinuxMountTable : public MountTable {
 public:
     QList<MountEntry> Mounts() const override;
-
-    // The table holds no state, so one shared instance serves the whole program.
-    static const LinuxMountTable &instance();
 };

@@ -161,9 +161,3 @@ QString LinuxVolumeInfo::SerialOf(const MountEntry &mount) const
     }
     return QString();
 }
-
-const LinuxVolumeInfo &LinuxVolumeInfo::instance()
-{
-    static const LinuxVolumeInfo info;
-    return info;
-}

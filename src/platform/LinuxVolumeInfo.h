@@ -14,6 +14,4 @@ public:
 
     // The file-system UUID of a device or image file, "" when none can be read.
     static QString UuidOf(const QString &device);
-
-    static const LinuxVolumeInfo &instance();
 };

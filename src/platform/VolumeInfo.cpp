@@ -1,8 +1,6 @@
 #include "VolumeInfo.h"
 
 #include "DriveType.h"
-#include "LinuxMountTable.h"
-#include "LinuxVolumeInfo.h"
 
 #include <QDir>
 
@@ -28,9 +26,8 @@ bool isSystemMount(const QString &drive)
 
 } // namespace
 
-PlayerVolume::PlayerVolume(const QString &dataFolder)
-    : PlayerVolume(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
-                   DefaultProtectedFolders(dataFolder))
+PlayerVolume::PlayerVolume(const PlatformServices &platform, const QString &dataFolder)
+    : PlayerVolume(platform.Mounts, platform.Volumes, DefaultProtectedFolders(dataFolder))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include "DriveType.h"
 #include "MountTable.h"
+#include "PlatformServices.h"
 #include "VolumeInfoProvider.h"
 
 #include <QString>
@@ -29,8 +30,8 @@ struct RemovableVolume {
 // system says about it. A player path is only trusted when it passes MediaPresent.
 class PlayerVolume {
 public:
-    // The real Linux platform; the data folder and the home folder are protected.
-    explicit PlayerVolume(const QString &dataFolder);
+    // The program's platform; the data folder and the home folder are protected.
+    PlayerVolume(const PlatformServices &platform, const QString &dataFolder);
     // Any platform (tests pass fakes); `protectedFolders` are never a player.
     PlayerVolume(const MountTable &mounts, const VolumeInfoProvider &volumes,
                  QStringList protectedFolders);

@@ -1,5 +1,7 @@
 #include "PlaybackRules.h"
 
+#include "library/NumberFormat.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -9,18 +11,9 @@ bool IsPlayableFileName(const QString &fileName)
     return fileName.right(4).toLower() == QLatin1String(".mp3");
 }
 
-QString FormatPlayTime(double seconds)
-{
-    // Anything unreadable shows as 0:00; the cap keeps the conversion defined.
-    const double capped = std::isfinite(seconds) ? std::clamp(seconds, 0.0, 1e15) : 0.0;
-    const auto whole = static_cast<qint64>(std::floor(capped));
-    return QString::number(whole / 60) + QLatin1Char(':')
-           + QString::number(whole % 60).rightJustified(2, QLatin1Char('0'));
-}
-
 QString PositionText(double position, double duration)
 {
-    return FormatPlayTime(position) + QLatin1String(" / ") + FormatPlayTime(duration);
+    return NumberFormat::PlayTime(position) + QLatin1String(" / ") + NumberFormat::PlayTime(duration);
 }
 
 int WholeSeconds(double seconds)

@@ -22,10 +22,7 @@ inline QString Stopped() { return QStringLiteral("the preview was stopped before
 // Only files whose name ends in ".mp3" (any letter case) can be previewed.
 bool IsPlayableFileName(const QString &fileName);
 
-// Seconds as minutes:seconds; the minutes may exceed 59 (3725 s gives "62:05").
-QString FormatPlayTime(double seconds);
-
-// The position label: "position / duration".
+// The position label: "position / duration", each as minutes:seconds.
 QString PositionText(double position, double duration);
 
 // Seconds rounded down to a whole number that fits a slider value; negative or unknown gives 0.

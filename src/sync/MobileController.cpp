@@ -7,8 +7,7 @@
 #include "SyncEngine.h"
 #include "SyncTarget.h"
 #include "library/TimedYield.h"
-#include "platform/FileCopier.h"
-#include "platform/LinuxVolumeInfo.h"
+#include "platform/PlatformServices.h"
 #include "platform/VolumeInfo.h"
 
 #include <QAction>
@@ -32,13 +31,12 @@ const QString MobileController::StopSyncQuestion =
 
 MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
                                    const QString &dataFolder, const MobileControls &controls,
-                                   std::function<void()> yield, QWidget *window)
+                                   const PlatformServices &platform, std::function<void()> yield,
+                                   QWidget *window)
     : QObject(window), db_(db), profile_(profile), controls_(controls), window_(window),
-      ownVolume_(std::make_unique<PlayerVolume>(dataFolder)),
-      ownCopier_(std::make_unique<FileCopier>())
+      ownVolume_(std::make_unique<PlayerVolume>(platform, dataFolder))
 {
-    setUp(dataFolder, SyncTarget{*ownVolume_, LinuxVolumeInfo::instance(), *ownCopier_},
-          std::move(yield));
+    setUp(dataFolder, SyncTarget{*ownVolume_, platform.Volumes, platform.Copier}, std::move(yield));
 }
 
 MobileController::MobileController(Tracks &db, const ActiveProfile &profile,

@@ -11,7 +11,6 @@
 #include <memory>
 
 class ActiveProfile;
-class FileCopier;
 class MobileLibrary;
 class PlayerVolume;
 class QTreeWidgetItem;
@@ -19,6 +18,7 @@ class QWidget;
 class SyncWindow;
 class SyncEngine;
 class Tracks;
+struct PlatformServices;
 struct SyncTarget;
 
 // The main window's mobile-library frame and its sync: the Add/Remove buttons, the label,
@@ -26,10 +26,11 @@ struct SyncTarget;
 class MobileController : public QObject {
     Q_OBJECT
 public:
-    // On the real platform: the player at the profile's mount point; the mobile libraries
-    // live in dataFolder; yield lets window events run during a sync.
+    // On the program's platform: the player at the profile's mount point; the mobile
+    // libraries live in dataFolder; yield lets window events run during a sync.
     MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
-                     const MobileControls &controls, std::function<void()> yield, QWidget *window);
+                     const MobileControls &controls, const PlatformServices &platform,
+                     std::function<void()> yield, QWidget *window);
     // On a given player (tests).
     MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
                      const MobileControls &controls, const SyncTarget &target,
@@ -89,7 +90,6 @@ private:
     MobileControls controls_;
     QWidget *window_;
     std::unique_ptr<PlayerVolume> ownVolume_;
-    std::unique_ptr<FileCopier> ownCopier_;
     std::unique_ptr<MobileLibrary> library_;
     SyncWindow *sync_ = nullptr;
     std::unique_ptr<SyncEngine> engine_;

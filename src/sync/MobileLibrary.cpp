@@ -1,8 +1,8 @@
 #include "MobileLibrary.h"
 
-#include "Bytes2Neat.h"
 #include "RemoteDbFile.h"
 #include "device/ActiveProfile.h"
+#include "library/NumberFormat.h"
 #include "library/TimedYield.h"
 #include "library/Tracks.h"
 #include "platform/FileSystem.h"
@@ -231,10 +231,10 @@ void MobileLibrary::UpdateRemoteSelection()
         emit statsChanged(statsText_);
         return;
     }
-    statsText_ = QLatin1String("Total Selected: ") + Bytes2Neat(total) + QLatin1String(".\r\n");
+    statsText_ = QLatin1String("Total Selected: ") + NumberFormat::ByteCount(total) + QLatin1String(".\r\n");
     if (state.RemoteAvailable)
         statsText_ += QLatin1String("Available Space: ")
-                      + Bytes2Neat(state.RemoteTotalSize - total) + QLatin1Char('.');
+                      + NumberFormat::ByteCount(state.RemoteTotalSize - total) + QLatin1Char('.');
     else
         statsText_ += QLatin1String("Remote Drive is Unavailable!");
     emit statsChanged(statsText_);

@@ -1,12 +1,12 @@
 #include "SyncEngine.h"
 
-#include "Bytes2Neat.h"
 #include "MobileLibrary.h"
 #include "PlayerFolderGuard.h"
 #include "SelectionNames.h"
 #include "SyncPlanner.h"
 #include "SyncView.h"
 #include "device/ActiveProfile.h"
+#include "library/NumberFormat.h"
 #include "library/Tracks.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
@@ -14,11 +14,9 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocale>
 #include <QTimer>
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -392,9 +390,10 @@ std::optional<SyncResult> SyncEngine::CopyConverted()
         convertedBytes_ += planned->size;
         counters_.BytesConverted = ConvertedWork();
         const std::optional<FileSystem::FileStatus> made =
-            outcome.ok ? FileSystem::StatusOf(outcome.request.cached) : std::nullopt;
+            outcome.result ? FileSystem::StatusOf(outcome.request.cached) : std::nullopt;
         if (!made) {
-            conversionFailed(planned->original, outcome.ok ? QStringLiteral("the converted file is gone") : outcome.error);
+            conversionFailed(planned->original,
+                             outcome.result ? QStringLiteral("the converted file is gone") : outcome.result.Reason());
             continue;
         }
         // The estimate gives way to the converted file's own size.
@@ -506,25 +505,13 @@ void SyncEngine::TimerTick()
                              copyBytes_ + conversionBytes_));
 }
 
-QString SyncEngine::SecondsText(double seconds)
-{
-    const float value = std::isfinite(seconds) ? static_cast<float>(seconds) : 0.0f;
-    char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                            std::chars_format::fixed);
-    QString text = error == std::errc() ? QString::fromLatin1(buffer, end - buffer)
-                                        : QStringLiteral("0");
-    return text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-}
-
 QString SyncEngine::CompletionText(double seconds, qint64 copySizeOnDisk)
 {
     // A copy pass too short for the clock still gets a rate.
     const double divisor = seconds > 0.001 ? seconds : 0.001;
     const double rate = std::nearbyint(static_cast<double>(copySizeOnDisk) / divisor);
-    return kSyncComplete + kCrLf + QStringLiteral("Done in ") + SecondsText(seconds)
-           + QStringLiteral(" seconds.") + kCrLf + QStringLiteral("Rate = ") + Bytes2Neat(rate)
-           + QStringLiteral("/s");
+    return kSyncComplete + kCrLf + QStringLiteral("Done in ") + NumberFormat::Seconds(seconds)
+           + QStringLiteral(" seconds.") + kCrLf + QStringLiteral("Rate = ") + NumberFormat::Rate(rate);
 }
 
 void SyncEngine::failure(const QString &action, const QString &path, const QString &reason)

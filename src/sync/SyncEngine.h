@@ -78,7 +78,6 @@ public:
 
     // Seconds as the completion message writes them: the shortest decimal text of a
     // single-precision number, with the locale separator.
-    static QString SecondsText(double seconds);
     static QString CompletionText(double seconds, qint64 copySizeOnDisk);
 
 private:

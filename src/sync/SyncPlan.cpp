@@ -1,6 +1,6 @@
 #include "SyncPlan.h"
 
-#include "Bytes2Neat.h"
+#include "library/NumberFormat.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,7 +15,7 @@ QString files(qint64 count)
 QString countAndSize(const QString &what, qint64 count, qint64 bytes)
 {
     return what + QStringLiteral(": ") + files(count) + QStringLiteral(" (")
-           + Bytes2Neat(static_cast<double>(bytes)) + QLatin1Char(')');
+           + NumberFormat::ByteCount(static_cast<double>(bytes)) + QLatin1Char(')');
 }
 
 QString sizeOf(qint64 bytes)
@@ -88,7 +88,7 @@ QString SyncPlan::ConfirmationText() const
 {
     return QStringLiteral("This sync would delete %1 of the %2 on the player (%3).")
                .arg(files(StaleCount()), files(playerFiles),
-                    Bytes2Neat(static_cast<double>(StaleBytes())))
+                    NumberFormat::ByteCount(static_cast<double>(StaleBytes())))
            + QStringLiteral("\r\n") + Summary() + QStringLiteral("\r\n")
            + QStringLiteral("Delete them and sync?");
 }

@@ -1,8 +1,8 @@
 #include "SyncWindow.h"
 
-#include "platform/ShownText.h"
-#include "platform/WindowSize.h"
-#include "platform/WrappedLabel.h"
+#include "widgets/ShownText.h"
+#include "widgets/WindowSize.h"
+#include "widgets/WrappedLabel.h"
 
 #include <QCloseEvent>
 #include <QLabel>

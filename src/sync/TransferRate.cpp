@@ -1,7 +1,6 @@
 #include "TransferRate.h"
 
-#include "Bytes2Neat.h"
-#include "FormatDuration.h"
+#include "library/NumberFormat.h"
 
 #include <cmath>
 
@@ -40,10 +39,10 @@ QString TransferRate::Tick(qint64 bytesCopied, double seconds, qint64 copyBytes)
     ++tickCount_;
     const qint64 rate = CurrentRate(bytesCopied, seconds);
     const qint64 average = AverageRate(rate);
-    const QString head = QLatin1String("Transfer Rate: ") + Bytes2Neat(static_cast<double>(rate))
-                         + QLatin1String("/s   Remaining: ");
+    const QString head = QLatin1String("Transfer Rate: ") + NumberFormat::Rate(static_cast<double>(rate))
+                         + QLatin1String("   Remaining: ");
     if (tickCount_ <= 4)
         return head + QLatin1String("Unknown");
     const qint64 remaining = qMax<qint64>(0, copyBytes - bytesCopied) / average;
-    return head + FormatDuration(remaining);
+    return head + NumberFormat::Duration(remaining);
 }

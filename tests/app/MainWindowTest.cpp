@@ -1,12 +1,14 @@
 #include "support/AudioKit.h"
 #include "support/ViewTestKit.h"
-#include "app/AboutInfo.h"
-#include "app/DataFolder.h"
 #include "app/MainWindow.h"
-#include "app/SettingsStore.h"
 #include "browser/TrackRow.h"
 #include "device/ProfileChooser.h"
 #include "discovery/MediaFoldersWindow.h"
+#include "library/NumberFormat.h"
+#include "platform/LinuxPlatform.h"
+#include "session/AboutInfo.h"
+#include "session/DataFolder.h"
+#include "session/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -77,6 +79,7 @@ private slots:
 
 private:
     QTemporaryDir dir_;
+    LinuxPlatform platform_;
 };
 
 void MainWindowTest::initTestCase()
@@ -95,7 +98,7 @@ static QStringList actionTexts(QMenu *menu)
 
 void MainWindowTest::menuTree()
 {
-    MainWindow window(dir_.path());
+    MainWindow window(dir_.path(), platform_.Services());
     QStringList menus;
     for (QAction *action : window.menuBar()->actions())
         menus << action->text();
@@ -130,7 +133,7 @@ void MainWindowTest::buttonCaptions()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
-    MainWindow window(dir_.path());
+    MainWindow window(dir_.path(), platform_.Services());
     const QHash<QString, QPushButton *> buttons{
         {"MediaFolders", window.MediaFolders}, {"Import", window.Import}, {"Edit", window.Edit},
         {"Play", window.Play}, {"StopPlay", window.StopPlay}, {"AddAll", window.AddAll},
@@ -155,7 +158,7 @@ void MainWindowTest::aboutHasTwoLinesWithBuildVersion()
 
 void MainWindowTest::fixNamesToggleStoresOneThenZero()
 {
-    MainWindow window(dir_.path());
+    MainWindow window(dir_.path(), platform_.Services());
     QSettings store(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora"));
     window.mnuMediaFixNames->trigger();
     store.sync();
@@ -168,7 +171,7 @@ void MainWindowTest::fixNamesToggleStoresOneThenZero()
 
 void MainWindowTest::tabOrderFollowsTheDesign()
 {
-    MainWindow window(dir_.path());
+    MainWindow window(dir_.path(), platform_.Services());
     const QList<QWidget *> designed{window.Artist, window.Album, window.TrackView, window.MediaFolders,
                                     window.Import, window.Edit, window.Play, window.PosSlider,
                                     window.StopPlay, window.AddAll, window.Add, window.RemoteLib,
@@ -195,7 +198,7 @@ void MainWindowTest::firstStartScansAndListsEveryTrack()
             QSKIP("lame could not make the test files");
     }
 
-    MainWindow window(user.dataFolder);
+    MainWindow window(user.dataFolder, platform_.Services());
     // The first-run chooser: the first profile, no player.
     QTimer chooserWatch;
     chooserWatch.setInterval(10);
@@ -240,7 +243,7 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
     int defaultTrackHeight = 0;
     int defaultRemoteHeight = 0;
     {
-        MainWindow first(user.dataFolder);
+        MainWindow first(user.dataFolder, platform_.Services());
         QVERIFY(first.Startup());
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(first.width() >= 669 && first.height() >= 465);
@@ -254,7 +257,7 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
         first.SaveWindowLayout();
         first.hide();
     }
-    MainWindow second(user.dataFolder);
+    MainWindow second(user.dataFolder, platform_.Services());
     QVERIFY(second.Startup());
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.geometry(), moved);
@@ -288,12 +291,12 @@ void MainWindowTest::librarySizesShowOnceTheStartUpCheckAskedThem()
     db.write((user.music + QStringLiteral("/gone.mp3|Rock|Band|Band|Album|2001|02|Gone|1|2\r\n")).toUtf8());
     db.close();
 
-    MainWindow window(user.dataFolder);
+    MainWindow window(user.dataFolder, platform_.Services());
     QVERIFY(window.Startup());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(listedFiles(window), QStringList{"song.mp3"});
     const QString shown = window.TrackView->model()->index(0, TrackRow::FileSize).data().toString();
-    QCOMPARE(shown, TrackInfo::FormatFileSize(QFileInfo(song).size()));
+    QCOMPARE(shown, NumberFormat::FileSize(QFileInfo(song).size()));
     QVERIFY(!shown.isEmpty());
     QVERIFY(window.TrackView->columnWidth(TrackRow::FileSize)
             >= static_cast<const QAbstractItemView *>(window.TrackView)->sizeHintForColumn(TrackRow::FileSize));

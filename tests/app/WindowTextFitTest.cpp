@@ -4,7 +4,6 @@
 #include "support/StartedLibrary.h"
 #include "TextFit.h"
 #include "support/ViewTestKit.h"
-#include "app/AboutInfo.h"
 #include "browser/EntryEditor.h"
 #include "browser/TrackRow.h"
 #include "device/ProfileChooser.h"
@@ -12,6 +11,7 @@
 #include "discovery/MediaFoldersWindow.h"
 #include "discovery/ScanWindow.h"
 #include "playback/PlaybackRules.h"
+#include "session/AboutInfo.h"
 #include "sync/SyncWindow.h"
 #include "sync/TransferRate.h"
 

@@ -2,6 +2,8 @@
 #include "TestLibrary.h"
 #include "support/ViewTestKit.h"
 #include "browser/TrackRow.h"
+#include "library/NumberFormat.h"
+#include "platform/LinuxPlatform.h"
 
 #include <QFileInfo>
 #include <QHeaderView>
@@ -22,7 +24,7 @@ class BrowserViewsTest : public QObject {
 private slots:
     void init()
     {
-        window_ = std::make_unique<MainWindow>(data_.path());
+        window_ = std::make_unique<MainWindow>(data_.path(), platform_.Services());
         window_->session().profile.SetProfile(TestProfile::Make());
     }
     void cleanup()
@@ -54,7 +56,7 @@ private slots:
         QCOMPARE(files, (QStringList{library.video(), library.mp3(2), library.mp3(1), library.mp3(3)}));
         QCOMPARE(started->Db.Count(), 5);
         const QModelIndex size = started->TrackView->model()->index(1, TrackRow::FileSize);
-        QCOMPARE(size.data().toString(), TrackInfo::FormatFileSize(QFileInfo(library.mp3(2)).size()));
+        QCOMPARE(size.data().toString(), NumberFormat::FileSize(QFileInfo(library.mp3(2)).size()));
         QCOMPARE(headings(started->TrackView), kMusicHeadings);
     }
 
@@ -76,7 +78,7 @@ private slots:
         const QModelIndex first = window_->TrackView->model()->index(2, TrackRow::Trk);
         QCOMPARE(first.data().toString(), QStringLiteral("01"));
         QCOMPARE(first.siblingAtColumn(TrackRow::FileSize).data().toString(),
-                 TrackInfo::FormatFileSize(3500));
+                 NumberFormat::FileSize(3500));
     }
 
     void clickingAnAlbumArtistShowsItsAlbumsAndTracks()
@@ -345,6 +347,7 @@ private:
     }
 
     QTemporaryDir data_;
+    LinuxPlatform platform_;
     std::unique_ptr<MainWindow> window_;
 };
 

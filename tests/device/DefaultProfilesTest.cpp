@@ -1,5 +1,5 @@
-#include "app/DataFolder.h"
 #include "device/ProfileList.h"
+#include "session/DataFolder.h"
 
 #include <gtest/gtest.h>
 

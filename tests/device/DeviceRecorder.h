@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProgramSession.h"
 #include "device/DeviceActions.h"
+#include "session/ProgramSession.h"
 
 #include <QStringList>
 

@@ -4,6 +4,7 @@
 #include "sync/MobileLibrary.h"
 #include "device/ProfileList.h"
 #include "device/ProfileChooser.h"
+#include "platform/LinuxPlatform.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -84,6 +85,7 @@ private:
     ProfileList profiles_;
     QTemporaryDir dir_;
     QString dataFolder_;
+    LinuxPlatform platform_;
 };
 
 void ProfileChooserTest::init()
@@ -239,7 +241,7 @@ void ProfileChooserTest::browsedMountPointIsOffered()
 
 void ProfileChooserTest::firstRunClosedEndsStartupWithoutWritingAnything()
 {
-    MainWindow window(dataFolder_);
+    MainWindow window(dataFolder_, platform_.Services());
     onChooser(window, [](ProfileChooser *chooser) { chooser->close(); });
     QVERIFY(!window.Startup());
     QVERIFY(!window.isVisible());
@@ -250,7 +252,7 @@ void ProfileChooserTest::firstRunClosedEndsStartupWithoutWritingAnything()
 
 void ProfileChooserTest::firstRunChoiceContinuesStartup()
 {
-    MainWindow window(dataFolder_);
+    MainWindow window(dataFolder_, platform_.Services());
     onChooser(window, [](ProfileChooser *chooser) {
         chooser->profileBox->setCurrentIndex(1);
         chooser->okButton->click();
@@ -270,7 +272,7 @@ void ProfileChooserTest::menuOpensOneChooser()
         QSettings store = storedSettings();
         store.setValue(QStringLiteral("RemoteProfile"), QStringLiteral("SAN"));
     }
-    MainWindow window(dataFolder_);
+    MainWindow window(dataFolder_, platform_.Services());
     QVERIFY(window.Startup());
     QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Twin"));
     window.mnuMediaProfile->trigger();

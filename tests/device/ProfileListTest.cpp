@@ -239,6 +239,14 @@ protected:
                                   + "BAD|Escapes|\\..\\etc|mp3||\\VIDEO|avi||0\n");
     }
 
+    // Makes the listed profile with this key current.
+    void choose(const char *key)
+    {
+        const DeviceProfile *profile = list.Find(QString::fromLatin1(key));
+        ASSERT_NE(profile, nullptr) << key;
+        active.SetProfile(*profile);
+    }
+
     ProfileList list;
     ActiveProfile active;
 };
@@ -246,7 +254,7 @@ protected:
 TEST_F(CurrentProfileTest, SetProfileDerivesPathsAndFilters)
 {
     active.SetRemoteDrive(QStringLiteral("/media/u/PLAYER"));
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    choose("GEN");
     ASSERT_TRUE(active.HasProfile());
     EXPECT_EQ(active.Key(), QStringLiteral("GEN"));
     EXPECT_EQ(active.AudioTargetPath(), QStringLiteral("/media/u/PLAYER/MUSIC"));
@@ -258,35 +266,23 @@ TEST_F(CurrentProfileTest, SetProfileDerivesPathsAndFilters)
 
 TEST_F(CurrentProfileTest, TargetsFollowThePlayersMountPoint)
 {
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    choose("GEN");
     EXPECT_EQ(active.AudioTargetPath(), QString()) << "no player chosen, no folder on it";
     active.SetRemoteDrive(QStringLiteral("/media/q"));
     EXPECT_EQ(active.AudioTargetPath(), QStringLiteral("/media/q/MUSIC"));
     EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/q/VIDEO"));
 }
 
-TEST_F(CurrentProfileTest, UnknownKeyKeepsEverything)
-{
-    active.SetRemoteDrive(QStringLiteral("/media/p"));
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
-    const ActiveProfile before = active;
-    EXPECT_FALSE(list.SetProfile(active, QStringLiteral("XYZ")));
-    EXPECT_EQ(active.Key(), before.Key());
-    EXPECT_EQ(active.AudioTargetPath(), before.AudioTargetPath());
-    EXPECT_EQ(active.VideoTargetPath(), before.VideoTargetPath());
-    EXPECT_EQ(active.AudioFilter(), before.AudioFilter());
-}
-
 TEST_F(CurrentProfileTest, EmptyVideoTableJoinsWithLeadingSemicolon)
 {
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("AUD")));
+    choose("AUD");
     EXPECT_EQ(active.SupportedTypes(), QStringLiteral("*.mp3;*.ogg;"));
 }
 
 TEST_F(CurrentProfileTest, PathThatClimbsOutOfThePlayerGivesNoTarget)
 {
     active.SetRemoteDrive(QStringLiteral("/media/p"));
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("BAD")));
+    choose("BAD");
     EXPECT_EQ(active.AudioTargetPath(), QString());
     EXPECT_EQ(active.VideoTargetPath(), QStringLiteral("/media/p/VIDEO"));
 }
@@ -294,11 +290,11 @@ TEST_F(CurrentProfileTest, PathThatClimbsOutOfThePlayerGivesNoTarget)
 TEST_F(CurrentProfileTest, MediaTypeFollowsTheCurrentProfile)
 {
     EXPECT_EQ(active.TypeOfExtension(QStringLiteral("mp3")), MediaType::Unsupported);
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("GEN")));
+    choose("GEN");
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/Song.MP3"))), MediaType::Audio);
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaType::Video);
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaType::Unsupported);
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("AUD")));
+    choose("AUD");
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/clip.avi"))), MediaType::Unsupported);
     EXPECT_EQ(active.TypeOfExtension(ExtensionOfPath(QStringLiteral("/m/x.ogg"))), MediaType::Audio);
 }
@@ -320,8 +316,10 @@ TEST_P(ConversionRuleTest, ConvertibleFormatsCountAsAudioOnlyWhileConverting)
     ProfileList list;
     list.CreateProfile(QStringLiteral("K"), QStringLiteral("T"), QStringLiteral("\\M"), QString::fromLatin1(c.audio),
                        QString(), QStringLiteral("\\V"), QStringLiteral("avi"), QString(), QStringLiteral("0"));
+    const DeviceProfile *profile = list.Find(QStringLiteral("K"));
+    ASSERT_NE(profile, nullptr);
     ActiveProfile active;
-    ASSERT_TRUE(list.SetProfile(active, QStringLiteral("K")));
+    active.SetProfile(*profile);
     active.SetConvertForPlayer(c.convert);
     const QString ext = QString::fromLatin1(c.ext);
     EXPECT_EQ(active.TypeOfExtension(ext), c.type);
@@ -351,7 +349,7 @@ class PlayerFolderTest : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(PlayerFolderTest, JoinsTheProfileFolderToTheMountPoint)
 {
-    EXPECT_EQ(ProfileList::PlayerFolder(QString::fromLatin1(GetParam().drive), QString::fromLatin1(GetParam().folder)),
+    EXPECT_EQ(DeviceProfile::PlayerFolder(QString::fromLatin1(GetParam().drive), QString::fromLatin1(GetParam().folder)),
               QString::fromLatin1(GetParam().path));
 }
 

@@ -3,12 +3,12 @@
 
 #include "support/ScopedMount.h"
 #include "support/WaitUntil.h"
-#include "app/SettingsStore.h"
 #include "platform/DriveType.h"
 #include "platform/LinuxMountTable.h"
 #include "platform/LinuxVolumeInfo.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
+#include "session/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +35,16 @@ QCoreApplication &application()
 class RemovableAt : public VolumeInfoProvider {
 public:
     explicit RemovableAt(QString point) : point_(std::move(point)) {}
-    std::optional<VolumeStats> Stat(const QString &path) const override { return real().Stat(path); }
-    std::optional<quint64> DeviceOf(const QString &path) const override { return real().DeviceOf(path); }
+    std::optional<VolumeStats> Stat(const QString &path) const override { return real_.Stat(path); }
+    std::optional<quint64> DeviceOf(const QString &path) const override { return real_.DeviceOf(path); }
     DriveType DriveTypeOf(const MountEntry &mount) const override
     {
-        return mount.mountPoint == point_ ? DriveType::Removable : real().DriveTypeOf(mount);
+        return mount.mountPoint == point_ ? DriveType::Removable : real_.DriveTypeOf(mount);
     }
-    QString SerialOf(const MountEntry &mount) const override { return real().SerialOf(mount); }
+    QString SerialOf(const MountEntry &mount) const override { return real_.SerialOf(mount); }
 
 private:
-    static const LinuxVolumeInfo &real() { return LinuxVolumeInfo::instance(); }
+    LinuxVolumeInfo real_;
     QString point_;
 };
 
@@ -104,7 +104,8 @@ protected:
     Settings &state = recorder.session.settings;
     DeviceDetector detector{recorder.session.profile, recorder.session.tProfiles, recorder.actions()};
     RemovableAt volumes{QDir(QDir::tempPath()).filePath(QStringLiteral("none"))};
-    MountMonitor monitor{LinuxMountTable::instance(), volumes};
+    LinuxMountTable mounts;
+    MountMonitor monitor{mounts, volumes};
     QStringList inserted;
     QStringList removed;
     QString skipReason;
@@ -134,7 +135,7 @@ TEST_F(RemovablePlayerTest, MountingAMatchingPlayerMakesItsProfileCurrentAndSave
     EXPECT_EQ(stored.value(QStringLiteral("RemoteDrive")).toString(), player);
     EXPECT_TRUE(recorder.calls.contains(QStringLiteral("RebuildLibrary")));
 
-    const PlayerVolume volume(LinuxMountTable::instance(), volumes, {dir.filePath(QStringLiteral("data")), QDir::homePath()});
+    const PlayerVolume volume(mounts, volumes, {dir.filePath(QStringLiteral("data")), QDir::homePath()});
     EXPECT_TRUE(volume.MediaPresent(player));
     EXPECT_EQ(volume.Figures(player).driveTypeName, QStringLiteral("Removable"));
 

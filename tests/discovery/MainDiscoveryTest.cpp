@@ -1,12 +1,13 @@
 // The main window's discovery commands with a real data folder: start-up scan, Media
 // Folders, Import and the tag re-read.
-#include "app/DataFolder.h"
 #include "app/MainWindow.h"
 #include "discovery/ImportFilter.h"
-#include "app/SettingsStore.h"
 #include "discovery/MediaFoldersWindow.h"
 #include "discovery/ScanWindow.h"
 #include "library/LibraryDatabase.h"
+#include "platform/LinuxPlatform.h"
+#include "session/DataFolder.h"
+#include "session/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,6 +73,7 @@ private:
 
     QTemporaryDir data_;
     QString dataFolder_;
+    LinuxPlatform platform_;
     QTemporaryDir media_;
     QTemporaryDir config_;
 
@@ -101,7 +103,7 @@ private slots:
                                                 .toUtf8());
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("start")) + "\r\n").toUtf8());
 
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         QCOMPARE(names(window), (QStringList{"kept.mp3", "one.mp3", "two.avi"}));
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("kept"));
@@ -124,7 +126,7 @@ private slots:
         QVERIFY(QDir().mkpath(db + QStringLiteral("/inside")));
         QStringList shown;
         {
-            MainWindow window(dataFolder_);
+            MainWindow window(dataFolder_, platform_.Services());
             whileModal([&window] { QVERIFY(window.Startup()); }, [&shown](QWidget *modal) {
                 if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                     shown << box->text();
@@ -141,7 +143,7 @@ private slots:
     void mediaFoldersWindowAddsAndScansAFolder()
     {
         makeFile(QStringLiteral("added/new.wma"));
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         QCOMPARE(window.Db.Count(), 0);
 
@@ -163,7 +165,7 @@ private slots:
     void importAddsTheChosenFileAndWritesTheLibrary()
     {
         const QString file = makeFile(QStringLiteral("elsewhere/single.mp3"));
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         QStringList filters;
         window.setImportFileChooser([&](QWidget *, const QString &filterString) {
@@ -179,7 +181,7 @@ private slots:
     void importOfAnUnsupportedFileOnlyWritesTheLibrary()
     {
         const QString file = makeFile(QStringLiteral("elsewhere/notes.txt"));
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
         // The filters hide the file; the user types its name. Nothing else may open.
@@ -197,7 +199,7 @@ private slots:
 
     void importCancelledChangesNothing()
     {
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         const QByteArray before = readData(QStringLiteral("Db.txt"));
         window.setImportFileChooser([](QWidget *, const QString &) { return QString(); });
@@ -213,7 +215,7 @@ private slots:
         writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n" + b
                                              + "|g|b|b|al|y|01|old b|01|2\r\n")
                                                 .toUtf8());
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         QString message;
         QString messageTitle;
@@ -239,7 +241,7 @@ private slots:
         const QString a = makeFile(QStringLiteral("rebuild/a.mp3"));
         makeFile(QStringLiteral("rebuild/later.mp3"));
         writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n").toUtf8());
-        MainWindow window(dataFolder_);
+        MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
         QStringList captions;

@@ -21,7 +21,9 @@ protected:
     {
         ConversionQueue::Request r;
         r.source = source;
-        r.cached = cache.PathFor(source, target);
+        const Expected<QString> cached = cache.PathFor(source, target);
+        EXPECT_TRUE(cached) << cached.Reason().toStdString();
+        r.cached = cached ? *cached : QString();
         r.target = target;
         r.tags.Title = QStringLiteral("Carried \u00e9");
         r.tags.Artist = QStringLiteral("Ann");
@@ -38,6 +40,12 @@ protected:
                 all.push_back(std::move(outcome));
         }
         return all;
+    }
+    // The cache's path for the source, "" when it has none.
+    QString pathFor(const QString &source, ConversionTarget target) const
+    {
+        const Expected<QString> path = cache.PathFor(source, target);
+        return path ? *path : QString();
     }
     QStringList cacheFiles() const { return QDir(cache.Folder()).entryList(QDir::Files | QDir::Hidden); }
 
@@ -61,10 +69,10 @@ TEST_P(ConversionTargets, FlacBecomesATaggedFileOfTheTargetInTheCache)
     queue.Add(request(flac, GetParam().target));
     const auto outcomes = drain(queue);
     ASSERT_EQ(outcomes.size(), 1u);
-    ASSERT_TRUE(outcomes.front().ok) << outcomes.front().error.toStdString();
+    ASSERT_TRUE(outcomes.front().result) << outcomes.front().result.Reason().toStdString();
 
-    const std::optional<QString> cached = cache.Find(flac, GetParam().target);
-    ASSERT_TRUE(cached);
+    const Expected<QString> cached = cache.Find(flac, GetParam().target);
+    ASSERT_TRUE(cached) << cached.Reason().toStdString();
     EXPECT_TRUE(cached->endsWith(QLatin1Char('.') + QLatin1String(GetParam().ext)));
     const QJsonObject back = AudioKit::read(*cached);
     EXPECT_NEAR(back.value(QStringLiteral("length")).toDouble(), 3.0, 3.0 * 0.02);
@@ -84,12 +92,15 @@ TEST_F(ConversionTest, AChangedSourceIsANewEntryOfTheCache)
 {
     const QString flac = media(QStringLiteral("a.flac"));
     ASSERT_TRUE(AudioKit::make(QStringLiteral("flac"), flac, 1.0));
-    const QString before = cache.PathFor(flac, ConversionTarget::Mp3);
-    EXPECT_EQ(cache.PathFor(flac, ConversionTarget::Mp3), before);
-    EXPECT_NE(cache.PathFor(flac, ConversionTarget::Opus), before);
+    const Expected<QString> before = cache.PathFor(flac, ConversionTarget::Mp3);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(pathFor(flac, ConversionTarget::Mp3), *before);
+    EXPECT_NE(pathFor(flac, ConversionTarget::Opus), *before);
     ASSERT_TRUE(AudioKit::make(QStringLiteral("flac"), flac, 2.0));
-    EXPECT_NE(cache.PathFor(flac, ConversionTarget::Mp3), before);
-    EXPECT_EQ(cache.PathFor(media(QStringLiteral("gone.flac")), ConversionTarget::Mp3), QString());
+    EXPECT_NE(pathFor(flac, ConversionTarget::Mp3), *before);
+    const Expected<QString> gone = cache.PathFor(media(QStringLiteral("gone.flac")), ConversionTarget::Mp3);
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(gone.Reason().isEmpty());
 }
 
 TEST_F(ConversionTest, ADamagedSourceFailsWithAReasonAndTheOthersComplete)
@@ -112,10 +123,10 @@ TEST_F(ConversionTest, ADamagedSourceFailsWithAReasonAndTheOthersComplete)
     ASSERT_EQ(outcomes.size(), 3u);
     for (const auto &outcome : outcomes) {
         if (outcome.request.source == broken) {
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_FALSE(outcome.error.isEmpty());
+            EXPECT_FALSE(outcome.result);
+            EXPECT_FALSE(outcome.result.Reason().isEmpty());
         } else {
-            EXPECT_TRUE(outcome.ok) << outcome.error.toStdString();
+            EXPECT_TRUE(outcome.result) << outcome.result.Reason().toStdString();
         }
     }
     EXPECT_FALSE(cache.Find(broken, ConversionTarget::Mp3));

@@ -3,6 +3,7 @@
 #include "platform/FileSystemName.h"
 #include "library/LibraryDatabase.h"
 #include "library/LibraryViews.h"
+#include "library/NumberFormat.h"
 #include "library/Tracks.h"
 
 #include "support/QStringPrinter.h"
@@ -212,7 +213,7 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     RecordingProgress progress;
     database.PruneLibrary(db, views, progress, {});
     EXPECT_EQ(t.FileSize, 10);
-    EXPECT_EQ(t.FileSize2(), TrackInfo::FormatFileSize(10));
+    EXPECT_EQ(t.FileSize2(), NumberFormat::FileSize(10));
     EXPECT_EQ(views.sizesKnown, 1);
 }
 

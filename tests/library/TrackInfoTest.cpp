@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QLocale>
-
 namespace {
 
 struct NumberCase {
@@ -34,35 +32,6 @@ TEST(TrackInfo, NewRecordReadsTrackZeroAndEmptyDisc)
     TrackInfo track;
     EXPECT_EQ(track.TrackNo(), QStringLiteral("00"));
     EXPECT_EQ(track.DiscNo(), QString());
-}
-
-struct SizeCase {
-    qint64 bytes;
-    const char *text;
-};
-
-class FileSizeTextTest : public ::testing::TestWithParam<SizeCase> {};
-
-TEST_P(FileSizeTextTest, FormatsKbThenMb)
-{
-    QLocale::setDefault(QLocale::c());
-    EXPECT_EQ(TrackInfo::FormatFileSize(GetParam().bytes).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Examples, FileSizeTextTest,
-    ::testing::Values(SizeCase{0, "0 Kb"}, SizeCase{512, "0.5 Kb"}, SizeCase{3500, "3.417969 Kb"},
-                      SizeCase{1048576, "1024 Kb"}, SizeCase{1048577, "1 Mb"},
-                      SizeCase{5000000, "4.77 Mb"}, SizeCase{1610612736, "1536 Mb"},
-                      // Sizes past 2 GiB keep the same rule.
-                      SizeCase{3221225472LL, "3072 Mb"}, SizeCase{5368709120LL, "5120 Mb"}));
-
-TEST(TrackInfo, FileSizeUsesLocaleDecimalSeparator)
-{
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(TrackInfo::FormatFileSize(512), QStringLiteral("0,5 Kb"));
-    EXPECT_EQ(TrackInfo::FormatFileSize(5000000), QStringLiteral("4,77 Mb"));
-    QLocale::setDefault(QLocale::c());
 }
 
 struct DiskCase {

@@ -41,9 +41,11 @@ protected:
 
     PlayerVolume player(const QString &data) const
     {
-        return PlayerVolume(LinuxMountTable::instance(), LinuxVolumeInfo::instance(), {data, QDir::homePath()});
+        return PlayerVolume(mounts, volumes, {data, QDir::homePath()});
     }
 
+    LinuxMountTable mounts;
+    LinuxVolumeInfo volumes;
     QTemporaryDir base;
     QString point;
     QString dataFolder;
@@ -63,7 +65,7 @@ TEST_F(RealMountTest, TmpfsPlayerReportsItsFiguresUntilUnmounted)
     if (!mount)
         GTEST_SKIP() << whyNot.toStdString();
 
-    const auto entry = LinuxMountTable::instance().Find(point);
+    const auto entry = mounts.Find(point);
     ASSERT_TRUE(entry.has_value());
     EXPECT_EQ(entry->fsType, QStringLiteral("tmpfs"));
 
@@ -108,7 +110,7 @@ TEST_F(RealMountTest, VolumeHoldingTheDataFolderIsNoPlayer)
 
 TEST_F(RealMountTest, MonitorReportsArrivalAndRemovalOnTheEventLoop)
 {
-    MountMonitor monitor(LinuxMountTable::instance(), LinuxVolumeInfo::instance());
+    MountMonitor monitor(mounts, volumes);
     QStringList inserted;
     QStringList removed;
     QObject::connect(&monitor, &MountMonitor::DriveInserted, [&](const QString &p, const QString &type) {

@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 #include "device/DeviceProfile.h"
+#include "platform/LinuxPlatform.h"
 #include "playback/QtMediaPlayer.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ class PlaybackInMainTest : public QObject {
 
 private:
     QTemporaryDir dir_;
+    LinuxPlatform platform_;
     DeviceProfile profile_;
     QString mp3_;
 
@@ -47,7 +49,7 @@ private:
     };
 
     // A window whose track list shows one entry for the file, selected and clicked.
-    std::unique_ptr<MainWindow> windowWithSelectedFile(const QString &fileName) const
+    std::unique_ptr<MainWindow> windowWithSelectedFile(const QString &fileName)
     {
         auto window = newWindow();
         auto track = std::make_unique<TrackInfo>();
@@ -67,9 +69,9 @@ private:
     }
 
     // A window over the test's data folder with the test profile current.
-    std::unique_ptr<MainWindow> newWindow() const
+    std::unique_ptr<MainWindow> newWindow()
     {
-        auto window = std::make_unique<MainWindow>(dir_.path());
+        auto window = std::make_unique<MainWindow>(dir_.path(), platform_.Services());
         window->session().profile.SetProfile(profile_);
         return window;
     }

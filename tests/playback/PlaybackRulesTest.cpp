@@ -7,32 +7,6 @@
 
 namespace {
 
-struct PlayTimeCase {
-    double seconds;
-    const char *text;
-};
-
-class FormatPlayTimeTest : public testing::TestWithParam<PlayTimeCase> {};
-
-TEST_P(FormatPlayTimeTest, ShowsWholeMinutesAndTwoDigitSeconds)
-{
-    EXPECT_EQ(FormatPlayTime(GetParam().seconds).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, FormatPlayTimeTest,
-    testing::Values(PlayTimeCase{0.0, "0:00"}, PlayTimeCase{0.999, "0:00"},
-                    PlayTimeCase{9.99, "0:09"}, PlayTimeCase{10.0, "0:10"},
-                    PlayTimeCase{59.999, "0:59"}, PlayTimeCase{60.0, "1:00"},
-                    PlayTimeCase{187.6, "3:07"}, PlayTimeCase{3599.9, "59:59"},
-                    // no hours: the minutes go on counting
-                    PlayTimeCase{3725.0, "62:05"}, PlayTimeCase{3725.4, "62:05"},
-                    PlayTimeCase{6000.0, "100:00"},
-                    // unreadable times from a back end must not crash or show garbage
-                    PlayTimeCase{-3.0, "0:00"},
-                    PlayTimeCase{std::numeric_limits<double>::quiet_NaN(), "0:00"},
-                    PlayTimeCase{std::numeric_limits<double>::infinity(), "0:00"}));
-
 TEST(PositionTextTest, JoinsPositionAndDuration)
 {
     EXPECT_EQ(PositionText(12.7, 3725.4).toStdString(), "0:12 / 62:05");

@@ -77,7 +77,7 @@ QString StartedLibrary::dataFolder() const
 
 MainWindow *StartedLibrary::start()
 {
-    window_ = std::make_unique<MainWindow>(dataFolder());
+    window_ = std::make_unique<MainWindow>(dataFolder(), platform_.Services());
     if (!window_->Startup())
         window_.reset();
     return window_.get();

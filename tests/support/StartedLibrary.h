@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "platform/LinuxPlatform.h"
 
 #include <QString>
 #include <QStringList>
@@ -36,5 +37,6 @@ private:
 
     QTemporaryDir dir_;
     bool ready_ = false;
+    LinuxPlatform platform_;
     std::unique_ptr<MainWindow> window_;
 };

@@ -30,11 +30,10 @@ protected:
         if (!mount)
             GTEST_SKIP() << "no test mount: " << whyNot.toStdString();
         profile = activeProfile(makeProfile(QStringLiteral("%TRACKNO% %TRACK%")), point);
-        volume = std::make_unique<PlayerVolume>(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
-                                                QStringList{data.path(), QDir::homePath()});
+        volume = std::make_unique<PlayerVolume>(mounts, volumeInfo, QStringList{data.path(), QDir::homePath()});
         mobile = std::make_unique<MobileLibrary>(db, profile, *volume, data.path());
         engine = std::make_unique<SyncEngine>(
-            db, profile, *mobile, SyncTarget{*volume, LinuxVolumeInfo::instance(), copier}, view, testYield);
+            db, profile, *mobile, SyncTarget{*volume, volumeInfo, copier}, view, testYield);
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -46,6 +45,8 @@ protected:
         ASSERT_TRUE(mobile->Add(keys));
     }
 
+    LinuxMountTable mounts;
+    LinuxVolumeInfo volumeInfo;
     QTemporaryDir base;
     ActiveProfile profile;
     QTemporaryDir data;
@@ -139,7 +140,7 @@ TEST_F(RealPlayerSyncTest, CancelRemovesTheFileBeingCopied)
 
 TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)
 {
-    const qint64 free = LinuxVolumeInfo::instance().Stat(point)->freeBytes;
+    const qint64 free = volumeInfo.Stat(point)->freeBytes;
     // On disk a track counts its size rounded up to whole blocks, plus a whole block when it
     // is already a multiple: a track of exactly the free space counts one block too many.
     addTrack(db, media.path(), QStringLiteral("big.mp3"), free, QStringLiteral("A"),
@@ -154,10 +155,9 @@ TEST_F(RealPlayerSyncTest, APlayerHoldingTheDataFolderIsNeverSynced)
 {
     const QString dataFolder = point + QStringLiteral("/data");
     QDir().mkpath(dataFolder);
-    const PlayerVolume guarded(LinuxMountTable::instance(), LinuxVolumeInfo::instance(),
-                               QStringList{dataFolder, QDir::homePath()});
+    const PlayerVolume guarded(mounts, volumeInfo, QStringList{dataFolder, QDir::homePath()});
     MobileLibrary onPlayer(db, profile, guarded, dataFolder);
-    SyncEngine refusing(db, profile, onPlayer, SyncTarget{guarded, LinuxVolumeInfo::instance(), copier},
+    SyncEngine refusing(db, profile, onPlayer, SyncTarget{guarded, volumeInfo, copier},
                         view, testYield);
     writeBytes(point + QStringLiteral("/MUSIC/mine.mp3"), "mine");
     const SyncResult result = refusing.Start(true);

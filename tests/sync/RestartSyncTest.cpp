@@ -3,10 +3,11 @@
 // names once used the track number as a fresh scan stores it ("1"), while the library file
 // keeps "01": every restart deleted and copied the whole player again.
 #include "support/CliRunner.h"
-#include "app/DataFolder.h"
 #include "app/MainWindow.h"
-#include "app/SettingsStore.h"
 #include "library/Tracks.h"
+#include "platform/LinuxPlatform.h"
+#include "session/DataFolder.h"
+#include "session/SettingsStore.h"
 #include "support/ScopedMount.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
@@ -42,6 +43,7 @@ private:
 
     QTemporaryDir base_;
     QString player_;
+    LinuxPlatform platform_;
 };
 
 void RestartSyncTest::aRestartFindsNothingToSync()
@@ -77,7 +79,7 @@ void RestartSyncTest::aRestartFindsNothingToSync()
     folders.close();
 
     {
-        MainWindow window(dataFolder);
+        MainWindow window(dataFolder, platform_.Services());
         window.mobile().setCardQuestion([] { return false; });
         std::vector<SyncMessage> messages;
         window.mobile().syncWindow().showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };

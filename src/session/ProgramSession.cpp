@@ -68,7 +68,11 @@ bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDriv
 
 bool ProgramSession::SetProfile(const QString &key)
 {
-    return tProfiles.SetProfile(profile, key);
+    const DeviceProfile *found = tProfiles.Find(key);
+    if (!found)
+        return false;
+    profile.SetProfile(*found);
+    return true;
 }
 
 void ProgramSession::WriteSettings() const

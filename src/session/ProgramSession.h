@@ -40,6 +40,8 @@ public:
     // Records a profile choice in the settings (not saved) and makes the profile current
     // for that player; false for an unknown key, which leaves the profile in force.
     bool ChooseProfile(const QString &key, const QString &remoteDrive);
+    // Makes the listed profile with this key current: its target paths on the player and its
+    // filters. An unknown key changes nothing and returns false.
     bool SetProfile(const QString &key);
     void WriteSettings() const;
 
