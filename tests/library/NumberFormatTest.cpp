@@ -15,57 +15,104 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 };
 
-struct SizeCase {
-    qint64 bytes;
+QString fileSize(double bytes)
+{
+    return NumberFormat::FileSize(static_cast<qint64>(bytes));
+}
+
+QString duration(double seconds)
+{
+    return NumberFormat::Duration(static_cast<qint64>(seconds));
+}
+
+constexpr auto byteCount = &NumberFormat::ByteCount;
+constexpr auto rate = &NumberFormat::Rate;
+constexpr auto playTime = &NumberFormat::PlayTime;
+constexpr auto seconds = &NumberFormat::Seconds;
+
+struct FormatCase {
+    QString (*format)(double);
+    double value;
     const char *text;
 };
 
-class FileSizeTest : public CLocale, public ::testing::WithParamInterface<SizeCase> {};
+class NumberFormatTest : public CLocale, public ::testing::WithParamInterface<FormatCase> {};
 
-TEST_P(FileSizeTest, FormatsKbThenMb)
+TEST_P(NumberFormatTest, ShowsTheValueAsTheProgramAlwaysHas)
 {
-    EXPECT_EQ(NumberFormat::FileSize(GetParam().bytes).toStdString(), GetParam().text);
+    EXPECT_EQ(GetParam().format(GetParam().value).toStdString(), GetParam().text) << "value " << GetParam().value;
 }
 
+// Kb up to 1024 Kb with up to seven significant digits, then Mb with two decimals.
 INSTANTIATE_TEST_SUITE_P(
-    Examples, FileSizeTest,
-    ::testing::Values(SizeCase{0, "0 Kb"}, SizeCase{512, "0.5 Kb"}, SizeCase{3500, "3.417969 Kb"},
-                      SizeCase{1048576, "1024 Kb"}, SizeCase{1048577, "1 Mb"},
-                      SizeCase{5000000, "4.77 Mb"}, SizeCase{1610612736, "1536 Mb"},
+    FileSize, NumberFormatTest,
+    ::testing::Values(FormatCase{fileSize, 0, "0 Kb"}, FormatCase{fileSize, 512, "0.5 Kb"},
+                      FormatCase{fileSize, 3500, "3.417969 Kb"}, FormatCase{fileSize, 1048576, "1024 Kb"},
+                      FormatCase{fileSize, 1048577, "1 Mb"}, FormatCase{fileSize, 5000000, "4.77 Mb"},
+                      FormatCase{fileSize, 1610612736, "1536 Mb"},
                       // Sizes past 2 GiB keep the same rule.
-                      SizeCase{3221225472LL, "3072 Mb"}, SizeCase{5368709120LL, "5120 Mb"}));
+                      FormatCase{fileSize, 3221225472.0, "3072 Mb"}, FormatCase{fileSize, 5368709120.0, "5120 Mb"}));
 
-struct ByteCountCase {
-    double bytes;
-    const char *text;
-};
-
-class ByteCountTest : public CLocale, public ::testing::WithParamInterface<ByteCountCase> {};
-
-TEST_P(ByteCountTest, KbUpTo1024ThenMb)
-{
-    EXPECT_EQ(NumberFormat::ByteCount(GetParam().bytes).toStdString(), GetParam().text);
-}
-
+// Kb up to 1024 Kb, then Mb; two decimals at most.
 INSTANTIATE_TEST_SUITE_P(
-    Examples, ByteCountTest,
-    ::testing::Values(ByteCountCase{0, "0 Kb"}, ByteCountCase{512, "0.5 Kb"}, ByteCountCase{1536, "1.5 Kb"},
-                      ByteCountCase{1000, "0.98 Kb"}, ByteCountCase{1048576, "1024 Kb"},
+    ByteCount, NumberFormatTest,
+    ::testing::Values(FormatCase{byteCount, 0, "0 Kb"}, FormatCase{byteCount, 512, "0.5 Kb"},
+                      FormatCase{byteCount, 1536, "1.5 Kb"},
+                      FormatCase{byteCount, 1000, "0.98 Kb"},
+                      FormatCase{byteCount, 1048576, "1024 Kb"},
                       // The decision is taken on the rounded Kb value.
-                      ByteCountCase{1048580, "1024 Kb"}, ByteCountCase{1048576 + 6000, "1.01 Mb"},
-                      ByteCountCase{1572864, "1.5 Mb"},
+                      FormatCase{byteCount, 1048580, "1024 Kb"},
+                      FormatCase{byteCount, 1048576 + 6000, "1.01 Mb"},
+                      FormatCase{byteCount, 1572864, "1.5 Mb"},
                       // Ties go to the even neighbour: 0.125 Kb and 0.375 Kb.
-                      ByteCountCase{128, "0.12 Kb"}, ByteCountCase{384, "0.38 Kb"},
-                      ByteCountCase{-13107200, "-12.5 Mb"}, ByteCountCase{-1047552, "-1023 Kb"},
-                      ByteCountCase{-1048576, "-1 Mb"}, ByteCountCase{-1, "0 Kb"},
+                      FormatCase{byteCount, 128, "0.12 Kb"},
+                      FormatCase{byteCount, 384, "0.38 Kb"},
+                      FormatCase{byteCount, -13107200, "-12.5 Mb"},
+                      FormatCase{byteCount, -1047552, "-1023 Kb"},
+                      FormatCase{byteCount, -1048576, "-1 Mb"},
+                      FormatCase{byteCount, -1, "0 Kb"},
                       // No thousands separators, no larger unit, past 4 GiB too.
-                      ByteCountCase{5368709120.0, "5120 Mb"}, ByteCountCase{1099511627776.0, "1048576 Mb"}));
+                      FormatCase{byteCount, 5368709120.0, "5120 Mb"},
+                      FormatCase{byteCount, 1099511627776.0, "1048576 Mb"}));
 
-TEST_F(CLocale, ARateIsAByteCountPerSecond)
-{
-    EXPECT_EQ(NumberFormat::Rate(1536), QStringLiteral("1.5 Kb/s"));
-    EXPECT_EQ(NumberFormat::Rate(5242880), QStringLiteral("5 Mb/s"));
-}
+INSTANTIATE_TEST_SUITE_P(Rate, NumberFormatTest,
+                         ::testing::Values(FormatCase{rate, 1536, "1.5 Kb/s"},
+                                           FormatCase{rate, 5242880, "5 Mb/s"}));
+
+// Hours, minutes and seconds, each at least two digits.
+INSTANTIATE_TEST_SUITE_P(
+    Duration, NumberFormatTest,
+    ::testing::Values(FormatCase{duration, 3725, "01:02:05"}, FormatCase{duration, 59, "00:00:59"},
+                      FormatCase{duration, 9, "00:00:09"}, FormatCase{duration, 10, "00:00:10"},
+                      FormatCase{duration, 36000, "10:00:00"}, FormatCase{duration, 0, "00:00:00"},
+                      FormatCase{duration, 3599, "00:59:59"}, FormatCase{duration, 360000, "100:00:00"},
+                      FormatCase{duration, 123 * 3600, "123:00:00"}, FormatCase{duration, -5, "00:00:00"}));
+
+// Whole minutes and two-digit seconds.
+INSTANTIATE_TEST_SUITE_P(
+    PlayTime, NumberFormatTest,
+    ::testing::Values(FormatCase{playTime, 0.0, "0:00"}, FormatCase{playTime, 0.999, "0:00"},
+                      FormatCase{playTime, 9.99, "0:09"}, FormatCase{playTime, 10.0, "0:10"},
+                      FormatCase{playTime, 59.999, "0:59"}, FormatCase{playTime, 60.0, "1:00"},
+                      FormatCase{playTime, 187.6, "3:07"},
+                      FormatCase{playTime, 3599.9, "59:59"},
+                      // no hours: the minutes go on counting
+                      FormatCase{playTime, 3725.0, "62:05"},
+                      FormatCase{playTime, 3725.4, "62:05"},
+                      FormatCase{playTime, 6000.0, "100:00"},
+                      // unreadable times from a back end must not crash or show garbage
+                      FormatCase{playTime, -3.0, "0:00"},
+                      FormatCase{playTime, std::numeric_limits<double>::quiet_NaN(), "0:00"},
+                      FormatCase{playTime, std::numeric_limits<double>::infinity(), "0:00"}));
+
+// The shortest text of the single-precision value.
+INSTANTIATE_TEST_SUITE_P(
+    Seconds, NumberFormatTest,
+    ::testing::Values(FormatCase{seconds, 2.5, "2.5"}, FormatCase{seconds, 0, "0"},
+                      FormatCase{seconds, 0.1, "0.1"},
+                      // single precision keeps about seven digits
+                      FormatCase{seconds, 1.23456789, "1.2345679"},
+                      FormatCase{seconds, std::numeric_limits<double>::quiet_NaN(), "0"}));
 
 TEST_F(CLocale, DecimalTextsUseTheLocaleSeparator)
 {
@@ -76,74 +123,5 @@ TEST_F(CLocale, DecimalTextsUseTheLocaleSeparator)
     EXPECT_EQ(NumberFormat::ByteCount(5368709120.0), QStringLiteral("5120 Mb"));
     EXPECT_EQ(NumberFormat::Seconds(2.5), QStringLiteral("2,5"));
 }
-
-struct DurationCase {
-    qint64 seconds;
-    const char *text;
-};
-
-class DurationTest : public ::testing::TestWithParam<DurationCase> {};
-
-TEST_P(DurationTest, HoursMinutesSecondsEachAtLeastTwoDigits)
-{
-    EXPECT_EQ(NumberFormat::Duration(GetParam().seconds).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(Examples, DurationTest,
-                         ::testing::Values(DurationCase{3725, "01:02:05"},
-                                           DurationCase{59, "00:00:59"},
-                                           DurationCase{9, "00:00:09"},
-                                           DurationCase{10, "00:00:10"},
-                                           DurationCase{36000, "10:00:00"},
-                                           DurationCase{0, "00:00:00"},
-                                           DurationCase{3599, "00:59:59"},
-                                           DurationCase{360000, "100:00:00"},
-                                           DurationCase{123 * 3600, "123:00:00"},
-                                           DurationCase{-5, "00:00:00"}));
-
-struct PlayTimeCase {
-    double seconds;
-    const char *text;
-};
-
-class PlayTimeTest : public ::testing::TestWithParam<PlayTimeCase> {};
-
-TEST_P(PlayTimeTest, ShowsWholeMinutesAndTwoDigitSeconds)
-{
-    EXPECT_EQ(NumberFormat::PlayTime(GetParam().seconds).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, PlayTimeTest,
-    ::testing::Values(PlayTimeCase{0.0, "0:00"}, PlayTimeCase{0.999, "0:00"},
-                      PlayTimeCase{9.99, "0:09"}, PlayTimeCase{10.0, "0:10"},
-                      PlayTimeCase{59.999, "0:59"}, PlayTimeCase{60.0, "1:00"},
-                      PlayTimeCase{187.6, "3:07"}, PlayTimeCase{3599.9, "59:59"},
-                      // no hours: the minutes go on counting
-                      PlayTimeCase{3725.0, "62:05"}, PlayTimeCase{3725.4, "62:05"},
-                      PlayTimeCase{6000.0, "100:00"},
-                      // unreadable times from a back end must not crash or show garbage
-                      PlayTimeCase{-3.0, "0:00"},
-                      PlayTimeCase{std::numeric_limits<double>::quiet_NaN(), "0:00"},
-                      PlayTimeCase{std::numeric_limits<double>::infinity(), "0:00"}));
-
-struct SecondsCase {
-    double seconds;
-    const char *text;
-};
-
-class SecondsTest : public CLocale, public ::testing::WithParamInterface<SecondsCase> {};
-
-TEST_P(SecondsTest, ShortestTextOfTheSinglePrecisionValue)
-{
-    EXPECT_EQ(NumberFormat::Seconds(GetParam().seconds).toStdString(), GetParam().text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, SecondsTest,
-    ::testing::Values(SecondsCase{2.5, "2.5"}, SecondsCase{0, "0"}, SecondsCase{0.1, "0.1"},
-                      // single precision keeps about seven digits
-                      SecondsCase{1.23456789, "1.2345679"},
-                      SecondsCase{std::numeric_limits<double>::quiet_NaN(), "0"}));
 
 } // namespace
