@@ -11,6 +11,7 @@
 #include "platform/LinuxPlatform.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
+#include "support/PanelControls.h"
 
 #include <QApplication>
 #include <QDir>
@@ -197,7 +198,7 @@ void typeKeys(QTreeView &view, int column, const QString &keys, std::vector<Timi
 
 void benchKeyboardSearch(MainWindow &window)
 {
-    QTreeView &view = *window.TrackView;
+    QTreeView &view = *PanelControls::trackList(&window);
     view.setFocus();
     // However slow a key, the next one extends the same search.
     QApplication::setKeyboardInputInterval(60000);
@@ -293,7 +294,7 @@ void benchViews(const Options &options)
     std::printf("library: %lld entries, %lld rows shown, %d artist items\n",
                 static_cast<long long>(window.Db.Count()),
                 static_cast<long long>(browser.Model().rowCount()),
-                window.Artist->topLevelItemCount());
+                PanelControls::artistList(&window)->topLevelItemCount());
     const Timing all = medianOf(fills);
     // Under a second for a million entries.
     const double fillTarget = options.entries > 100000 ? 1000.0 : 300.0;

@@ -12,6 +12,7 @@
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncWindow.h"
+#include "support/PanelControls.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -110,16 +111,17 @@ int main(int argc, char *argv[])
     MainWindow window(dataFolder, platform.Services());
     // No question for a new card, no message box at the end of the sync.
     window.mobile().setCardQuestion([] { return false; });
-    window.mobile().syncWindow().showMessage = [](QWidget *, const SyncMessage &) {};
+    SyncWindow &sync = *window.findChild<SyncWindow *>();
+    sync.showMessage = [](QWidget *, const SyncMessage &) {};
     window.mobile().showMessage = [](const QString &) {};
 
     // The scan's progress bar and the library size, the sync's step and percentage.
-    GapWatch watch([&window] {
-        const SyncWindow &sync = window.mobile().syncWindow();
+    const QProgressBar &progress = *PanelControls::progressBar(&window);
+    GapWatch watch([&window, &sync, &progress] {
         return QStringLiteral("entries %1, folders %2/%3, sync step \"%4\" %5")
             .arg(window.Db.Count())
-            .arg(window.ProgBar->value())
-            .arg(window.ProgBar->maximum())
+            .arg(progress.value())
+            .arg(progress.maximum())
             .arg(sync.stepLabel->text(), sync.Perc->text());
     });
     watch.start("scan");

@@ -6,6 +6,7 @@
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 #include "app/MainWindow.h"
 #include "platform/LinuxPlatform.h"
+#include "support/PanelControls.h"
 #include "session/DataFolder.h"
 
 #include <QApplication>
@@ -77,8 +78,9 @@ int main(int argc, char *argv[])
     }
     LinuxPlatform platform;
     MainWindow window(dataFolder, platform.Services());
-    FilledViewWatch watch(*window.TrackView, rows);
-    window.TrackView->viewport()->installEventFilter(&watch);
+    QTreeView *tracks = PanelControls::trackList(&window);
+    FilledViewWatch watch(*tracks, rows);
+    tracks->viewport()->installEventFilter(&watch);
     if (!window.Startup()) {
         std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");
         return 1;

@@ -3,6 +3,7 @@
 #include "EventYield.h"
 #include "browser/EntryEditor.h"
 #include "browser/LibraryBrowser.h"
+#include "browser/LibraryPanel.h"
 #include "device/DeviceDetector.h"
 #include "device/ProfileChooser.h"
 #include "discovery/ImportDialog.h"
@@ -14,35 +15,27 @@
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
 #include "playback/PlaybackControls.h"
+#include "playback/PreviewBar.h"
 #include "playback/QtMediaPlayer.h"
 #include "session/AboutInfo.h"
 #include "session/SettingsStore.h"
+#include "sync/CardQuestion.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
+#include "sync/MobilePanel.h"
+#include "sync/SyncWindow.h"
 #include "widgets/WindowSize.h"
 
 #include <QAction>
 #include <QCloseEvent>
 #include <QEventLoop>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QSlider>
-#include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeView>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 namespace {
 
@@ -50,33 +43,6 @@ namespace {
 // twips).
 constexpr QSize kDesignedSize(669, 465);
 constexpr QPoint kDesignedPlace(209, 205);
-
-QTreeWidget *makeListView(QWidget *parent, const QStringList &headers)
-{
-    auto *view = new QTreeWidget(parent);
-    view->setRootIsDecorated(false);
-    view->setUniformRowHeights(true);
-    view->setHeaderLabels(headers);
-    view->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    return view;
-}
-
-QPushButton *makeButton(QWidget *parent, const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    return button;
-}
-
-// The widest button of the row sets the width of all, as the designed row of equal buttons.
-void sameWidth(std::initializer_list<QPushButton *> buttons)
-{
-    int width = 0;
-    for (QPushButton *button : buttons)
-        width = std::max(width, button->sizeHint().width());
-    for (QPushButton *button : buttons)
-        button->setMinimumWidth(width);
-}
 
 } // namespace
 
@@ -88,179 +54,123 @@ MainWindow::MainWindow(const QString &dataFolder, const PlatformServices &platfo
       importFileChooser_(&ImportDialog::ChooseFile)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
-    buildControls();
-    Browser = std::make_unique<LibraryBrowser>(Db, session_.profile, Artist, Album, TrackView, Play);
     player_ = std::make_unique<QtMediaPlayer>();
-    playback_ = std::make_unique<PlaybackControls>(
-        PlaybackWidgets{Play, StopPlay, Position, PosSlider, MTimer}, *player_,
-        [this]() -> std::optional<QString> {
-            const TrackInfo *entry = Db.Item(Browser->FocusedSelectedKey());
-            if (!entry)
-                return std::nullopt;
-            return entry->FileName();
-        });
+    playback_ = std::make_unique<PlaybackControls>(*player_, [this]() -> std::optional<QString> {
+        const TrackInfo *entry = Db.Item(Browser->FocusedSelectedKey());
+        if (!entry)
+            return std::nullopt;
+        return entry->FileName();
+    });
+    buildPanels();
     buildMenus();
     connectCommands();
-    mobile_ = new MobileController(
-        Db, session_.profile, session_.DataFolder(),
-        MobileControls{TrackView, RemoteLib, spaceLabel, Add, AddAll, Remove, RemoveAll, SyncBtn,
-                       MediaFolders, Import, mnuMedia, mnuFileImport, mnuSync, mnuMediaFullSync},
-        platform_, yieldToEvents, this);
+    setUpMobileQuestions();
     resizeToDesigned(this, kDesignedSize);
     move(kDesignedPlace);
 }
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::buildControls()
+void MainWindow::buildPanels()
 {
-    // Created in the designed tab order; the layouts keep the designed arrangement.
+    // Made in the designed tab order: the library panel (with the preview bar in its button
+    // row), then the mobile library panel.
     auto *client = new QWidget(this);
     setCentralWidget(client);
-
-    libraryFrame = new QGroupBox(QStringLiteral("Local Library"), client);
-    Artist = makeListView(libraryFrame, {QStringLiteral("Artist")});
-    Album = makeListView(libraryFrame, {QStringLiteral("Album")});
-    TrackView = new QTreeView(libraryFrame);
-    TrackView->setRootIsDecorated(false);
-    TrackView->setUniformRowHeights(true);
-    TrackView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    TrackView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    ProgBar = new QProgressBar(libraryFrame);
-    ProgBar->setTextVisible(false);
-    ProgBar->setFixedSize(185, 9);
-    // Showing and hiding the bar must not move the lists.
-    QSizePolicy barPolicy = ProgBar->sizePolicy();
-    barPolicy.setRetainSizeWhenHidden(true);
-    ProgBar->setSizePolicy(barPolicy);
-    ProgBar->hide();
-
-    MediaFolders = makeButton(libraryFrame, QStringLiteral("&Media Folders"));
-    Import = makeButton(libraryFrame, QStringLiteral("&Import Media"));
-    Edit = makeButton(libraryFrame, QStringLiteral("&Edit db"));
-    Play = makeButton(libraryFrame, QStringLiteral("Play"));
-    Position = new QLabel(QStringLiteral("(Position)"), libraryFrame);
-    // Room for a long preview ("62:05 / 62:05") so the row does not shift while it plays.
-    Position->setMinimumWidth(Position->fontMetrics().horizontalAdvance(QStringLiteral("000:00 / 000:00")));
-    PosSlider = new QSlider(Qt::Horizontal, libraryFrame);
-    StopPlay = makeButton(libraryFrame, QStringLiteral("Stop"));
-    AddAll = makeButton(libraryFrame, QStringLiteral("Add All >>"));
-    Add = makeButton(libraryFrame, QStringLiteral("&Add >>"));
-    sameWidth({Play, StopPlay});
-    sameWidth({AddAll, Add});
-
-    mobileFrame = new QGroupBox(QStringLiteral("Mobile Library"), client);
-    RemoteLib = makeListView(mobileFrame, {QStringLiteral("Title")});
-    // Empty until the selection's figures are known (a question about the card may come
-    // first); two lines tall from the start, so the frame does not jump when they arrive.
-    spaceLabel = new QLabel(mobileFrame);
-    spaceLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    spaceLabel->setMinimumHeight(2 * spaceLabel->fontMetrics().lineSpacing());
-    Remove = makeButton(mobileFrame, QStringLiteral("<< &Remove"));
-    RemoveAll = makeButton(mobileFrame, QStringLiteral("<< Remove All"));
-    SyncBtn = makeButton(mobileFrame, QStringLiteral("&Sync It"));
-    SyncBtn->setMinimumWidth(161);
-
-    auto *barRow = new QHBoxLayout;
-    barRow->addStretch(1);
-    barRow->addWidget(ProgBar);
-    auto *lists = new QHBoxLayout;
-    lists->addWidget(Artist, 1);
-    lists->addWidget(Album, 1);
-    auto *playbackColumn = new QVBoxLayout;
-    playbackColumn->setSpacing(2);
-    playbackColumn->addWidget(Position);
-    playbackColumn->addWidget(PosSlider);
-    auto *libraryButtons = new QHBoxLayout;
-    for (QPushButton *button : {MediaFolders, Import, Edit, Play})
-        libraryButtons->addWidget(button, 0, Qt::AlignTop);
-    libraryButtons->addLayout(playbackColumn);
-    libraryButtons->addWidget(StopPlay, 0, Qt::AlignTop);
-    libraryButtons->addStretch(1);
-    libraryButtons->addWidget(AddAll, 0, Qt::AlignTop);
-    libraryButtons->addWidget(Add, 0, Qt::AlignTop);
-    auto *library = new QVBoxLayout(libraryFrame);
-    library->setSpacing(4);
-    // The progress bar sits close under the frame's top line, above the lists, as designed.
-    QMargins margins = library->contentsMargins();
-    margins.setTop(2);
-    library->setContentsMargins(margins);
-    library->addLayout(barRow);
-    library->addLayout(lists, 17);
-    library->addWidget(TrackView, 19);
-    library->addLayout(libraryButtons);
-
-    auto *mobileButtons = new QHBoxLayout;
-    mobileButtons->addWidget(spaceLabel);
-    mobileButtons->addStretch(1);
-    for (QPushButton *button : {Remove, RemoveAll, SyncBtn})
-        mobileButtons->addWidget(button);
-    auto *mobile = new QVBoxLayout(mobileFrame);
-    mobile->setSpacing(4);
-    mobile->addWidget(RemoteLib, 1);
-    mobile->addLayout(mobileButtons);
+    auto previewBar = std::make_unique<PreviewBar>(*playback_);
+    previewBar_ = previewBar.get();
+    libraryPanel_ = new LibraryPanel(std::move(previewBar), client);
+    Browser = std::make_unique<LibraryBrowser>(Db, session_.profile, *libraryPanel_);
+    libraryPanel_->Show(*Browser);
+    syncWindow_ = new SyncWindow(this);
+    mobile_ = std::make_unique<MobileController>(Db, session_.profile, session_.DataFolder(),
+                                                 Browser->Selection(), *syncWindow_, platform_,
+                                                 yieldToEvents);
+    mobilePanel_ = new MobilePanel(*mobile_, yieldToEvents, client);
 
     auto *frames = new QVBoxLayout(client);
-    frames->addWidget(libraryFrame, 4695);
-    frames->addWidget(mobileFrame, 2295);
-
-    MTimer = new QTimer(this);
-    MTimer->setInterval(500);
+    frames->addWidget(libraryPanel_, 4695);
+    frames->addWidget(mobilePanel_, 2295);
 }
 
 void MainWindow::buildMenus()
 {
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFileImport = mnuFile->addAction(QStringLiteral("&Import"));
-    mnuFile->addSeparator();
-    mnuFileExit = mnuFile->addAction(QStringLiteral("&Exit"));
+    QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
+    fileImportAction_ = file->addAction(QStringLiteral("&Import"));
+    file->addSeparator();
+    connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 
-    mnuMedia = menuBar()->addMenu(QStringLiteral("&Media"));
-    mnuSync = mnuMedia->addAction(QStringLiteral("&Sync Media"));
-    mnuMediaFullSync = mnuMedia->addAction(QStringLiteral("&Full Sync Media"));
-    mnuMedia->addSeparator();
-    mnuMediaProfile = mnuMedia->addAction(QStringLiteral("&Choose Media Profile"));
-    mnuMediaFixNames = mnuMedia->addAction(QStringLiteral("&Automatically Fix Names"));
-    mnuMediaFixNames->setCheckable(true);
-    convertForPlayerAction = mnuMedia->addAction(QStringLiteral("Convert for the &player"));
-    convertForPlayerAction->setCheckable(true);
-    mnuMedia->addSeparator();
-    mnuMediaFolders = mnuMedia->addAction(QStringLiteral("&Media Folders"));
-    mnuMediaDirectories = mnuMedia->addAction(QStringLiteral("&Directories"));
-    mnuMediaDirectories->setVisible(false);
+    mediaMenu_ = menuBar()->addMenu(QStringLiteral("&Media"));
+    syncAction_ = mediaMenu_->addAction(QStringLiteral("&Sync Media"));
+    fullSyncAction_ = mediaMenu_->addAction(QStringLiteral("&Full Sync Media"));
+    mediaMenu_->addSeparator();
+    connect(mediaMenu_->addAction(QStringLiteral("&Choose Media Profile")), &QAction::triggered,
+            this, &MainWindow::ChooseMediaProfile);
+    fixNamesAction_ = mediaMenu_->addAction(QStringLiteral("&Automatically Fix Names"));
+    fixNamesAction_->setCheckable(true);
+    convertForPlayerAction_ = mediaMenu_->addAction(QStringLiteral("Convert for the &player"));
+    convertForPlayerAction_->setCheckable(true);
+    mediaMenu_->addSeparator();
+    connect(mediaMenu_->addAction(QStringLiteral("&Media Folders")), &QAction::triggered, this,
+            &MainWindow::OpenMediaFolders);
+    mediaMenu_->addAction(QStringLiteral("&Directories"))->setVisible(false);
 
-    mnuDb = menuBar()->addMenu(QStringLiteral("&Db"));
-    mnuDbEdit = mnuDb->addAction(QStringLiteral("&Edit Db"));
-    mnuDbReinitialize = mnuDb->addAction(QStringLiteral("&Re-read ID3 Data"));
+    QMenu *db = menuBar()->addMenu(QStringLiteral("&Db"));
+    connect(db->addAction(QStringLiteral("&Edit Db")), &QAction::triggered, this, &MainWindow::EditDb);
+    connect(db->addAction(QStringLiteral("&Re-read ID3 Data")), &QAction::triggered, this,
+            &MainWindow::ReinitializeTags);
 
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelpAbout = mnuHelp->addAction(QStringLiteral("&About"));
+    QMenu *help = menuBar()->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
 void MainWindow::connectCommands()
 {
-    connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
-    connect(mnuHelpAbout, &QAction::triggered, this, &MainWindow::ShowAbout);
-    connect(mnuMediaFixNames, &QAction::triggered, this, &MainWindow::ToggleFixNames);
-    connect(convertForPlayerAction, &QAction::triggered, this, &MainWindow::ToggleConvertForPlayer);
-    // File > Import and Media > Media Folders do what their buttons do.
-    connect(mnuFileImport, &QAction::triggered, Import, &QPushButton::click);
-    connect(mnuMediaFolders, &QAction::triggered, MediaFolders, &QPushButton::click);
-    connect(mnuDbEdit, &QAction::triggered, Edit, &QPushButton::click);
-    connect(Edit, &QPushButton::clicked, this, &MainWindow::EditDb);
-    connect(mnuMediaProfile, &QAction::triggered, this, &MainWindow::ChooseMediaProfile);
-    connect(MediaFolders, &QPushButton::clicked, this, &MainWindow::OpenMediaFolders);
-    connect(Import, &QPushButton::clicked, this, &MainWindow::ImportMedia);
-    connect(mnuDbReinitialize, &QAction::triggered, this, &MainWindow::ReinitializeTags);
+    connect(fileImportAction_, &QAction::triggered, this, &MainWindow::ImportMedia);
+    connect(syncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->SyncIt(); });
+    connect(fullSyncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->FullSync(); });
+    connect(fixNamesAction_, &QAction::triggered, this, &MainWindow::ToggleFixNames);
+    connect(convertForPlayerAction_, &QAction::triggered, this, &MainWindow::ToggleConvertForPlayer);
+
+    connect(libraryPanel_, &LibraryPanel::mediaFoldersClicked, this, &MainWindow::OpenMediaFolders);
+    connect(libraryPanel_, &LibraryPanel::importClicked, this, &MainWindow::ImportMedia);
+    connect(libraryPanel_, &LibraryPanel::editClicked, this, &MainWindow::EditDb);
+    connect(libraryPanel_, &LibraryPanel::addAllClicked, mobile_.get(), &MobileController::AddAll);
+    connect(libraryPanel_, &LibraryPanel::addClicked, mobile_.get(), &MobileController::Add);
+    connect(Browser.get(), &LibraryBrowser::playEnabled, previewBar_, &PreviewBar::SetPlayEnabled);
+    connect(syncWindow_, &SyncWindow::cancelRequested, mobile_.get(), &MobileController::CancelSync);
+    connect(mobile_.get(), &MobileController::syncLockChanged, libraryPanel_, &LibraryPanel::SetSyncLocked);
+    connect(mobile_.get(), &MobileController::syncLockChanged, this, &MainWindow::lockMenus);
+}
+
+void MainWindow::setUpMobileQuestions()
+{
+    mobile_->showMessage = [this](const QString &text) {
+        QMessageBox::warning(this, QStringLiteral("Velmora"), text);
+    };
+    mobile_->askStopSync = [this] {
+        return QMessageBox::question(this, QStringLiteral("Velmora"), MobileController::StopSyncQuestion,
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    mobile_->setCardQuestion([this] { return CardQuestion::Ask(this); });
+}
+
+void MainWindow::lockMenus(bool locked)
+{
+    mediaMenu_->setEnabled(!locked);
+    mediaMenu_->menuAction()->setEnabled(!locked);
+    for (QAction *action : {fileImportAction_, syncAction_, fullSyncAction_})
+        action->setEnabled(!locked);
 }
 
 bool MainWindow::Startup()
 {
-    Position->setText(QString());
+    previewBar_->ClearPosition();
     session_.LoadProfiles();
     session_.ReadSettings();
-    mnuMediaFixNames->setChecked(SettingsStore::FixNamesChecked(session_.settings));
-    convertForPlayerAction->setChecked(SettingsStore::ConvertForPlayerChecked(session_.settings));
+    fixNamesAction_->setChecked(SettingsStore::FixNamesChecked(session_.settings));
+    convertForPlayerAction_->setChecked(SettingsStore::ConvertForPlayerChecked(session_.settings));
     if (session_.settings.RemoteProfile.isEmpty() && !RunFirstRunChooser())
         return false;
     ApplyProfile();
@@ -395,7 +305,7 @@ bool MainWindow::SetProfile(const QString &tProfile)
 void MainWindow::showProfileTitle()
 {
     if (const DeviceProfile *profile = session_.profile.Profile())
-        libraryFrame->setTitle(QStringLiteral("Local Library - ") + profile->Title);
+        libraryPanel_->ShowProfileTitle(profile->Title);
 }
 
 void MainWindow::UpdateRmtStats()
@@ -524,12 +434,12 @@ void MainWindow::RestoreWindowLayout()
     const QByteArray geometry = SettingsStore::ReadWindowGeometry();
     if (!geometry.isEmpty())
         restoreGeometry(geometry);
-    Browser->RestoreColumnWidths(SettingsStore::ReadTrackColumnWidths());
+    libraryPanel_->RestoreColumnWidths(SettingsStore::ReadTrackColumnWidths());
 }
 
 void MainWindow::SaveWindowLayout()
 {
-    SettingsStore::WriteWindowLayout(saveGeometry(), Browser->ColumnWidths());
+    SettingsStore::WriteWindowLayout(saveGeometry(), libraryPanel_->ColumnWidths());
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -554,22 +464,17 @@ void MainWindow::closeEvent(QCloseEvent *event)
 
 void MainWindow::SetCount(qint64 cur, qint64 Max)
 {
-    constexpr qint64 kLimit = std::numeric_limits<int>::max();
-    const qint64 divisor = Max > kLimit ? Max / kLimit + 1 : 1;
-    ProgBar->setRange(0, static_cast<int>(Max / divisor));
-    ProgBar->setValue(static_cast<int>(qBound<qint64>(0, cur, Max) / divisor));
-    ProgBar->show();
+    libraryPanel_->ShowProgress(cur, Max);
 }
 
 void MainWindow::IncCount()
 {
-    if (ProgBar->value() < ProgBar->maximum())
-        ProgBar->setValue(ProgBar->value() + 1);
+    libraryPanel_->StepProgress();
 }
 
 void MainWindow::Hide()
 {
-    ProgBar->hide();
+    libraryPanel_->HideProgress();
 }
 
 void MainWindow::EditDb()
@@ -587,12 +492,12 @@ void MainWindow::ShowAbout()
 
 void MainWindow::ToggleFixNames()
 {
-    SettingsStore::SetFixNames(session_.settings, mnuMediaFixNames->isChecked());
+    SettingsStore::SetFixNames(session_.settings, fixNamesAction_->isChecked());
 }
 
 void MainWindow::ToggleConvertForPlayer()
 {
-    const bool convert = convertForPlayerAction->isChecked();
+    const bool convert = convertForPlayerAction_->isChecked();
     SettingsStore::SetConvertForPlayer(session_.settings, convert);
     session_.profile.SetConvertForPlayer(convert);
     RebuildLibrary();

@@ -13,30 +13,27 @@
 #include <functional>
 #include <memory>
 
+class DeviceDetector;
 class EntryEditor;
 class LibraryBrowser;
-class PlaybackControls;
-class QtMediaPlayer;
-class QAction;
-class QGroupBox;
-class QLabel;
-class QMenu;
-class QProgressBar;
-class QPushButton;
-class QSlider;
-class QTimer;
-class QTreeView;
-class QTreeWidget;
-class DeviceDetector;
+class LibraryPanel;
 class MediaFoldersWindow;
 class MediaScanner;
-class MountMonitor;
-class ProfileChooser;
 class MobileController;
+class MobilePanel;
+class MountMonitor;
+class PlaybackControls;
+class PreviewBar;
+class ProfileChooser;
+class QAction;
+class QMenu;
+class QtMediaPlayer;
 class ScanWindow;
+class SyncWindow;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
-// runs the start-up sequence, carries the menus and ends the program when it closes.
+// runs the start-up sequence, puts the library, mobile library and preview panels together
+// with the menus, and ends the program when it closes.
 class MainWindow : public QMainWindow, public LibraryProgress {
     Q_OBJECT
     // Declared first: every other member works on it.
@@ -52,58 +49,16 @@ public:
     // closed). The caller then exits without showing anything.
     bool Startup();
 
-    // The main window's progress bar.
+    // The library panel's progress bar.
     void SetCount(qint64 cur, qint64 Max) override;
     void IncCount() override;
     void Hide() override;
 
     ProgramSession &session() { return session_; }
     Tracks &Db;
-    // The artist, album and track views; library upkeep reaches them as LibraryViews. Goes
-    // before the widgets it drives.
+    // The artist, album and track views; library upkeep reaches them as LibraryViews.
     std::unique_ptr<LibraryBrowser> Browser;
 
-    // Controls, named as designed.
-    QGroupBox *libraryFrame;
-    QTreeWidget *Artist;
-    QTreeWidget *Album;
-    QTreeView *TrackView;
-    QProgressBar *ProgBar;
-    QPushButton *MediaFolders;
-    QPushButton *Import;
-    QPushButton *Edit;
-    QPushButton *Play;
-    QLabel *Position;
-    QSlider *PosSlider;
-    QPushButton *StopPlay;
-    QPushButton *AddAll;
-    QPushButton *Add;
-    QGroupBox *mobileFrame;
-    QTreeWidget *RemoteLib;
-    QLabel *spaceLabel;
-    QPushButton *Remove;
-    QPushButton *RemoveAll;
-    QPushButton *SyncBtn;
-    QTimer *MTimer;
-
-    QMenu *mnuFile;
-    QAction *mnuFileImport;
-    QAction *mnuFileExit;
-    QMenu *mnuMedia;
-    QAction *mnuSync;
-    QAction *mnuMediaFullSync;
-    QAction *mnuMediaProfile;
-    QAction *mnuMediaFixNames;
-    QAction *convertForPlayerAction;
-    QAction *mnuMediaFolders;
-    QAction *mnuMediaDirectories;
-    QMenu *mnuDb;
-    QAction *mnuDbEdit;
-    QAction *mnuDbReinitialize;
-    QMenu *mnuHelp;
-    QAction *mnuHelpAbout;
-
-    ScanWindow *scanWindow() const { return scanWindow_; }
     MobileController &mobile() const { return *mobile_; }
     // Import asks for one file with the profile's filter string ("" when the user cancels);
     // an open-file dialog unless a test hands in its own chooser.
@@ -119,10 +74,10 @@ public:
 
     // The device profiles from Profiles.txt.
     ProfileList &tProfiles;
-    // Makes a profile current and shows its title on the library frame; false for an
+    // Makes a profile current and shows its title on the library panel; false for an
     // unknown key, which changes nothing.
     bool SetProfile(const QString &tProfile);
-    // The library frame's caption names the profile in force.
+    // The library panel's caption names the profile in force.
     void showProfileTitle();
     // Refreshes the player's space figures and the mobile-library label.
     void UpdateRmtStats();
@@ -143,9 +98,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void buildControls();
+    void buildPanels();
     void buildMenus();
     void connectCommands();
+    // Media menu, File > Import and the sync commands follow the sync's lock.
+    void lockMenus(bool locked);
+    void setUpMobileQuestions();
 
     // Start-up steps.
     bool RunFirstRunChooser();
@@ -197,9 +155,21 @@ private:
     QPointer<MediaFoldersWindow> mediaFoldersWindow_;
     bool queueRunPending_ = false;
     ImportFileChooser importFileChooser_;
-    // The mobile library frame and the sync (a child QObject of the window).
-    MobileController *mobile_ = nullptr;
     // Preview playback; the controls go after the player they drive.
     std::unique_ptr<QtMediaPlayer> player_;
     std::unique_ptr<PlaybackControls> playback_;
+    // The panels and the sync window; the window's children.
+    LibraryPanel *libraryPanel_ = nullptr;
+    PreviewBar *previewBar_ = nullptr;
+    MobilePanel *mobilePanel_ = nullptr;
+    SyncWindow *syncWindow_ = nullptr;
+    // The mobile library and the sync; it goes before the browser whose selection it reads.
+    std::unique_ptr<MobileController> mobile_;
+
+    QMenu *mediaMenu_ = nullptr;
+    QAction *fileImportAction_ = nullptr;
+    QAction *syncAction_ = nullptr;
+    QAction *fullSyncAction_ = nullptr;
+    QAction *fixNamesAction_ = nullptr;
+    QAction *convertForPlayerAction_ = nullptr;
 };

@@ -45,6 +45,8 @@ void KeyedTreeList::Clear()
 
 void KeyedTreeList::SetContents(const BrowserLists::Contents &contents)
 {
+    // One repaint for the whole fill.
+    tree_->setUpdatesEnabled(false);
     Clear();
     QScopedValueRollback guard(programChange_, true);
     QList<QTreeWidgetItem *> batch;
@@ -59,6 +61,7 @@ void KeyedTreeList::SetContents(const BrowserLists::Contents &contents)
         }
     }
     tree_->addTopLevelItems(batch);
+    tree_->setUpdatesEnabled(true);
 }
 
 bool KeyedTreeList::AddItem(const QString &key, const QString &text)

@@ -1,40 +1,30 @@
 #pragma once
 
-#include "BrowserLists.h"
-#include "ListItem.h"
+#include "KeyedList.h"
 
 #include <QHash>
 #include <QObject>
 #include <QString>
 
-#include <optional>
-
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// A one-column list whose items carry keys, each key held at most once: adding a key the
-// list holds is refused. Fixed items stay on top in the order added; the others are kept in
-// text order. Reports the user's choice of an item (click or keyboard), never a choice made
-// by the program.
-class KeyedTreeList : public QObject {
+// A keyed list shown in a tree widget: adding a key the list holds is refused. Reports the
+// user's choice of an item (click or keyboard), never a choice made by the program.
+class KeyedTreeList : public QObject, public KeyedList {
     Q_OBJECT
 public:
     explicit KeyedTreeList(QTreeWidget *tree, QObject *parent = nullptr);
 
-    void Clear();
-    // Replaces the items.
-    void SetContents(const BrowserLists::Contents &contents);
-    // Adds an item at its place in text order; false when the key is held or empty.
-    bool AddItem(const QString &key, const QString &text);
-    bool RemoveItem(const QString &key);
+    void Clear() override;
+    void SetContents(const BrowserLists::Contents &contents) override;
+    bool AddItem(const QString &key, const QString &text) override;
+    bool RemoveItem(const QString &key) override;
     bool Contains(const QString &key) const { return items_.contains(key); }
 
-    // Makes the item the selected one; false when the key is not held.
-    bool Select(const QString &key);
-    std::optional<ListItem> Selected() const;
+    bool Select(const QString &key) override;
+    std::optional<ListItem> Selected() const override;
     QList<ListItem> Items() const;
-
-    QTreeWidget *widget() const { return tree_; }
 
 signals:
     void ItemChosen(const QString &key);

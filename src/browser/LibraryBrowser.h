@@ -1,35 +1,30 @@
 #pragma once
 
 #include "ArtistIndex.h"
-#include "KeyedTreeList.h"
+#include "BrowserView.h"
 #include "SelectionScan.h"
-#include "TrackColumnSet.h"
 #include "TrackListModel.h"
 #include "library/LibraryViews.h"
 
+#include <QItemSelectionModel>
 #include <QList>
 #include <QObject>
 #include <QStringList>
-#include <QTimer>
-
-#include <array>
 
 class ActiveProfile;
-class QPushButton;
-class QTreeView;
-class QTreeWidget;
 class Tracks;
 
 // The three linked views of the local library: album artists, albums and tracks. Choosing an
 // artist refills the albums (selecting "(ALL)") and the tracks; choosing an album refills the
 // tracks; choosing a track enables Play for music only. Library upkeep keeps the views
-// current through the LibraryViews calls.
+// current through the LibraryViews calls. The track rows and their selection are this
+// object's own model; the panel that shows them is the BrowserView.
 class LibraryBrowser : public QObject, public LibraryViews {
     Q_OBJECT
 public:
-    // The profile tells music from video and what the views show at all.
-    LibraryBrowser(Tracks &db, const ActiveProfile &profile, QTreeWidget *artist,
-                   QTreeWidget *album, QTreeView *trackView, QPushButton *play,
+    // The profile tells music from video and what the views show at all. The view outlives
+    // the browser.
+    LibraryBrowser(Tracks &db, const ActiveProfile &profile, BrowserView &view,
                    QObject *parent = nullptr);
 
     // LibraryViews.
@@ -48,7 +43,6 @@ public:
     // Refreshes an edited entry's row and lists its album artist and album if missing.
     void UpdateTrackView(const TrackInfo &dbTrack);
     bool TrackIsVisible(const QString &trackKey) const;
-    void SetTrackColumns(TrackColumnSet::Mode mode);
 
     // The click handlers, also replayed by the program.
     void ArtistClicked(const QString &artistKey);
@@ -62,46 +56,28 @@ public:
     QString FocusedSelectedKey() const;
     void SetTrackListEnabled(bool enabled);
 
-    // Column widths: a column fits its heading and the rows in view until the user sizes it.
-    // ColumnWidths gives, per column, the width the user set (a hidden "Cd" or "Genre"
-    // gives the width it comes back with), 0 for a column that fits itself;
-    // RestoreColumnWidths takes such a list back.
-    QList<int> ColumnWidths() const;
-    void RestoreColumnWidths(const QList<int> &widths);
-    // Fits every column the user has not sized to what it shows now.
-    void FitColumns();
-
     Tracks &Db() const { return db_; }
     const ActiveProfile &Profile() const { return profile_; }
     TrackListModel &Model() { return model_; }
-    KeyedTreeList &Artists() { return artists_; }
-    KeyedTreeList &Albums() { return albums_; }
-    const TrackColumnSet &Columns() const { return columns_; }
+    // The selected track rows, shared with the view that shows them.
+    QItemSelectionModel &Selection() { return selection_; }
+    KeyedList &Artists() { return view_.Artists(); }
+    KeyedList &Albums() { return view_.Albums(); }
+
+signals:
+    // The rule for Play on the row the user chose: enabled for music only.
+    void playEnabled(bool enabled);
 
 private:
-    void setUpTrackView();
     void fillAlbums(QList<QString> albumNames);
     SelectionScan scanFor(const QString &tArtist, const QString &tAlbum, SelectionScan::Want want);
     void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);
     void applyPlayRule();
-    int columnWidth(int column) const;
-    void setColumnWidth(int column, int width);
-    int fittedWidth(int column) const;
-    static bool isDataColumn(int column);
 
     Tracks &db_;
     const ActiveProfile &profile_;
-    KeyedTreeList artists_;
-    KeyedTreeList albums_;
-    QTreeView *trackView_;
-    QPushButton *play_;
+    BrowserView &view_;
     TrackListModel model_;
+    QItemSelectionModel selection_;
     ArtistIndex artistIndex_;
-    TrackColumnSet columns_;
-    // Columns whose width the user set (or the settings brought back).
-    std::array<bool, TrackRow::ColumnCount> userWidth_{};
-    // Set while the program itself changes widths, which the user-width watch ignores.
-    bool settingWidths_ = false;
-    // Rows added or removed one by one are fitted once the event loop runs.
-    QTimer fitTimer_;
 };

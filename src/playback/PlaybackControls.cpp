@@ -3,35 +3,9 @@
 #include "MediaPlayer.h"
 #include "PlaybackRules.h"
 
-#include <QAbstractSlider>
-#include <QEvent>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QSlider>
-#include <QTimer>
-
-namespace {
-constexpr int TimerIntervalMs = 500;
-}
-
-PlaybackControls::PlaybackControls(const PlaybackWidgets &widgets, MediaPlayer &player,
-                                   SelectedFile selectedFile, QObject *parent)
-    : QObject(parent), widgets_(widgets), player_(player), selectedFile_(std::move(selectedFile))
+PlaybackControls::PlaybackControls(MediaPlayer &player, SelectedFile selectedFile, QObject *parent)
+    : QObject(parent), player_(player), selectedFile_(std::move(selectedFile))
 {
-    widgets_.MTimer->setInterval(TimerIntervalMs);
-    widgets_.MTimer->setSingleShot(false);
-    widgets_.MTimer->stop();
-    widgets_.PosSlider->setMinimum(0);
-
-    connect(widgets_.Play, &QPushButton::clicked, this, &PlaybackControls::PlayClick);
-    connect(widgets_.StopPlay, &QPushButton::clicked, this, &PlaybackControls::StopClick);
-    connect(widgets_.MTimer, &QTimer::timeout, this, &PlaybackControls::UpdatePlayPosition);
-    // actionTriggered comes from user moves only (drag, keys, wheel), never from setValue;
-    // the thumb's new place is already in sliderPosition at that point.
-    connect(widgets_.PosSlider, &QAbstractSlider::actionTriggered, this,
-            [this] { SliderScroll(widgets_.PosSlider->sliderPosition()); });
-    widgets_.PosSlider->installEventFilter(this);
 }
 
 void PlaybackControls::SetMessageSink(MessageSink sink)
@@ -55,27 +29,27 @@ void PlaybackControls::PlayClick()
     player_.SeekTo(0, 0, 0, 0);   // refused: a new file is already at 0
     player_.RunMedia();
 
-    widgets_.PosSlider->setMaximum(WholeSeconds(DurationSeconds()));
-    widgets_.MTimer->start();
+    emit lengthChanged(WholeSeconds(DurationSeconds()));
+    emit timerRunningChanged(true);
     UpdatePlayPosition();
-    widgets_.PosSlider->setEnabled(true);
+    emit seekingEnabledChanged(true);
 }
 
 void PlaybackControls::StopClick()
 {
     player_.StopMedia();
-    widgets_.MTimer->stop();
-    widgets_.Position->setText(QString());
-    widgets_.PosSlider->setValue(0);
-    widgets_.PosSlider->setEnabled(false);
+    emit timerRunningChanged(false);
+    emit positionTextChanged(QString());
+    emit placeChanged(0);
+    emit seekingEnabledChanged(false);
 }
 
 void PlaybackControls::UpdatePlayPosition()
 {
     const double duration = DurationSeconds();
     const double position = player_.CurrentPosition().value_or(0.0);
-    widgets_.Position->setText(PositionText(position, duration));
-    widgets_.PosSlider->setValue(WholeSeconds(position));
+    emit positionTextChanged(PositionText(position, duration));
+    emit placeChanged(WholeSeconds(position));
     if (!(player_.CurrentPosition().value_or(0.0) < duration))
         StopClick();
 }
@@ -84,49 +58,25 @@ void PlaybackControls::SliderMouseDown()
 {
     // The timer must not move the thumb while the user drags it.
     player_.StopMedia();
-    widgets_.MTimer->stop();
+    emit timerRunningChanged(false);
 }
 
 void PlaybackControls::SliderScroll(int sliderValue)
 {
-    widgets_.Position->setText(PositionText(sliderValue, DurationSeconds()));
+    emit positionTextChanged(PositionText(sliderValue, DurationSeconds()));
 }
 
-void PlaybackControls::SliderMouseUp()
+void PlaybackControls::SliderMouseUp(int sliderValue)
 {
-    const int v = widgets_.PosSlider->value();
-    player_.SeekTo(v / 3600, v / 60, v % 60, 0);
+    player_.SeekTo(sliderValue / 3600, sliderValue / 60, sliderValue % 60, 0);
     player_.RunMedia();
-    widgets_.MTimer->start();
-}
-
-bool PlaybackControls::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == widgets_.PosSlider && widgets_.PosSlider->isEnabled()) {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            SliderMouseDown();
-            break;
-        case QEvent::MouseButtonRelease:
-            SliderMouseUp();
-            break;
-        default:
-            break;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    emit timerRunningChanged(true);
 }
 
 void PlaybackControls::ShowMessage(const QString &text)
 {
-    if (messageSink_) {
+    if (messageSink_)
         messageSink_(text);
-        return;
-    }
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Velmora"), text, QMessageBox::Ok,
-                    widgets_.Play->window());
-    box.exec();
 }
 
 double PlaybackControls::DurationSeconds() const

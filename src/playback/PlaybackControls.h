@@ -6,22 +6,10 @@
 #include <optional>
 
 class MediaPlayer;
-class QLabel;
-class QPushButton;
-class QSlider;
-class QTimer;
 
-// The main window's playback controls; the window owns them.
-struct PlaybackWidgets {
-    QPushButton *Play = nullptr;
-    QPushButton *StopPlay = nullptr;
-    QLabel *Position = nullptr;
-    QSlider *PosSlider = nullptr;
-    QTimer *MTimer = nullptr;
-};
-
-// Play, Stop, the position label, the seek slider and the 500 ms position timer.
-// Whether Play is enabled is the track list's business; this only carries out the clicks.
+// What Play, Stop, the seek slider and the position timer do to the preview: the preview bar
+// hands in the clicks, the slider's moves and the timer's ticks, and shows what the signals
+// say. Whether Play is enabled is the track list's business; this only carries out the clicks.
 class PlaybackControls : public QObject {
     Q_OBJECT
 
@@ -29,11 +17,13 @@ public:
     // The file name of the selected track-list entry; empty when no row is selected or its
     // entry has left the library.
     using SelectedFile = std::function<std::optional<QString>()>;
-    // Shows a message to the user; by default a message box with an OK button.
+    // Shows a message to the user.
     using MessageSink = std::function<void(const QString &)>;
 
-    PlaybackControls(const PlaybackWidgets &widgets, MediaPlayer &player,
-                     SelectedFile selectedFile, QObject *parent = nullptr);
+    // How often the position is shown while a file plays.
+    static constexpr int TimerIntervalMs = 500;
+
+    PlaybackControls(MediaPlayer &player, SelectedFile selectedFile, QObject *parent = nullptr);
 
     void SetMessageSink(MessageSink sink);
 
@@ -46,16 +36,23 @@ public:
     // the release seeks to the thumb and resumes.
     void SliderMouseDown();
     void SliderScroll(int sliderValue);
-    void SliderMouseUp();
+    void SliderMouseUp(int sliderValue);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+signals:
+    // The position label's text.
+    void positionTextChanged(const QString &text);
+    // The slider's range end and its thumb, in whole seconds.
+    void lengthChanged(int seconds);
+    void placeChanged(int seconds);
+    // Whether the slider takes the user's moves.
+    void seekingEnabledChanged(bool enabled);
+    // Whether the position timer runs.
+    void timerRunningChanged(bool running);
 
 private:
     void ShowMessage(const QString &text);
     double DurationSeconds() const;
 
-    PlaybackWidgets widgets_;
     MediaPlayer &player_;
     SelectedFile selectedFile_;
     MessageSink messageSink_;

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "MobileControls.h"
 #include "SyncResult.h"
 
-#include <QHash>
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
@@ -13,28 +12,34 @@
 class ActiveProfile;
 class MobileLibrary;
 class PlayerVolume;
-class QTreeWidgetItem;
-class QWidget;
-class SyncWindow;
+class QItemSelectionModel;
 class SyncEngine;
+class SyncView;
+class SyncViewRelay;
 class Tracks;
 struct PlatformServices;
 struct SyncTarget;
 
-// The main window's mobile-library frame and its sync: the Add/Remove buttons, the label,
-// the list, the sync commands and the sync window, over the core mobile library and engine.
+// The mobile library and its sync as the desktop program drives them: Add and Add All take
+// rows of the local track list, Remove and Remove All take entries out, the sync commands run
+// the engine with the sync window as its view. What the mobile library's panel shows, and the
+// lock of the controls while a sync runs, go out as signals.
 class MobileController : public QObject {
     Q_OBJECT
 public:
     // On the program's platform: the player at the profile's mount point; the mobile
-    // libraries live in dataFolder; yield lets window events run during a sync.
+    // libraries live in dataFolder. Column 0 of the track rows holds the library key; the
+    // sync window shows the sync; yield lets window events run during a sync. The selection
+    // and the window outlive the controller.
     MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
-                     const MobileControls &controls, const PlatformServices &platform,
-                     std::function<void()> yield, QWidget *window);
+                     QItemSelectionModel &trackSelection, SyncView &syncWindow,
+                     const PlatformServices &platform, std::function<void()> yield,
+                     QObject *parent = nullptr);
     // On a given player (tests).
     MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
-                     const MobileControls &controls, const SyncTarget &target,
-                     std::function<void()> yield, QWidget *window);
+                     QItemSelectionModel &trackSelection, SyncView &syncWindow,
+                     const SyncTarget &target, std::function<void()> yield,
+                     QObject *parent = nullptr);
     ~MobileController() override;
 
     // Start-up: identify the card and load its library or the default one.
@@ -43,29 +48,35 @@ public:
     void ReloadDefault();
     void UpdateRmtStats();
 
+    // Add takes the selected track rows in view order; Add All selects every row first.
     void Add();
     void AddAll();
-    void Remove();
+    // Takes the entries of these keys (the mobile library list's selected items) out.
+    void Remove(const QStringList &keys);
     void RemoveAll();
     // "&Sync It" / "&Sync Media", and "&Full Sync Media".
     SyncResult SyncIt();
     SyncResult FullSync();
     bool SyncRunning() const;
+    // The sync window's Cancel: the sync stops after the file being copied.
+    void CancelSync();
     // Quitting while a sync runs: asks whether to stop it; when the answer is yes, cancels it
     // as Cancel does (the partial file removed, the player flushed) and runs `then` once the
     // sync has ended. False when the sync goes on.
     bool StopSyncAndThen(std::function<void()> then);
-    // Enables or disables the controls that could change the selection or the profile.
-    void LockSync(bool bEnabled);
+    // Unlocks (true) or locks (false) the controls that could change the selection or the
+    // profile.
+    void LockSync(bool enabled);
+    bool Locked() const { return locked_; }
 
     MobileLibrary &library() { return *library_; }
-    SyncWindow &syncWindow() { return *sync_; }
     SyncEngine &engine() { return *engine_; }
 
-    // The card question and the plain messages; message boxes unless a test replaces them.
+    // The card question and the plain messages; nothing is asked or shown until the program
+    // (or a test) sets them.
     void setCardQuestion(std::function<bool()> ask);
     std::function<void(const QString &)> showMessage;
-    // "Stop the sync and quit?"; a message box unless a test replaces it. True for Yes.
+    // "Stop the sync and quit?" True for Yes.
     std::function<bool()> askStopSync;
 
     static const QString StopSyncQuestion;
@@ -73,34 +84,39 @@ public:
 signals:
     // A sync (started here) has ended, whatever its outcome.
     void syncEnded();
+    // The controls that could change the selection or the profile are locked, or free again.
+    void syncLockChanged(bool locked);
+    // The mobile library's entries changed and are shown anew; entriesAdded: one change while
+    // Add ran, which most likely only appended entries.
+    void entriesChanged();
+    void entriesAdded();
+    // The selection's figures for the label below the list.
+    void statsChanged(const QString &text);
+    // The sync handles the entry of this key now (selected) or is done with it.
+    void itemSelected(const QString &key, bool selected);
 
 private:
-    void setUp(const QString &dataFolder, const SyncTarget &target, std::function<void()> yield);
+    void setUp(const QString &dataFolder, const SyncTarget &target, SyncView &syncWindow,
+               std::function<void()> yield);
     SyncResult runSync(bool full);
     void saved(bool written);
-    void connectControls();
     void refillList();
-    void fillList(size_t first);
-    void showStats(const QString &text);
-    void selectItem(const QString &key, bool selected);
+    void message(const QString &text);
     QStringList selectedTrackKeys() const;
 
     Tracks &db_;
     const ActiveProfile &profile_;
-    MobileControls controls_;
-    QWidget *window_;
+    QItemSelectionModel &trackSelection_;
     std::unique_ptr<PlayerVolume> ownVolume_;
     std::unique_ptr<MobileLibrary> library_;
-    SyncWindow *sync_ = nullptr;
+    std::unique_ptr<SyncViewRelay> view_;
     std::unique_ptr<SyncEngine> engine_;
-    QHash<QString, QTreeWidgetItem *> items_;
     std::function<void()> yield_;
+    bool locked_ = false;
     // Set while Add hands entries to the library: the list is filled once it is done.
     bool adding_ = false;
     // Changes of the library's entries the list has not shown yet, while adding.
     int pendingChanges_ = 0;
-    // Counts the list's fills: a fill that lets events run stops when a newer one began.
-    quint64 fills_ = 0;
     std::function<void()> afterSync_;
     bool askingToStop_ = false;
 };

@@ -67,8 +67,6 @@ SyncWindow::SyncWindow(QWidget *parent)
 void SyncWindow::LockSync(bool bEnabled)
 {
     syncing_ = !bEnabled;
-    if (lockControls)
-        lockControls(bEnabled);
 }
 
 void SyncWindow::ShowWindow()
@@ -101,15 +99,14 @@ void SyncWindow::SetProgress(std::optional<int> barValue, const QString &perc)
     Perc->setText(perc);
 }
 
-void SyncWindow::SelectItem(const QString &key, bool selected)
+void SyncWindow::SelectItem(const QString &, bool)
 {
-    if (selectItem)
-        selectItem(key, selected);
+    // The mobile library's list shows the item being handled.
 }
 
 void SyncWindow::ShowMessage(const SyncMessage &message)
 {
-    if (showMessage && !quiet_)
+    if (showMessage)
         showMessage(isVisible() ? this : parentWidget(), message);
 }
 

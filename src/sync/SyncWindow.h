@@ -12,15 +12,12 @@ class QPushButton;
 
 // The sync window "Sync Media": the current step, the copy progress with its percentage,
 // the transfer rate and a Cancel button. It shows what the sync engine reports; the main
-// window's controls are locked and items selected through the callbacks it is given.
+// window's controls and the mobile library's list follow the sync elsewhere.
 class SyncWindow : public QWidget, public SyncView {
     Q_OBJECT
 public:
     explicit SyncWindow(QWidget *parent = nullptr);
 
-    // Where LockSync and SelectItem go (the main window's controls and RemoteLib).
-    std::function<void(bool)> lockControls;
-    std::function<void(const QString &, bool)> selectItem;
     // Shows the end-of-sync message; a message box unless a test replaces it.
     std::function<void(QWidget *, const SyncMessage &)> showMessage = &SyncWindow::MessageBox;
     // Asks a Yes/No question (before a large deletion); a message box unless a test
@@ -37,9 +34,6 @@ public:
     void Unload() override;
     void ShowPlan(const SyncPlan &plan) override;
     bool ConfirmDeletion(const SyncPlan &plan) override;
-
-    // No end-of-sync message (the program is quitting).
-    void setQuiet(bool quiet) { quiet_ = quiet; }
 
     static void MessageBox(QWidget *parent, const SyncMessage &message);
     static bool Question(QWidget *parent, const QString &text);
@@ -62,5 +56,4 @@ protected:
 private:
     bool syncing_ = false;
     bool placed_ = false;
-    bool quiet_ = false;
 };

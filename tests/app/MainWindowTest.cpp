@@ -1,6 +1,10 @@
 #include "support/AudioKit.h"
+#include "support/FileBytes.h"
+#include "support/StartedLibrary.h"
+#include "support/SyncRecorders.h"
 #include "support/ViewTestKit.h"
 #include "app/MainWindow.h"
+#include "browser/EntryEditor.h"
 #include "browser/TrackRow.h"
 #include "device/ProfileChooser.h"
 #include "discovery/MediaFoldersWindow.h"
@@ -9,6 +13,9 @@
 #include "session/AboutInfo.h"
 #include "session/DataFolder.h"
 #include "session/SettingsStore.h"
+#include "support/FakePlayer.h"
+#include "sync/MobileController.h"
+#include "sync/SyncWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -20,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -51,7 +59,7 @@ struct NewUser {
 QStringList listedFiles(const MainWindow &window)
 {
     QStringList files;
-    const QAbstractItemModel *model = window.TrackView->model();
+    const QAbstractItemModel *model = trackList(&window)->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const TrackInfo *track = window.Db.Item(model->index(row, TrackRow::Key).data().toString());
         files << (track ? QFileInfo(track->FileName()).fileName() : QStringLiteral("?"));
@@ -62,20 +70,25 @@ QStringList listedFiles(const MainWindow &window)
 
 } // namespace
 
-// The shell: captions, access keys, the menu tree and the About texts.
+// The shell: the panels and menus put together, their access keys, tab order and locks, the
+// About texts, and start-ups that show what they read.
 class MainWindowTest : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
     void menuTree();
-    void buttonCaptions_data();
-    void buttonCaptions();
+    void accessKeysTriggerTheirButtons_data();
+    void accessKeysTriggerTheirButtons();
+    void accessKeysOpenTheirMenus_data();
+    void accessKeysOpenTheirMenus();
+    void sharedAccessKeyFocusesMediaFoldersThenOpensTheMenu();
     void aboutHasTwoLinesWithBuildVersion();
     void fixNamesToggleStoresOneThenZero();
     void tabOrderFollowsTheDesign();
     void firstStartScansAndListsEveryTrack();
     void resizedWindowAndColumnsComeBackAtTheNextStart();
     void librarySizesShowOnceTheStartUpCheckAskedThem();
+    void aSyncLocksWhatCouldChangeTheSelection();
 
 private:
     QTemporaryDir dir_;
@@ -99,49 +112,105 @@ static QStringList actionTexts(QMenu *menu)
 void MainWindowTest::menuTree()
 {
     MainWindow window(dir_.path(), platform_.Services());
+    // The title the desktop (and the real-window tests) find the window by.
+    QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Library"));
     QStringList menus;
     for (QAction *action : window.menuBar()->actions())
         menus << action->text();
     QCOMPARE(menus, (QStringList{"&File", "&Media", "&Db", "&Help"}));
-    QCOMPARE(actionTexts(window.mnuFile), (QStringList{"&Import", "-", "&Exit"}));
-    QCOMPARE(actionTexts(window.mnuMedia),
+    QCOMPARE(actionTexts(menu(window, "&File")), (QStringList{"&Import", "-", "&Exit"}));
+    QCOMPARE(actionTexts(menu(window, "&Media")),
              (QStringList{"&Sync Media", "&Full Sync Media", "-", "&Choose Media Profile",
                           "&Automatically Fix Names", "Convert for the &player", "-", "&Media Folders", "&Directories"}));
-    QVERIFY(window.mnuMediaFixNames->isCheckable());
-    QVERIFY(!window.mnuMediaDirectories->isVisible());
-    QCOMPARE(actionTexts(window.mnuDb), (QStringList{"&Edit Db", "&Re-read ID3 Data"}));
-    QCOMPARE(actionTexts(window.mnuHelp), (QStringList{"&About"}));
+    QVERIFY(command(window, "&Media", "&Automatically Fix Names")->isCheckable());
+    QVERIFY(!command(window, "&Media", "&Directories")->isVisible());
+    QCOMPARE(actionTexts(menu(window, "&Db")), (QStringList{"&Edit Db", "&Re-read ID3 Data"}));
+    QCOMPARE(actionTexts(menu(window, "&Help")), (QStringList{"&About"}));
 }
 
-void MainWindowTest::buttonCaptions_data()
+// The caption's "&" gives the button its access key: Alt and the key click it. The window has
+// a library row selected and a mobile library item, so no command is refused for want of one.
+void MainWindowTest::accessKeysTriggerTheirButtons_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
-    QTest::newRow("MediaFolders") << "MediaFolders" << "&Media Folders";
-    QTest::newRow("Import") << "Import" << "&Import Media";
-    QTest::newRow("Edit") << "Edit" << "&Edit db";
-    QTest::newRow("Play") << "Play" << "Play";
-    QTest::newRow("StopPlay") << "StopPlay" << "Stop";
-    QTest::newRow("AddAll") << "AddAll" << "Add All >>";
-    QTest::newRow("Add") << "Add" << "&Add >>";
-    QTest::newRow("Remove") << "Remove" << "<< &Remove";
-    QTest::newRow("RemoveAll") << "RemoveAll" << "<< Remove All";
-    QTest::newRow("SyncBtn") << "SyncBtn" << "&Sync It";
+    QTest::addColumn<int>("key");
+    QTest::newRow("Import Media") << "Import Media" << "&Import Media" << int(Qt::Key_I);
+    QTest::newRow("Edit db") << "Edit db" << "&Edit db" << int(Qt::Key_E);
+    QTest::newRow("Add") << "Add >>" << "&Add >>" << int(Qt::Key_A);
+    QTest::newRow("Remove") << "<< Remove" << "<< &Remove" << int(Qt::Key_R);
+    QTest::newRow("Sync It") << "Sync It" << "&Sync It" << int(Qt::Key_S);
 }
 
-void MainWindowTest::buttonCaptions()
+void MainWindowTest::accessKeysTriggerTheirButtons()
 {
     QFETCH(QString, name);
     QFETCH(QString, caption);
+    QFETCH(int, key);
+    StartedLibrary library;
+    if (!library.ready())
+        QSKIP("lame could not make the test files");
+    MainWindow *window = library.start();
+    QVERIFY(window);
+    window->setImportFileChooser([](QWidget *, const QString &) { return QString(); });
+    window->findChild<SyncWindow *>()->showMessage = [](QWidget *, const SyncMessage &) {};
+    clickRow(trackList(window), rowWithTitle(trackList(window), QStringLiteral("Dancing Queen")));
+    button(window, "Add >>")->click();
+    mobileList(window)->topLevelItem(0)->setSelected(true);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+
+    QPushButton *pressed = button(window, name);
+    QVERIFY(pressed);
+    QCOMPARE(pressed->text(), caption);
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+    QTest::keyClick(window, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTRY_COMPARE(clicks.count(), 1);
+    for (EntryEditor *editor : window->findChildren<EntryEditor *>())
+        editor->close();
+}
+
+// The menus' access keys open them.
+void MainWindowTest::accessKeysOpenTheirMenus_data()
+{
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("key");
+    QTest::newRow("File") << "&File" << int(Qt::Key_F);
+    QTest::newRow("Db") << "&Db" << int(Qt::Key_D);
+    QTest::newRow("Help") << "&Help" << int(Qt::Key_H);
+}
+
+void MainWindowTest::accessKeysOpenTheirMenus()
+{
+    QFETCH(QString, caption);
+    QFETCH(int, key);
     MainWindow window(dir_.path(), platform_.Services());
-    const QHash<QString, QPushButton *> buttons{
-        {"MediaFolders", window.MediaFolders}, {"Import", window.Import}, {"Edit", window.Edit},
-        {"Play", window.Play}, {"StopPlay", window.StopPlay}, {"AddAll", window.AddAll},
-        {"Add", window.Add}, {"Remove", window.Remove}, {"RemoveAll", window.RemoveAll},
-        {"SyncBtn", window.SyncBtn}};
-    QCOMPARE(buttons.value(name)->text(), caption);
-    QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Library"));
-    QCOMPARE(window.mobileFrame->title(), QStringLiteral("Mobile Library"));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, static_cast<Qt::Key>(key), Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu(window, caption));
+    menu(window, caption)->close();
+}
+
+// "&Media Folders" and the menu "&Media" share Alt+M: the first press moves the focus to the
+// button, the next opens the menu.
+void MainWindowTest::sharedAccessKeyFocusesMediaFoldersThenOpensTheMenu()
+{
+    MainWindow window(dir_.path(), platform_.Services());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QPushButton *mediaFolders = button(&window, "Media Folders");
+    QCOMPARE(mediaFolders->text(), QStringLiteral("&Media Folders"));
+    QSignalSpy clicks(mediaFolders, &QPushButton::clicked);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), mediaFolders);
+    QCOMPARE(QApplication::activePopupWidget(), nullptr);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    QTRY_COMPARE(QApplication::activePopupWidget(), menu(window, "&Media"));
+    menu(window, "&Media")->close();
+    QCOMPARE(clicks.count(), 0);
 }
 
 void MainWindowTest::aboutHasTwoLinesWithBuildVersion()
@@ -160,11 +229,12 @@ void MainWindowTest::fixNamesToggleStoresOneThenZero()
 {
     MainWindow window(dir_.path(), platform_.Services());
     QSettings store(QStringLiteral("Quarnell Inc"), QStringLiteral("Velmora"));
-    window.mnuMediaFixNames->trigger();
+    QAction *fixNames = command(window, "&Media", "&Automatically Fix Names");
+    fixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("1"));
     QCOMPARE(window.session().settings.FixNames, QStringLiteral("1"));
-    window.mnuMediaFixNames->trigger();
+    fixNames->trigger();
     store.sync();
     QCOMPARE(store.value(QStringLiteral("FixNames")).toString(), QStringLiteral("0"));
 }
@@ -172,17 +242,28 @@ void MainWindowTest::fixNamesToggleStoresOneThenZero()
 void MainWindowTest::tabOrderFollowsTheDesign()
 {
     MainWindow window(dir_.path(), platform_.Services());
-    const QList<QWidget *> designed{window.Artist, window.Album, window.TrackView, window.MediaFolders,
-                                    window.Import, window.Edit, window.Play, window.PosSlider,
-                                    window.StopPlay, window.AddAll, window.Add, window.RemoteLib,
-                                    window.Remove, window.RemoveAll, window.SyncBtn};
-    QList<QWidget *> chain;
-    for (QWidget *widget = window.Artist->nextInFocusChain(); widget != window.Artist;
-         widget = widget->nextInFocusChain()) {
+    QWidget *first = artistList(&window);
+    const QList<QWidget *> designed{first,
+                                    albumList(&window),
+                                    trackList(&window),
+                                    button(&window, "Media Folders"),
+                                    button(&window, "Import Media"),
+                                    button(&window, "Edit db"),
+                                    button(&window, "Play"),
+                                    seekSlider(&window),
+                                    button(&window, "Stop"),
+                                    button(&window, "Add All >>"),
+                                    button(&window, "Add >>"),
+                                    mobileList(&window),
+                                    button(&window, "<< Remove"),
+                                    button(&window, "<< Remove All"),
+                                    button(&window, "Sync It")};
+    QVERIFY(!designed.contains(nullptr));
+    QList<QWidget *> chain{first};
+    for (QWidget *widget = first->nextInFocusChain(); widget != first; widget = widget->nextInFocusChain()) {
         if (designed.contains(widget))
             chain << widget;
     }
-    chain.prepend(window.Artist);
     QCOMPARE(chain, designed);
 }
 
@@ -214,23 +295,23 @@ void MainWindowTest::firstStartScansAndListsEveryTrack()
     QVERIFY(window.Startup());
     QVERIFY(window.isVisible());
     QCOMPARE(window.Db.Count(), 0);
-    QCOMPARE(selectedText(window.Artist), QStringLiteral("(ALL MEDIA)"));
-    QCOMPARE(selectedText(window.Album), QStringLiteral("(ALL)"));
+    QCOMPARE(selectedText(artistList(&window)), QStringLiteral("(ALL MEDIA)"));
+    QCOMPARE(selectedText(albumList(&window)), QStringLiteral("(ALL)"));
 
-    window.MediaFolders->click();
+    button(&window, "Media Folders")->click();
     auto *folders = window.findChild<MediaFoldersWindow *>();
     QVERIFY(folders);
     folders->setFolderPicker([&](QWidget *) { return user.music; });
     folders->Add->click();
     folders->Done->click();
     QTRY_COMPARE_WITH_TIMEOUT(window.Db.Count(), 3, 30000);
-    QTRY_VERIFY(!window.ProgBar->isVisible());
+    QTRY_VERIFY(!progressBar(&window)->isVisible());
 
     // The new music shows under the selection a new user starts with.
-    QCOMPARE(selectedText(window.Artist), QStringLiteral("(ALL MEDIA)"));
-    QCOMPARE(selectedText(window.Album), QStringLiteral("(ALL)"));
+    QCOMPARE(selectedText(artistList(&window)), QStringLiteral("(ALL MEDIA)"));
+    QCOMPARE(selectedText(albumList(&window)), QStringLiteral("(ALL)"));
     QCOMPARE(listedFiles(window), names);
-    QCOMPARE(texts(window.Artist).mid(0, 3), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+    QCOMPARE(texts(artistList(&window)).mid(0, 3), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
     window.hide();
 }
 
@@ -247,12 +328,12 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
         QVERIFY(first.Startup());
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(first.width() >= 669 && first.height() >= 465);
-        defaultButton = first.SyncBtn->size();
-        defaultTrackHeight = first.TrackView->height();
-        defaultRemoteHeight = first.RemoteLib->height();
+        defaultButton = button(&first, "Sync It")->size();
+        defaultTrackHeight = trackList(&first)->height();
+        defaultRemoteHeight = mobileList(&first)->height();
         first.setGeometry(moved);
         // The user drags the title column wider.
-        first.TrackView->header()->resizeSection(TrackRow::Title, 333);
+        trackList(&first)->header()->resizeSection(TrackRow::Title, 333);
         QTRY_COMPARE(first.geometry().size(), moved.size());
         first.SaveWindowLayout();
         first.hide();
@@ -261,12 +342,13 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
     QVERIFY(second.Startup());
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.geometry(), moved);
-    QCOMPARE(second.TrackView->columnWidth(TrackRow::Title), 333);
+    QTreeView *tracks = trackList(&second);
+    QCOMPARE(tracks->columnWidth(TrackRow::Title), 333);
     // The lists took the new room; the buttons kept their size.
-    QVERIFY(second.TrackView->height() > defaultTrackHeight);
-    QVERIFY(second.RemoteLib->height() > defaultRemoteHeight);
-    QVERIFY(second.TrackView->width() > 800);
-    QCOMPARE(second.SyncBtn->size(), defaultButton);
+    QVERIFY(tracks->height() > defaultTrackHeight);
+    QVERIFY(mobileList(&second)->height() > defaultRemoteHeight);
+    QVERIFY(tracks->width() > 800);
+    QCOMPARE(button(&second, "Sync It")->size(), defaultButton);
     // Columns the user never sized are not pinned: they keep fitting their rows.
     QCOMPARE(SettingsStore::ReadTrackColumnWidths().value(TrackRow::Artist, -1), 0);
     second.hide();
@@ -295,11 +377,65 @@ void MainWindowTest::librarySizesShowOnceTheStartUpCheckAskedThem()
     QVERIFY(window.Startup());
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(listedFiles(window), QStringList{"song.mp3"});
-    const QString shown = window.TrackView->model()->index(0, TrackRow::FileSize).data().toString();
+    const QTreeView *tracks = trackList(&window);
+    const QString shown = tracks->model()->index(0, TrackRow::FileSize).data().toString();
     QCOMPARE(shown, NumberFormat::FileSize(QFileInfo(song).size()));
     QVERIFY(!shown.isEmpty());
-    QVERIFY(window.TrackView->columnWidth(TrackRow::FileSize)
-            >= static_cast<const QAbstractItemView *>(window.TrackView)->sizeHintForColumn(TrackRow::FileSize));
+    QVERIFY(tracks->columnWidth(TrackRow::FileSize)
+            >= static_cast<const QAbstractItemView *>(tracks)->sizeHintForColumn(TrackRow::FileSize));
+    window.hide();
+}
+
+// While a sync copies, every control that could change the selection, the profile or the
+// library is locked; they all come back when it ends.
+void MainWindowTest::aSyncLocksWhatCouldChangeTheSelection()
+{
+    NewUser user;
+    FakePlayer player(user.root.filePath(QStringLiteral("player")));
+    QVERIFY(QDir().mkpath(player.point() + QStringLiteral("/MUSIC")));
+    ScriptedCopier copier;
+    SettingsStore::SetSetting(QStringLiteral("RemoteProfile"), QStringLiteral("GEN"));
+    SettingsStore::SetSetting(QStringLiteral("RemoteDrive"), player.point());
+    const QString song = user.music + QStringLiteral("/song.mp3");
+    writeBytes(song, QByteArray(5000, 's'));
+    writeBytes(QDir(user.dataFolder).filePath(QStringLiteral("Db.txt")),
+               "DBVersion=2\r\n" + (song + QStringLiteral("|Rock|Band|Band|Album|2001|01|Song|1|1\r\n")).toUtf8());
+
+    MainWindow window(user.dataFolder, PlatformServices{player.mounts, player.volumes, copier});
+    window.mobile().setCardQuestion([] { return false; });
+    std::vector<SyncMessage> messages;
+    window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
+    QVERIFY(window.Startup());
+    button(&window, "Add All >>")->click();
+    QCOMPARE(mobileList(&window)->topLevelItemCount(), 1);
+
+    const QList<QPushButton *> buttons{button(&window, "Add >>"),    button(&window, "Add All >>"),
+                                       button(&window, "Media Folders"), button(&window, "Import Media"),
+                                       button(&window, "<< Remove"), button(&window, "<< Remove All"),
+                                       button(&window, "Sync It")};
+    const QList<QAction *> commands{menu(window, "&Media")->menuAction(), command(window, "&File", "&Import"),
+                                    command(window, "&Media", "&Sync Media"),
+                                    command(window, "&Media", "&Full Sync Media")};
+    QVERIFY(!buttons.contains(nullptr) && !commands.contains(nullptr));
+    const auto enabledOnes = [&] {
+        QStringList enabled;
+        for (const QPushButton *control : buttons)
+            if (control->isEnabled())
+                enabled << control->text();
+        for (const QAction *control : commands)
+            if (control->isEnabled())
+                enabled << control->text();
+        return enabled;
+    };
+    QStringList enabledDuringCopy{QStringLiteral("no copy")};
+    copier.afterCopy = [&](const QString &) { enabledDuringCopy = enabledOnes(); };
+    button(&window, "Sync It")->click();
+
+    QCOMPARE(enabledDuringCopy, QStringList());
+    QCOMPARE(enabledOnes().size(), buttons.size() + commands.size());
+    QVERIFY(menu(window, "&Media")->isEnabled());
+    QCOMPARE(messages.size(), size_t(1));
+    QVERIFY(QFileInfo::exists(player.point() + QStringLiteral("/MUSIC/Band - Album - 01 - Song.mp3")));
     window.hide();
 }
 

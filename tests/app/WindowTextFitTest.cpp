@@ -60,8 +60,8 @@ private:
 
     EntryEditor *editorOn(const QString &title)
     {
-        clickRow(window_->TrackView, rowWithTitle(window_->TrackView, title));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowWithTitle(trackList(window_), title));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         return window_->findChild<EntryEditor *>();
     }
 
@@ -128,16 +128,16 @@ private slots:
     void mainWindowWithALibrary()
     {
         // A long preview time as the position label shows it while playing.
-        window_->Position->setText(PositionText(3725.4, 3725.4));
+        positionLabel(window_)->setText(PositionText(3725.4, 3725.4));
         const QStringList problems = problemsShown(window_);
         QVERIFY2(problems.isEmpty(), qPrintable(joined(problems)));
-        QVERIFY(window_->spaceLabel->text().contains(QStringLiteral("Remote Drive is Unavailable!")));
+        QVERIFY(spaceLabel(window_)->text().contains(QStringLiteral("Remote Drive is Unavailable!")));
         // Every file size shows whole in its column.
-        const QAbstractItemView *view = window_->TrackView;
+        const QAbstractItemView *view = trackList(window_);
         QVERIFY(view->model()->rowCount() > 0);
-        const int width = window_->TrackView->columnWidth(TrackRow::FileSize);
+        const int width = trackList(window_)->columnWidth(TrackRow::FileSize);
         QVERIFY(width >= view->sizeHintForColumn(TrackRow::FileSize));
-        QVERIFY(width >= window_->TrackView->header()->sectionSizeHint(TrackRow::FileSize));
+        QVERIFY(width >= trackList(window_)->header()->sectionSizeHint(TrackRow::FileSize));
     }
 
     void entryEditorForMusicWithTheMpegSection()

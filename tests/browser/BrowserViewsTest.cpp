@@ -1,6 +1,7 @@
 #include "support/StartedLibrary.h"
 #include "TestLibrary.h"
 #include "support/ViewTestKit.h"
+#include "browser/LibraryPanel.h"
 #include "browser/TrackRow.h"
 #include "library/NumberFormat.h"
 #include "platform/LinuxPlatform.h"
@@ -40,42 +41,42 @@ private slots:
         MainWindow *started = library.start();
         QVERIFY(started);
         QVERIFY(started->isVisible());
-        QCOMPARE(selectedText(started->Artist), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(selectedText(started->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(selectedText(artistList(started)), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(albumList(started)), QStringLiteral("(ALL)"));
         for (const char *name : {"(ALL MEDIA)", "(All Video)", "(All Music)", "ABBA", "Beta Band", "Unplayable"})
-            QVERIFY2(texts(started->Artist).contains(QString::fromUtf8(name)), name);
+            QVERIFY2(texts(artistList(started)).contains(QString::fromUtf8(name)), name);
         // The prune pass that drops the missing file's entry comes after the fill.
-        QCOMPARE(texts(started->Album), (QStringList{"(ALL)", "(Video)", "Arrival", "Gone", "Three EPs"}));
+        QCOMPARE(texts(albumList(started)), (QStringList{"(ALL)", "(Video)", "Arrival", "Gone", "Three EPs"}));
 
         // Every supported entry whose file is there, sorted; the .ogg is not supported and the
         // missing file's row went with the prune pass.
         QStringList files;
-        const QStringList keys = rowKeys(*started->Browser, started->TrackView);
+        const QStringList keys = rowKeys(*started->Browser, trackList(started));
         for (const QString &key : keys)
             files << started->Db.Item(key)->FileName();
         QCOMPARE(files, (QStringList{library.video(), library.mp3(2), library.mp3(1), library.mp3(3)}));
         QCOMPARE(started->Db.Count(), 5);
-        const QModelIndex size = started->TrackView->model()->index(1, TrackRow::FileSize);
+        const QModelIndex size = trackList(started)->model()->index(1, TrackRow::FileSize);
         QCOMPARE(size.data().toString(), NumberFormat::FileSize(QFileInfo(library.mp3(2)).size()));
-        QCOMPARE(headings(started->TrackView), kMusicHeadings);
+        QCOMPARE(headings(trackList(started)), kMusicHeadings);
     }
 
     void startUpSelectsAllMediaAndShowsEverySupportedEntry()
     {
         fillLibrary();
         showWindow();
-        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)",
+        QCOMPARE(texts(artistList(window_.get())), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)",
                                                       "ABBA", "Beta Band", "Unplayable"}));
-        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(texts(window_->Album),
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(albumList(window_.get())),
                  (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
-        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
         // Sorted by album artist, album and track; the unsupported .ogg is not shown.
         QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
-        QCOMPARE(headings(window_->TrackView), kMusicHeadings);
-        QVERIFY(window_->TrackView->isColumnHidden(TrackRow::Key));
-        QVERIFY(window_->TrackView->isColumnHidden(TrackRow::TrkSort));
-        const QModelIndex first = window_->TrackView->model()->index(2, TrackRow::Trk);
+        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
+        QVERIFY(trackList(window_.get())->isColumnHidden(TrackRow::Key));
+        QVERIFY(trackList(window_.get())->isColumnHidden(TrackRow::TrkSort));
+        const QModelIndex first = trackList(window_.get())->model()->index(2, TrackRow::Trk);
         QCOMPARE(first.data().toString(), QStringLiteral("01"));
         QCOMPARE(first.siblingAtColumn(TrackRow::FileSize).data().toString(),
                  NumberFormat::FileSize(3500));
@@ -85,33 +86,33 @@ private slots:
     {
         fillLibrary();
         showWindow();
-        QSignalSpy fills(window_->TrackView->model(), &QAbstractItemModel::modelReset);
-        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        QSignalSpy fills(trackList(window_.get())->model(), &QAbstractItemModel::modelReset);
+        QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
         QCOMPARE(fills.count(), 1);   // one click, one fill
-        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Arrival", "Gold"}));
-        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(texts(albumList(window_.get())), (QStringList{"(ALL)", "Arrival", "Gold"}));
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
         QCOMPARE(rows(), (QStringList{"t2", "t1", "t3"}));
 
-        QVERIFY(clickItem(window_->Album, "Gold"));
+        QVERIFY(clickItem(albumList(window_.get()), "Gold"));
         QCOMPARE(rows(), (QStringList{"t3"}));
 
         // Grouped by album artist: the track artist differs.
-        QVERIFY(clickItem(window_->Artist, "Beta Band"));
-        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Three EPs"}));
+        QVERIFY(clickItem(artistList(window_.get()), "Beta Band"));
+        QCOMPARE(texts(albumList(window_.get())), (QStringList{"(ALL)", "Three EPs"}));
         QCOMPARE(rows(), (QStringList{"t4"}));
-        QCOMPARE(window_->TrackView->model()->index(0, TrackRow::Artist).data().toString(),
+        QCOMPARE(trackList(window_.get())->model()->index(0, TrackRow::Artist).data().toString(),
                  QStringLiteral("Steve Mason"));
 
         // Clicking the selected artist again refills (a scan may have added entries since).
         addEntry(window_->Db, "/m/beta/2.mp3", "Beta Band", "Hot Shots", "Steve Mason");
-        QVERIFY(clickItem(window_->Artist, "Beta Band"));
-        QCOMPARE(texts(window_->Album), (QStringList{"(ALL)", "Hot Shots", "Three EPs"}));
+        QVERIFY(clickItem(artistList(window_.get()), "Beta Band"));
+        QCOMPARE(texts(albumList(window_.get())), (QStringList{"(ALL)", "Hot Shots", "Three EPs"}));
         QCOMPARE(rows().size(), 2);
 
         // Moving through the list with the keyboard chooses as a click does.
-        window_->Artist->setFocus();
-        QTest::keyClick(window_->Artist, Qt::Key_Up);
-        QCOMPARE(selectedText(window_->Artist), QStringLiteral("ABBA"));
+        artistList(window_.get())->setFocus();
+        QTest::keyClick(artistList(window_.get()), Qt::Key_Up);
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("ABBA"));
         QCOMPARE(rows(), (QStringList{"t2", "t1", "t3"}));
     }
 
@@ -119,16 +120,16 @@ private slots:
     {
         fillLibrary();
         showWindow();
-        QTreeView *view = window_->TrackView;
+        QTreeView *view = trackList(window_.get());
         // A width the user set in the music set survives a video list.
         view->setColumnWidth(TrackRow::Genre, 100);
-        QVERIFY(clickItem(window_->Artist, "(All Video)"));
+        QVERIFY(clickItem(artistList(window_.get()), "(All Video)"));
         QCOMPARE(rows(), (QStringList{"t5", "t6"}));
         QCOMPARE(headings(view), kVideoHeadings);
         QVERIFY(view->isColumnHidden(TrackRow::Cd));
         QVERIFY(view->isColumnHidden(TrackRow::Genre));
 
-        QVERIFY(clickItem(window_->Artist, "(All Music)"));
+        QVERIFY(clickItem(artistList(window_.get()), "(All Music)"));
         QCOMPARE(rows(), (QStringList{"t2", "t1", "t3", "t4"}));
         QCOMPARE(headings(view), kMusicHeadings);
         QVERIFY(!view->isColumnHidden(TrackRow::Cd));
@@ -137,10 +138,10 @@ private slots:
         QVERIFY(view->columnWidth(TrackRow::Cd) >= view->header()->sectionSizeHint(TrackRow::Cd));
 
         // Two video lists in a row: the music set falls back to the default, fitted widths.
-        QVERIFY(clickItem(window_->Artist, "(All Video)"));
-        QVERIFY(clickItem(window_->Album, "(Video)"));
+        QVERIFY(clickItem(artistList(window_.get()), "(All Video)"));
+        QVERIFY(clickItem(albumList(window_.get()), "(Video)"));
         QCOMPARE(headings(view), kVideoHeadings);
-        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
         QCOMPARE(headings(view), kMusicHeadings);
         QVERIFY(view->columnWidth(TrackRow::Genre) != 100);
         QVERIFY(view->columnWidth(TrackRow::Genre) >= view->header()->sectionSizeHint(TrackRow::Genre));
@@ -151,7 +152,7 @@ private slots:
     {
         fillLibrary();
         showWindow();
-        QTreeView *view = window_->TrackView;
+        QTreeView *view = trackList(window_.get());
         const QAbstractItemView *rowsView = view;
         for (int column : {TrackRow::Artist, TrackRow::Album, TrackRow::Cd, TrackRow::Trk, TrackRow::Genre,
                            TrackRow::Title, TrackRow::FileSize}) {
@@ -161,51 +162,52 @@ private slots:
         QVERIFY(view->isColumnHidden(TrackRow::Key) && view->isColumnHidden(TrackRow::TrkSort));
         // Sized by the user, a column keeps its width through the next fill.
         view->header()->resizeSection(TrackRow::Title, 60);
-        QVERIFY(clickItem(window_->Artist, "(All Music)"));
+        QVERIFY(clickItem(artistList(window_.get()), "(All Music)"));
         QCOMPARE(view->columnWidth(TrackRow::Title), 60);
-        QCOMPARE(window_->Browser->ColumnWidths().at(TrackRow::Title), 60);
-        QCOMPARE(window_->Browser->ColumnWidths().at(TrackRow::Artist), 0);
+        const LibraryPanel *panel = window_->findChild<LibraryPanel *>();
+        QCOMPARE(panel->ColumnWidths().at(TrackRow::Title), 60);
+        QCOMPARE(panel->ColumnWidths().at(TrackRow::Artist), 0);
     }
 
     void emptyLibraryKeepsTheAllItemsSelected()
     {
         showWindow();
-        QCOMPARE(texts(window_->Artist), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
-        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
-        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(texts(artistList(window_.get())), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)"}));
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(albumList(window_.get())), QStringList{"(ALL)"});
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
         QCOMPARE(rows(), QStringList());
-        QCOMPARE(headings(window_->TrackView), kMusicHeadings);
+        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
 
         // The first music found shows at once.
         TrackInfo &found = addEntry(window_->Db, QStringLiteral("/m/first.mp3"), QStringLiteral("New"), QStringLiteral("Fresh"));
         window_->Browser->TrackAdded(found);
         QCOMPARE(rows(), QStringList{found.Key});
-        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
     }
 
     void anArtistWithOnlyUnsupportedEntriesIsDroppedWhenClicked()
     {
         fillLibrary();
         showWindow();
-        QVERIFY(clickItem(window_->Artist, "Unplayable"));
+        QVERIFY(clickItem(artistList(window_.get()), "Unplayable"));
         QCOMPARE(rows(), QStringList());
-        QVERIFY(!texts(window_->Artist).contains("Unplayable"));
-        QCOMPARE(texts(window_->Album), QStringList{"(ALL)"});
+        QVERIFY(!texts(artistList(window_.get())).contains("Unplayable"));
+        QCOMPARE(texts(albumList(window_.get())), QStringList{"(ALL)"});
         // No neighbour takes the dropped item's selection behind the program's back.
-        QCOMPARE(selectedText(window_->Artist), QString());
+        QCOMPARE(selectedText(artistList(window_.get())), QString());
     }
 
     void trackClicksEnablePlayForMusicOnly()
     {
         fillLibrary();
         showWindow();
-        QPushButton *play = window_->Play;
-        clickRow(window_->TrackView, 0);   // video
+        QPushButton *play = button(window_.get(), "Play");
+        clickRow(trackList(window_.get()), 0);   // video
         QVERIFY(!play->isEnabled());
-        clickRow(window_->TrackView, 2);   // music
+        clickRow(trackList(window_.get()), 2);   // music
         QVERIFY(play->isEnabled());
-        clickRow(window_->TrackView, 1);
+        clickRow(trackList(window_.get()), 1);
         QVERIFY(!play->isEnabled());
     }
 
@@ -236,8 +238,8 @@ private slots:
         QFETCH(bool, albumListed);
         fillLibrary();
         showWindow();
-        QVERIFY(clickItem(window_->Artist, artist));
-        QVERIFY(clickItem(window_->Album, album));
+        QVERIFY(clickItem(artistList(window_.get()), artist));
+        QVERIFY(clickItem(albumList(window_.get()), album));
         const QStringList before = rows();
 
         // The track artist is "ABBA" even where the album artist is not.
@@ -246,8 +248,8 @@ private slots:
         window_->Browser->TrackAdded(added);
         QCOMPARE(rows().contains(added.Key), rowShown);
         QCOMPARE(rows().size(), before.size() + (rowShown ? 1 : 0));
-        QCOMPARE(texts(window_->Album).contains(newAlbum), albumListed);
-        QVERIFY(texts(window_->Artist).contains(albumArtist));
+        QCOMPARE(texts(albumList(window_.get())).contains(newAlbum), albumListed);
+        QVERIFY(texts(artistList(window_.get())).contains(albumArtist));
         if (rowShown) {
             QStringList sorted = rows();
             std::sort(sorted.begin(), sorted.end(), [this](const QString &a, const QString &b) {
@@ -264,7 +266,7 @@ private slots:
         const TrackInfo &video = addEntry(window_->Db, "/m/v/new.avi", "", "(Video)", "(Video)");
         window_->Browser->TrackAdded(video);
         QVERIFY(!rows().contains(video.Key));
-        QVERIFY(clickItem(window_->Artist, "(ALL MEDIA)"));
+        QVERIFY(clickItem(artistList(window_.get()), "(ALL MEDIA)"));
         QVERIFY(rows().contains(video.Key));
     }
 
@@ -272,21 +274,21 @@ private slots:
     {
         fillLibrary();
         showWindow();
-        QVERIFY(clickItem(window_->Artist, "ABBA"));
+        QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
         TrackInfo *track = window_->Db.Item("t1");
         track->AlbumArtist = QStringLiteral("Agnetha");
         track->Album = QStringLiteral("Solo");
         track->setTrackNo(QStringLiteral("7"));
         track->Title = QStringLiteral("Changed");
         window_->Browser->UpdateTrackView(*track);
-        QVERIFY(texts(window_->Artist).contains("Agnetha"));
+        QVERIFY(texts(artistList(window_.get())).contains("Agnetha"));
         const int row = rows().indexOf("t1");
         QVERIFY(row >= 0);
-        const QAbstractItemModel *model = window_->TrackView->model();
+        const QAbstractItemModel *model = trackList(window_.get())->model();
         QCOMPARE(model->index(row, TrackRow::TrkSort).data().toString(), QStringLiteral("01.07"));
         QCOMPARE(model->index(row, TrackRow::Title).data().toString(), QStringLiteral("Changed"));
         // The entry no longer passes "ABBA", so its album does not join that artist's albums.
-        QVERIFY(!texts(window_->Album).contains("Solo"));
+        QVERIFY(!texts(albumList(window_.get())).contains("Solo"));
     }
 
     void prunedEntriesLoseTheirRows()
@@ -305,14 +307,14 @@ private slots:
     {
         fillLibrary();
         showWindow();
-        QVERIFY(clickItem(window_->Artist, "Beta Band"));
+        QVERIFY(clickItem(artistList(window_.get()), "Beta Band"));
         addEntry(window_->Db, "/m/imported.mp3", "Imported", "Album");
         window_->Browser->PopulateArtists();
         window_->Browser->RefreshLibraryView();
-        QCOMPARE(selectedText(window_->Artist), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(selectedText(window_->Album), QStringLiteral("(ALL)"));
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
         QCOMPARE(rows().size(), 7);
-        QVERIFY(texts(window_->Artist).contains("Imported"));
+        QVERIFY(texts(artistList(window_.get())).contains("Imported"));
     }
 
 private:
@@ -338,11 +340,11 @@ private:
         window_->Browser->ShowAllMedia();
     }
 
-    QStringList rows() const { return rowKeys(*window_->Browser, window_->TrackView); }
+    QStringList rows() const { return rowKeys(*window_->Browser, trackList(window_.get())); }
 
     QString sortKey(const QString &key) const
     {
-        const QAbstractItemModel *model = window_->TrackView->model();
+        const QAbstractItemModel *model = trackList(window_.get())->model();
         return model->index(rows().indexOf(key), TrackRow::TrkSort).data().toString();
     }
 

@@ -63,20 +63,20 @@ private slots:
 
     void nothingSelectedOpensNothing()
     {
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         QVERIFY(!editor());
-        QVERIFY(window_->TrackView->isEnabled());
+        QVERIFY(trackList(window_)->isEnabled());
     }
 
     void oneAudioEntryShowsItsFieldsAndTheMpegLinesOfTheFile()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->isVisible());
         QVERIFY(!edit->isModal());
-        QVERIFY(!window_->TrackView->isEnabled());
+        QVERIFY(!trackList(window_)->isEnabled());
         QCOMPARE(edit->windowTitle(), QStringLiteral("Edit DB Entry"));
         QCOMPARE(edit->mode, EntryEditor::Mode::Single);
         QCOMPARE(edit->fileLabel->text(), library_->mp3(1));
@@ -105,8 +105,8 @@ private slots:
 
     void savingOneAudioEntryWritesTheRecordTheDatabaseAndTheTags()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(QTest::qWaitForWindowExposed(edit));
@@ -122,7 +122,7 @@ private slots:
         QCOMPARE(messages.seen().size(), 0);
         QCOMPARE(progress.painted(), QStringList{"Writing ID3..."});
         QCOMPARE(progress.atClose(), QStringLiteral("Done!"));
-        QVERIFY(window_->TrackView->isEnabled());
+        QVERIFY(trackList(window_)->isEnabled());
 
         const TrackInfo *queen = window_->Db.ByFile(library_->mp3(1));
         QVERIFY(queen);
@@ -132,9 +132,9 @@ private slots:
             library_->mp3(1) + "|Disco|ABBA Group|ABBA|Arrival|1977|03|Dancing Queen (Live)|02|1"));
         const int row = rowOf("Dancing Queen (Live)");
         QVERIFY(row >= 0);
-        QCOMPARE(window_->TrackView->model()->index(row, TrackRow::TrkSort).data().toString(),
+        QCOMPARE(trackList(window_)->model()->index(row, TrackRow::TrkSort).data().toString(),
                  QStringLiteral("02.03"));
-        QVERIFY(texts(window_->Artist).contains("ABBA Group"));
+        QVERIFY(texts(artistList(window_)).contains("ABBA Group"));
 
         const QMap<QString, QString> frames = AudioKit::dump(library_->mp3(1));
         QCOMPARE(frames.value("TIT2"), QStringLiteral("Dancing Queen (Live)"));
@@ -146,16 +146,16 @@ private slots:
         QCOMPARE(frames.value("TCON"), QStringLiteral("Disco"));
         QCOMPARE(frames.value("YEAR"), QStringLiteral("1977"));
         // The audio is still there: the editor reads the same frames from it.
-        clickRow(window_->TrackView, row);
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), row);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         QVERIFY(editor());
         QVERIFY(editor()->mpegInfoLabel->text().startsWith("Length: 1 seconds\nMPEG-1 Layer 3"));
     }
 
     void aFailedTagWriteNamesTheFileAndStillSavesTheEntry()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(QTest::qWaitForWindowExposed(edit));
@@ -175,10 +175,10 @@ private slots:
 
     void groupTagWritingShowsEachFileAndKeepsTheirOwnTitles()
     {
-        clickRow(window_->TrackView, rowOf("When I Kissed the Teacher"));
-        clickRow(window_->TrackView, rowOf("Dancing Queen"), Qt::ControlModifier);
-        clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("When I Kissed the Teacher"));
+        clickRow(trackList(window_), rowOf("Dancing Queen"), Qt::ControlModifier);
+        clickRow(trackList(window_), rowOf("Dry the Rain"), Qt::ControlModifier);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->UpdateID3->isVisible());
@@ -204,8 +204,8 @@ private slots:
 
     void enteringABoxSelectsItsWholeText()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         edit->activateWindow();
@@ -218,8 +218,8 @@ private slots:
 
     void tabGoesThroughTheBoxesInTheDesignedOrder()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         const QList<QWidget *> designed{edit->AlbumArtist, edit->Artist, edit->Album, edit->DiscNo,
@@ -236,21 +236,21 @@ private slots:
 
     void closingWithoutSaveDiscardsTheEdits()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         edit->Title->setText(QStringLiteral("Never saved"));
         QTest::keyClick(edit, Qt::Key_Escape);
-        QVERIFY(window_->TrackView->isEnabled());
+        QVERIFY(trackList(window_)->isEnabled());
         QVERIFY(rowOf("Never saved") < 0);
         QVERIFY(!library_->dbText().contains("Never saved"));
     }
 
     void oneVideoEntryUsesTheVideoFields()
     {
-        clickRow(window_->TrackView, rowOf("clip.avi"));
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("clip.avi"));
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QCOMPARE(edit->artistLabel->text(), QStringLiteral("Vid Type:"));
@@ -274,9 +274,9 @@ private slots:
 
     void groupEditWithDifferentAlbumsSavesGenreAndDiscToAll()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        clickRow(trackList(window_), rowOf("Dry the Rain"), Qt::ControlModifier);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QCOMPARE(edit->mode, EntryEditor::Mode::Group);
@@ -295,7 +295,7 @@ private slots:
         edit->Genre->setEditText(QStringLiteral("Jazz"));
         edit->DiscNo->setEditText(QStringLiteral("02"));
         QTest::mouseClick(edit->Save, Qt::LeftButton);
-        QVERIFY(window_->TrackView->isEnabled());
+        QVERIFY(trackList(window_)->isEnabled());
 
         const TrackInfo *queen = window_->Db.ByFile(library_->mp3(1));
         const TrackInfo *rain = window_->Db.ByFile(library_->mp3(3));
@@ -314,15 +314,15 @@ private slots:
         QVERIFY(library_->dbText().contains(library_->mp3(1) + "|Jazz|ABBA|ABBA|Arrival|1976|02|Dancing Queen|02|1"));
         QVERIFY(library_->dbText().contains(library_->mp3(3) + "|Jazz|Beta Band|Steve Mason|Three EPs|1998|01|Dry the Rain|02|3"));
         // The refreshed rows carry the disc-and-track key.
-        QCOMPARE(window_->TrackView->model()->index(rowOf("Dry the Rain"), TrackRow::TrkSort).data().toString(),
+        QCOMPARE(trackList(window_)->model()->index(rowOf("Dry the Rain"), TrackRow::TrkSort).data().toString(),
                  QStringLiteral("02.01"));
     }
 
     void groupEditAppliesAChangedYearAndSharedNames()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        clickRow(window_->TrackView, rowOf("When I Kissed the Teacher"), Qt::ControlModifier);
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        clickRow(trackList(window_), rowOf("When I Kissed the Teacher"), Qt::ControlModifier);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QVERIFY(edit->AlbumUnique && edit->Album->isEnabled());
@@ -336,9 +336,9 @@ private slots:
             QCOMPARE(track->Year, QStringLiteral("2001"));
         }
         // A year left as shown is not spread over the group.
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        clickRow(window_->TrackView, rowOf("Dry the Rain"), Qt::ControlModifier);
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        clickRow(trackList(window_), rowOf("Dry the Rain"), Qt::ControlModifier);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         QVERIFY(editor());
         QCOMPARE(editor()->Year->text(), QStringLiteral("1998"));
         QTest::mouseClick(editor()->Save, Qt::LeftButton);
@@ -347,16 +347,16 @@ private slots:
 
     void mixedTypesGiveTheMessageAndNoEditor()
     {
-        clickRow(window_->TrackView, rowOf("Dancing Queen"));
-        clickRow(window_->TrackView, rowOf("clip.avi"), Qt::ControlModifier);
+        clickRow(trackList(window_), rowOf("Dancing Queen"));
+        clickRow(trackList(window_), rowOf("clip.avi"), Qt::ControlModifier);
         MessageCatcher messages;
-        QTest::mouseClick(window_->Edit, Qt::LeftButton);
+        QTest::mouseClick(button(window_, "Edit db"), Qt::LeftButton);
         QCOMPARE(messages.seen().size(), 1);
         QCOMPARE(messages.seen().first().title, QStringLiteral("Multiple types selected!"));
         QCOMPARE(messages.seen().first().text, QStringLiteral("Please select either only video or music types!"));
         QCOMPARE(messages.seen().first().icon, QMessageBox::Critical);
         QVERIFY(!editor() || !editor()->isVisible());
-        QVERIFY(window_->TrackView->isEnabled());
+        QVERIFY(trackList(window_)->isEnabled());
     }
 
 private:
@@ -368,7 +368,7 @@ private:
         return nullptr;
     }
 
-    int rowOf(const QString &title) const { return rowWithTitle(window_->TrackView, title); }
+    int rowOf(const QString &title) const { return rowWithTitle(trackList(window_), title); }
 
     std::unique_ptr<StartedLibrary> library_;
     MainWindow *window_ = nullptr;

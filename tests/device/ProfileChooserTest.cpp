@@ -1,5 +1,6 @@
 #include "app/MainWindow.h"
 #include "DeviceRecorder.h"
+#include "support/PanelControls.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "device/ProfileList.h"
@@ -261,7 +262,7 @@ void ProfileChooserTest::firstRunChoiceContinuesStartup()
     QVERIFY(!window.session().settings.FirstRunPending);
     QCOMPARE(window.session().settings.RemoteProfile, QStringLiteral("GEN"));
     QCOMPARE(storedSettings().value(QStringLiteral("RemoteProfile")).toString(), QStringLiteral("GEN"));
-    QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Generic Player"));
+    QCOMPARE(PanelControls::libraryFrame(&window)->title(), QStringLiteral("Local Library - Generic Player"));
     QCOMPARE(window.mobile().library().Player().ClusterSize, 16384); // no player chosen
     window.hide();
 }
@@ -274,9 +275,10 @@ void ProfileChooserTest::menuOpensOneChooser()
     }
     MainWindow window(dataFolder_, platform_.Services());
     QVERIFY(window.Startup());
-    QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Twin"));
-    window.mnuMediaProfile->trigger();
-    window.mnuMediaProfile->trigger();
+    QCOMPARE(PanelControls::libraryFrame(&window)->title(), QStringLiteral("Local Library - Twin"));
+    QAction *chooseProfile = PanelControls::command(window, "&Media", "&Choose Media Profile");
+    chooseProfile->trigger();
+    chooseProfile->trigger();
     const auto choosers = window.findChildren<ProfileChooser *>();
     QCOMPARE(choosers.size(), 1);
     QVERIFY(choosers.front()->isVisible());

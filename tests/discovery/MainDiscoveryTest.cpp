@@ -1,6 +1,7 @@
 // The main window's discovery commands with a real data folder: start-up scan, Media
 // Folders, Import and the tag re-read.
 #include "app/MainWindow.h"
+#include "support/PanelControls.h"
 #include "discovery/ImportFilter.h"
 #include "discovery/MediaFoldersWindow.h"
 #include "discovery/ScanWindow.h"
@@ -108,8 +109,8 @@ private slots:
         QCOMPARE(names(window), (QStringList{"kept.mp3", "one.mp3", "two.avi"}));
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("kept"));
         QCOMPARE(window.Db.ItemAt(2)->Filenum(), 6);  // one above the highest left by the prune
-        QVERIFY(!window.ProgBar->isVisible());
-        QCOMPARE(window.libraryFrame->title(), QStringLiteral("Local Library - Generic MP3 Player"));
+        QVERIFY(!PanelControls::progressBar(&window)->isVisible());
+        QCOMPARE(PanelControls::libraryFrame(&window)->title(), QStringLiteral("Local Library - Generic MP3 Player"));
         const QByteArray written = readData(QStringLiteral("Db.txt"));
         QCOMPARE(written.count("\r\n"), 4);
         QVERIFY(!written.contains("repeat"));
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(window.Startup());
         QCOMPARE(window.Db.Count(), 0);
 
-        window.MediaFolders->click();
+        PanelControls::button(&window, "Media Folders")->click();
         auto *folders = window.findChild<MediaFoldersWindow *>();
         QVERIFY(folders);
         QVERIFY(folders->isVisible());
@@ -172,7 +173,7 @@ private slots:
             filters = ImportFilter::DialogFilters(filterString);
             return file;
         });
-        window.Import->click();
+        PanelControls::button(&window, "Import Media")->click();
         QCOMPARE(filters.first(), QStringLiteral("Supported Media (*.mp3;*.wma;*.avi;*.mp4) (*.mp3 *.wma *.avi *.mp4)"));
         QCOMPARE(names(window), QStringList{QStringLiteral("single.mp3")});
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("single.mp3"));
@@ -187,7 +188,7 @@ private slots:
         // The filters hide the file; the user types its name. Nothing else may open.
         window.setImportFileChooser([&](QWidget *, const QString &) { return file; });
         QString unexpected;
-        whileModal([&] { window.Import->click(); },
+        whileModal([&] { PanelControls::button(&window, "Import Media")->click(); },
                    [&](QWidget *modal) {
                        unexpected = modal->windowTitle();
                        modal->close();
@@ -203,7 +204,7 @@ private slots:
         QVERIFY(window.Startup());
         const QByteArray before = readData(QStringLiteral("Db.txt"));
         window.setImportFileChooser([](QWidget *, const QString &) { return QString(); });
-        window.Import->click();
+        PanelControls::button(&window, "Import Media")->click();
         QCOMPARE(window.Db.Count(), 0);
         QCOMPARE(readData(QStringLiteral("Db.txt")), before);
     }
@@ -217,11 +218,12 @@ private slots:
                                                 .toUtf8());
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        const ScanWindow *scan = window.findChild<ScanWindow *>();
         QString message;
         QString messageTitle;
         // Cancel is pressed at the first yield of the loop; the message box is answered.
-        QTimer::singleShot(0, window.scanWindow()->Cancel, &QPushButton::click);
-        whileModal([&] { window.mnuDbReinitialize->trigger(); },
+        QTimer::singleShot(0, scan->Cancel, &QPushButton::click);
+        whileModal([&] { PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger(); },
                    [&](QWidget *modal) {
                        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                            message = box->text();
@@ -231,7 +233,7 @@ private slots:
                    });
         QCOMPARE(message, QStringLiteral("ID3 Rescan Canceled by user!"));
         QCOMPARE(messageTitle, QStringLiteral("Scan Canceled!"));
-        QVERIFY(!window.scanWindow()->isVisible());
+        QVERIFY(!scan->isVisible());
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
         QCOMPARE(window.Db.ItemAt(2)->Title, QStringLiteral("old b"));
     }
@@ -244,20 +246,21 @@ private slots:
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
+        const ScanWindow *scan = window.findChild<ScanWindow *>();
         QStringList captions;
         QTimer watch;
         watch.setInterval(0);
         connect(&watch, &QTimer::timeout, [&] {
-            const QString caption = window.scanWindow()->captionLabel->text() + " / " + window.scanWindow()->detailLabel->text();
-            if (window.scanWindow()->isVisible() && (captions.isEmpty() || captions.last() != caption))
+            const QString caption = scan->captionLabel->text() + " / " + scan->detailLabel->text();
+            if (scan->isVisible() && (captions.isEmpty() || captions.last() != caption))
                 captions << caption;
         });
         watch.start();
-        window.mnuDbReinitialize->trigger();
+        PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger();
         watch.stop();
         QVERIFY(captions.contains(QStringLiteral("ReScanning ID3... / File: 1 / 1")));
         QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\nPlease Wait... / File: 1 / 1"));
-        QVERIFY(!window.scanWindow()->isVisible());
+        QVERIFY(!scan->isVisible());
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));
         QCOMPARE(names(window), (QStringList{"a.mp3", "later.mp3"}));
     }

@@ -1,57 +1,49 @@
 #include "FakeMediaPlayer.h"
 #include "playback/PlaybackControls.h"
+#include "playback/PreviewBar.h"
+#include "support/PanelControls.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
 #include <QTimer>
-#include <QVBoxLayout>
-#include <QWidget>
-#include <memory>
 
 Q_DECLARE_METATYPE(std::optional<int>)
 
-// The controls on a real window, driven by real clicks, keys and mouse presses, over a player
-// that only records what it is told.
+// The preview bar on a real window, driven by real clicks, keys and mouse presses, over a
+// player that only records what it is told.
 class PlaybackControlsTest : public QObject {
     Q_OBJECT
 
 private:
     struct Window {
-        QWidget widget;
-        QPushButton *Play = new QPushButton(QStringLiteral("Play"), &widget);
-        QPushButton *StopPlay = new QPushButton(QStringLiteral("Stop"), &widget);
-        QLabel *Position = new QLabel(QString(), &widget);
-        QSlider *PosSlider = new QSlider(Qt::Horizontal, &widget);
-        QTimer *MTimer = new QTimer(&widget);
         FakeMediaPlayer player;
         std::optional<QString> selected = QStringLiteral("/music/first.mp3");
         QStringList messages;
-        std::unique_ptr<PlaybackControls> controls;
+        PlaybackControls controls{player, [this] { return selected; }};
+        PreviewBar bar{controls};
+        QPushButton *play = PanelControls::button(&bar, QStringLiteral("Play"));
+        QPushButton *stop = PanelControls::button(&bar, QStringLiteral("Stop"));
+        QLabel *position = PanelControls::positionLabel(&bar);
+        QSlider *slider = PanelControls::seekSlider(&bar);
+        QTimer *timer = PanelControls::positionTimer(&bar);
 
         Window()
         {
-            auto *layout = new QVBoxLayout(&widget);
-            for (QWidget *w : {static_cast<QWidget *>(Play), static_cast<QWidget *>(StopPlay),
-                               static_cast<QWidget *>(Position), static_cast<QWidget *>(PosSlider)})
-                layout->addWidget(w);
-            PosSlider->setMinimumWidth(300);
-            controls = std::make_unique<PlaybackControls>(
-                PlaybackWidgets{Play, StopPlay, Position, PosSlider, MTimer}, player,
-                [this] { return selected; });
-            controls->SetMessageSink([this](const QString &text) { messages << text; });
-            widget.show();
+            slider->setMinimumWidth(300);
+            controls.SetMessageSink([this](const QString &text) { messages << text; });
+            bar.show();
         }
 
         // Starts a file playing with the given duration and forgets the calls made so far.
         void startPlaying(double duration)
         {
             player.mediaDuration = duration;
-            QTest::mouseClick(Play, Qt::LeftButton);
+            QTest::mouseClick(play, Qt::LeftButton);
             player.calls.clear();
         }
-        QPoint sliderMiddle() const { return PosSlider->rect().center(); }
+        QPoint sliderMiddle() const { return slider->rect().center(); }
     };
 
 private slots:
@@ -95,7 +87,7 @@ void PlaybackControlsTest::playOpensTheSelectedFileAndStartsFromTheBeginning()
         w.selected = QStringLiteral("/music/second.mp3");
     }
     w.player.mediaDuration = duration;
-    QTest::mouseClick(w.Play, Qt::LeftButton);
+    QTest::mouseClick(w.play, Qt::LeftButton);
 
     // The old file stops before the new one opens; the seek to 0 is refused, so no position is
     // set; the new file plays.
@@ -105,12 +97,12 @@ void PlaybackControlsTest::playOpensTheSelectedFileAndStartsFromTheBeginning()
                                QStringLiteral("SetRate 100"), QStringLiteral("RunMedia")};
     QCOMPARE(w.player.calls, expected);
     QVERIFY(w.player.running);
-    QCOMPARE(w.PosSlider->maximum(), sliderMaximum);
-    QCOMPARE(w.PosSlider->value(), 0);
-    QVERIFY(w.PosSlider->isEnabled());
-    QVERIFY(w.MTimer->isActive());
-    QCOMPARE(w.MTimer->interval(), 500);
-    QCOMPARE(w.Position->text(), label);
+    QCOMPARE(w.slider->maximum(), sliderMaximum);
+    QCOMPARE(w.slider->value(), 0);
+    QVERIFY(w.slider->isEnabled());
+    QVERIFY(w.timer->isActive());
+    QCOMPARE(w.timer->interval(), 500);
+    QCOMPARE(w.position->text(), label);
     QVERIFY(w.messages.isEmpty());
 }
 
@@ -119,17 +111,17 @@ void PlaybackControlsTest::playWithoutSelectedEntryOnlyStops()
     Window w;
     w.startPlaying(200.0);
     w.player.position = 42.0;
-    w.controls->UpdatePlayPosition();
+    w.controls.UpdatePlayPosition();
     w.selected.reset();
 
-    QTest::mouseClick(w.Play, Qt::LeftButton);
+    QTest::mouseClick(w.play, Qt::LeftButton);
 
     QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
     QVERIFY(!w.player.running);
     QVERIFY(w.messages.isEmpty());
     // Nothing else changes: the label and the timer stay as they were.
-    QCOMPARE(w.Position->text(), QStringLiteral("0:42 / 3:20"));
-    QVERIFY(w.MTimer->isActive());
+    QCOMPARE(w.position->text(), QStringLiteral("0:42 / 3:20"));
+    QVERIFY(w.timer->isActive());
 }
 
 void PlaybackControlsTest::playOfAFileThatCannotOpenShowsTheErrorAndLeavesNothingPlaying()
@@ -139,14 +131,14 @@ void PlaybackControlsTest::playOfAFileThatCannotOpenShowsTheErrorAndLeavesNothin
     w.selected = QStringLiteral("/music/broken.mp3");
     w.player.openSucceeds = false;
 
-    QTest::mouseClick(w.Play, Qt::LeftButton);
+    QTest::mouseClick(w.play, Qt::LeftButton);
 
     QCOMPARE(w.messages, QStringList{QStringLiteral("Playback error: no audio output device")});
     const QStringList expected{QStringLiteral("StopMedia"),
                                QStringLiteral("OpenMedia /music/broken.mp3")};
     QCOMPARE(w.player.calls, expected);
     QVERIFY(!w.player.running);
-    QCOMPARE(w.PosSlider->maximum(), 200);
+    QCOMPARE(w.slider->maximum(), 200);
 }
 
 void PlaybackControlsTest::tickFollowsThePositionAndStopsAtTheEnd_data()
@@ -176,12 +168,12 @@ void PlaybackControlsTest::tickFollowsThePositionAndStopsAtTheEnd()
     w.startPlaying(duration);
     w.player.position = position;
 
-    w.controls->UpdatePlayPosition();
+    w.controls.UpdatePlayPosition();
 
-    QCOMPARE(w.Position->text(), label);
-    QCOMPARE(w.PosSlider->value(), sliderValue);
-    QCOMPARE(w.PosSlider->isEnabled(), !stops);
-    QCOMPARE(w.MTimer->isActive(), !stops);
+    QCOMPARE(w.position->text(), label);
+    QCOMPARE(w.slider->value(), sliderValue);
+    QCOMPARE(w.slider->isEnabled(), !stops);
+    QCOMPARE(w.timer->isActive(), !stops);
     QCOMPARE(w.player.callsNamed(QStringLiteral("StopMedia")).size(), stops ? 1 : 0);
 }
 
@@ -191,10 +183,10 @@ void PlaybackControlsTest::endOfFileStopsOnTheNextTimerTick()
     w.startPlaying(200.0);
     w.player.position = 200.0;
 
-    QTRY_VERIFY_WITH_TIMEOUT(!w.MTimer->isActive(), 3000);
-    QCOMPARE(w.Position->text(), QString());
-    QCOMPARE(w.PosSlider->value(), 0);
-    QVERIFY(!w.PosSlider->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!w.timer->isActive(), 3000);
+    QCOMPARE(w.position->text(), QString());
+    QCOMPARE(w.slider->value(), 0);
+    QVERIFY(!w.slider->isEnabled());
     QVERIFY(!w.player.running);
 }
 
@@ -203,17 +195,17 @@ void PlaybackControlsTest::stopClearsLabelAndDisablesSlider()
     Window w;
     w.startPlaying(200.0);
     w.player.position = 80.0;
-    w.controls->UpdatePlayPosition();
-    QCOMPARE(w.PosSlider->value(), 80);
+    w.controls.UpdatePlayPosition();
+    QCOMPARE(w.slider->value(), 80);
 
-    QTest::mouseClick(w.StopPlay, Qt::LeftButton);
+    QTest::mouseClick(w.stop, Qt::LeftButton);
 
     QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
     QVERIFY(!w.player.running);
-    QCOMPARE(w.Position->text(), QString());
-    QCOMPARE(w.PosSlider->value(), 0);
-    QVERIFY(!w.PosSlider->isEnabled());
-    QVERIFY(!w.MTimer->isActive());
+    QCOMPARE(w.position->text(), QString());
+    QCOMPARE(w.slider->value(), 0);
+    QVERIFY(!w.slider->isEnabled());
+    QVERIFY(!w.timer->isActive());
 }
 
 void PlaybackControlsTest::sliderPressStopsAndReleaseSeeksAndResumes_data()
@@ -241,19 +233,19 @@ void PlaybackControlsTest::sliderPressStopsAndReleaseSeeksAndResumes()
     Window w;
     w.startPlaying(duration);
     w.player.position = 50.0;
-    w.controls->UpdatePlayPosition();
+    w.controls.UpdatePlayPosition();
     w.player.calls.clear();
 
-    QTest::mousePress(w.PosSlider, Qt::LeftButton, {}, w.sliderMiddle());
+    QTest::mousePress(w.slider, Qt::LeftButton, {}, w.sliderMiddle());
     QCOMPARE(w.player.calls, QStringList{QStringLiteral("StopMedia")});
     QVERIFY(!w.player.running);
-    QVERIFY(!w.MTimer->isActive());
+    QVERIFY(!w.timer->isActive());
 
     // Dragging: the thumb moves and the label follows it.
-    w.PosSlider->setSliderPosition(releaseAt);
-    QCOMPARE(w.Position->text(), dragLabel);
+    w.slider->setSliderPosition(releaseAt);
+    QCOMPARE(w.position->text(), dragLabel);
 
-    QTest::mouseRelease(w.PosSlider, Qt::LeftButton, {}, w.sliderMiddle());
+    QTest::mouseRelease(w.slider, Qt::LeftButton, {}, w.sliderMiddle());
     QStringList expected{QStringLiteral("StopMedia")};
     if (seekTo)
         expected << QStringLiteral("SetCurrentPosition %1").arg(*seekTo);
@@ -261,7 +253,7 @@ void PlaybackControlsTest::sliderPressStopsAndReleaseSeeksAndResumes()
     QCOMPARE(w.player.calls, expected);
     QCOMPARE(w.player.position.value_or(-1), seekTo.value_or(0));
     QVERIFY(w.player.running);
-    QVERIFY(w.MTimer->isActive());
+    QVERIFY(w.timer->isActive());
 }
 
 void PlaybackControlsTest::keyboardMoveOnlyRelabels_data()
@@ -284,24 +276,24 @@ void PlaybackControlsTest::keyboardMoveOnlyRelabels()
 
     Window w;
     w.startPlaying(200.0);
-    w.PosSlider->setPageStep(10);
+    w.slider->setPageStep(10);
     w.player.position = 30.4;
-    w.controls->UpdatePlayPosition();
+    w.controls.UpdatePlayPosition();
     w.player.calls.clear();
 
-    w.PosSlider->setFocus();
-    QTest::keyClick(w.PosSlider, static_cast<Qt::Key>(key));
+    w.slider->setFocus();
+    QTest::keyClick(w.slider, static_cast<Qt::Key>(key));
 
-    QCOMPARE(w.Position->text(), label);
+    QCOMPARE(w.position->text(), label);
     QVERIFY(w.player.calls.isEmpty());
     QVERIFY(w.player.running);
-    QVERIFY(w.MTimer->isActive());
+    QVERIFY(w.timer->isActive());
 
     // The next tick puts the thumb back at the playing position.
     w.player.position = 30.9;
-    w.controls->UpdatePlayPosition();
-    QCOMPARE(w.PosSlider->value(), 30);
-    QCOMPARE(w.Position->text(), QStringLiteral("0:30 / 3:20"));
+    w.controls.UpdatePlayPosition();
+    QCOMPARE(w.slider->value(), 30);
+    QCOMPARE(w.position->text(), QStringLiteral("0:30 / 3:20"));
     QVERIFY(w.player.calls.isEmpty());
 }
 

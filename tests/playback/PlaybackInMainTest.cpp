@@ -1,4 +1,5 @@
 #include "support/AudioKit.h"
+#include "support/PanelControls.h"
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 #include "device/DeviceProfile.h"
@@ -60,7 +61,7 @@ private:
         window->Db.AddObj(std::move(track));
         window->show();
         window->Browser->ShowAllMedia();
-        QTreeView *view = window->TrackView;
+        QTreeView *view = PanelControls::trackList(window.get());
         view->selectionModel()->setCurrentIndex(
             view->model()->index(0, 0),
             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -111,19 +112,21 @@ private slots:
         QFETCH(QString, reason);
 
         auto window = windowWithSelectedFile(dir_.filePath(name));
-        QVERIFY(window->Play->isEnabled());
+        QPushButton *play = PanelControls::button(window.get(), "Play");
+        const QTimer *timer = PanelControls::positionTimer(window.get());
+        QVERIFY(play->isEnabled());
         MessageBoxCatcher boxes;
-        QTest::mouseClick(window->Play, Qt::LeftButton);
+        QTest::mouseClick(play, Qt::LeftButton);
         QTest::qWait(100);
 
         if (playable) {
             QVERIFY(boxes.seen.isEmpty());
-            QVERIFY(window->MTimer->isActive());
-            QCOMPARE(window->PosSlider->maximum(), 3);
-            QTest::mouseClick(window->StopPlay, Qt::LeftButton);
+            QVERIFY(timer->isActive());
+            QCOMPARE(PanelControls::seekSlider(window.get())->maximum(), 3);
+            QTest::mouseClick(PanelControls::button(window.get(), "Stop"), Qt::LeftButton);
         } else {
             QCOMPARE(boxes.seen, QStringList{QStringLiteral("Velmora|Playback error: ") + reason});
-            QVERIFY(!window->MTimer->isActive());
+            QVERIFY(!timer->isActive());
         }
     }
 
@@ -133,10 +136,10 @@ private slots:
         MainWindow &window = *owned;
         window.show();
         MessageBoxCatcher boxes;
-        emit window.Play->clicked();
+        emit PanelControls::button(&window, "Play")->clicked();
         QTest::qWait(100);
         QVERIFY(boxes.seen.isEmpty());
-        QVERIFY(!window.MTimer->isActive());
+        QVERIFY(!PanelControls::positionTimer(&window)->isActive());
     }
 
     void stopClearsThePositionAndDisablesTheSlider()
@@ -144,12 +147,14 @@ private slots:
         const auto owned = newWindow();
         MainWindow &window = *owned;
         window.show();
-        window.Position->setText(QStringLiteral("1:00 / 2:00"));
-        QTest::mouseClick(window.StopPlay, Qt::LeftButton);
-        QCOMPARE(window.Position->text(), QString());
-        QCOMPARE(window.PosSlider->value(), 0);
-        QVERIFY(!window.PosSlider->isEnabled());
-        QVERIFY(!window.MTimer->isActive());
+        QLabel *position = PanelControls::positionLabel(&window);
+        const QSlider *slider = PanelControls::seekSlider(&window);
+        position->setText(QStringLiteral("1:00 / 2:00"));
+        QTest::mouseClick(PanelControls::button(&window, "Stop"), Qt::LeftButton);
+        QCOMPARE(position->text(), QString());
+        QCOMPARE(slider->value(), 0);
+        QVERIFY(!slider->isEnabled());
+        QVERIFY(!PanelControls::positionTimer(&window)->isActive());
     }
 };
 

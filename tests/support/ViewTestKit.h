@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PanelControls.h"
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRow.h"
@@ -14,6 +15,8 @@
 
 // Clicks, reads and dialog handling on the real widgets of the main window.
 namespace ViewTestKit {
+
+using namespace PanelControls;
 
 inline QStringList texts(const QTreeWidget *list)
 {

@@ -82,7 +82,7 @@ void RestartSyncTest::aRestartFindsNothingToSync()
         MainWindow window(dataFolder, platform_.Services());
         window.mobile().setCardQuestion([] { return false; });
         std::vector<SyncMessage> messages;
-        window.mobile().syncWindow().showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
+        window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
         QVERIFY(window.Startup());
         QCOMPARE(window.Db.Count(), 3);
         QStringList keys;

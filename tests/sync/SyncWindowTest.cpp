@@ -1,28 +1,24 @@
-#include "support/SyncRecorders.h"
+#include "support/MobileFixture.h"
+#include "support/PanelControls.h"
 #include "support/SyncTestSupport.h"
 #include "sync/CardQuestion.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncWindow.h"
 #include "sync/SyncEngine.h"
-#include "sync/SyncTarget.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTimer>
-#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
 #include <memory>
 
-// The main window's mobile frame, rebuilt from plain widgets, over a fake player.
+// The sync window, and the mobile library's panel and controller over a fake player.
 class SyncWindowTest : public QObject {
     Q_OBJECT
 
@@ -38,7 +34,7 @@ private slots:
     void tooLargeSelectionShowsTheMessageOncePerAdd();
     void syncLocksTheControlsAndSelectsTheItemBeingCopied();
     void cancelDuringASyncKeepsNothingOfTheFile();
-    void fullSyncMenuWithoutPlayerOnlySaysSo();
+    void fullSyncWithoutPlayerOnlySaysSo();
     void cardQuestionAnswersYesAndNo();
     void planIsShownAndALargeDeletionAsksFirst();
     void aSelectionThatCannotBeSavedIsSaid();
@@ -46,17 +42,12 @@ private slots:
     void quittingMidSyncAnsweredNoLetsItFinish();
 
 private:
-    void addRow(const TrackInfo &track);
-    QPushButton *button(const QString &caption);
+    TrackInfo &addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
+                           const QString &artist, const QString &title);
+    QPushButton *button(const QString &name) const { return fixture_->button(name); }
+    QTreeWidget *list() const { return fixture_->list(); }
 
-    std::unique_ptr<QTemporaryDir> base_;
-    ActiveProfile profile_;
-    std::unique_ptr<Tracks> db_;
-    std::unique_ptr<FakePlayer> player_;
-    std::unique_ptr<ScriptedCopier> copier_;
-    std::unique_ptr<QWidget> window_;
-    QStandardItemModel *model_ = nullptr;
-    MobileControls controls_;
+    std::unique_ptr<MobileFixture> fixture_;
     MobileController *mobile_ = nullptr;
     QStringList messages_;
     std::vector<SyncMessage> syncMessages_;
@@ -66,68 +57,29 @@ private:
 void SyncWindowTest::init()
 {
     QLocale::setDefault(QLocale::c());
-    base_ = std::make_unique<QTemporaryDir>();
-    db_ = std::make_unique<Tracks>();
-    point_ = base_->filePath(QStringLiteral("player"));
-    QDir().mkpath(point_ + QStringLiteral("/MUSIC"));
-    QDir().mkpath(point_ + QStringLiteral("/VIDEO"));
-    QDir().mkpath(base_->filePath(QStringLiteral("data")));
-    player_ = std::make_unique<FakePlayer>(point_);
-    copier_ = std::make_unique<ScriptedCopier>();
-    profile_ = activeProfile(makeProfile(QStringLiteral("%TRACK%")), point_);
-
-    window_ = std::make_unique<QWidget>();
-    controls_ = MobileControls{};
-    controls_.TrackView = new QTreeView(window_.get());
-    controls_.TrackView->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    controls_.TrackView->setSelectionBehavior(QAbstractItemView::SelectRows);
-    model_ = new QStandardItemModel(0, 2, controls_.TrackView);
-    controls_.TrackView->setModel(model_);
-    controls_.RemoteLib = new QTreeWidget(window_.get());
-    controls_.RemoteLib->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    controls_.spaceLabel = new QLabel(window_.get());
-    controls_.Add = button(QStringLiteral("&Add >>"));
-    controls_.AddAll = button(QStringLiteral("Add All >>"));
-    controls_.Remove = button(QStringLiteral("<< &Remove"));
-    controls_.RemoveAll = button(QStringLiteral("<< Remove All"));
-    controls_.SyncBtn = button(QStringLiteral("&Sync It"));
-    controls_.MediaFolders = button(QStringLiteral("&Media Folders"));
-    controls_.Import = button(QStringLiteral("&Import Media"));
-    controls_.mnuMedia = new QMenu(QStringLiteral("&Media"), window_.get());
-    controls_.mnuSync = controls_.mnuMedia->addAction(QStringLiteral("&Sync Media"));
-    controls_.mnuMediaFullSync = controls_.mnuMedia->addAction(QStringLiteral("&Full Sync Media"));
-    controls_.mnuFileImport = new QAction(QStringLiteral("&Import"), window_.get());
-
-    mobile_ = new MobileController(*db_, profile_, base_->filePath(QStringLiteral("data")), controls_,
-                                   SyncTarget{player_->volume(), player_->volumes, *copier_},
-                                   [] { QCoreApplication::processEvents(); }, window_.get());
+    fixture_ = std::make_unique<MobileFixture>();
+    mobile_ = fixture_->mobile.get();
+    point_ = fixture_->point;
     mobile_->library().SetClusterSize(4096);
     messages_.clear();
     syncMessages_.clear();
     mobile_->showMessage = [this](const QString &text) { messages_.append(text); };
-    mobile_->syncWindow().showMessage = [this](QWidget *, const SyncMessage &message) {
+    fixture_->syncWindow.showMessage = [this](QWidget *, const SyncMessage &message) {
         syncMessages_.push_back(message);
     };
-    mobile_->setCardQuestion([] { return false; });
 }
 
 void SyncWindowTest::cleanup()
 {
-    window_.reset();
-    copier_.reset();
-    player_.reset();
-    db_.reset();
-    base_.reset();
+    fixture_.reset();
 }
 
-QPushButton *SyncWindowTest::button(const QString &caption)
+TrackInfo &SyncWindowTest::addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
+                                       const QString &artist, const QString &title)
 {
-    return new QPushButton(caption, window_.get());
-}
-
-void SyncWindowTest::addRow(const TrackInfo &track)
-{
-    model_->appendRow({new QStandardItem(track.Key), new QStandardItem(track.Title)});
+    TrackInfo &track = addTrack(fixture_->db, media.path(), name, size, artist, title);
+    fixture_->addRow(track);
+    return track;
 }
 
 void SyncWindowTest::syncWindowStartsAsDesigned()
@@ -170,87 +122,83 @@ void SyncWindowTest::progressOutsideTheRangeLeavesTheBar()
 void SyncWindowTest::addTakesSelectedRowsInViewOrder()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    TrackInfo &c = addTrack(*db_, media.path(), QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
-    addRow(a);
-    addRow(b);
-    addRow(c);
-    auto *selection = controls_.TrackView->selectionModel();
-    selection->select(model_->index(2, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    selection->select(model_->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::mouseClick(controls_.Add, Qt::LeftButton);
+    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addTrackRow(media, QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &c = addTrackRow(media, QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    fixture_->selectRow(2);
+    fixture_->selectRow(0);
+    mobile_->Add();
 
-    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 2);
-    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->text(0), a.Desc());
-    QCOMPARE(controls_.RemoteLib->topLevelItem(1)->text(0), c.Desc());
-    QCOMPARE(controls_.spaceLabel->text(),
+    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(list()->topLevelItem(0)->text(0), a.Desc());
+    QCOMPARE(list()->topLevelItem(1)->text(0), c.Desc());
+    QCOMPARE(PanelControls::spaceLabel(fixture_->panel.get())->text(),
              QStringLiteral("Total Selected: 16 Kb.\nAvailable Space: 63.98 Mb."));
 }
 
 void SyncWindowTest::addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    TrackInfo &a = addTrack(fixture_->db, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = addTrack(fixture_->db, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     // An empty view: Add All does nothing.
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
-    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 0);
+    mobile_->AddAll();
+    QCOMPARE(list()->topLevelItemCount(), 0);
 
-    addRow(a);
-    addRow(b);
-    controls_.TrackView->selectionModel()->select(model_->index(1, 0),
-                                                  QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    QTest::mouseClick(controls_.Add, Qt::LeftButton);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
-    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 2);
-    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->text(0), b.Desc());
+    fixture_->addRow(a);
+    fixture_->addRow(b);
+    fixture_->selectRow(1);
+    mobile_->Add();
+    mobile_->AddAll();
+    QCOMPARE(list()->topLevelItemCount(), 2);
+    QCOMPARE(list()->topLevelItem(0)->text(0), b.Desc());
 
-    controls_.RemoteLib->topLevelItem(1)->setSelected(true);
-    QTest::mouseClick(controls_.Remove, Qt::LeftButton);
-    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 1);
-    QCOMPARE(controls_.RemoteLib->topLevelItem(0)->data(0, Qt::UserRole).toString(), b.FileName());
-    QTest::mouseClick(controls_.RemoveAll, Qt::LeftButton);
-    QCOMPARE(controls_.RemoteLib->topLevelItemCount(), 0);
-    QCOMPARE(readBytes(base_->filePath(QStringLiteral("data/RemoteDb.txt"))), QByteArray("#V.0.2\r\n"));
+    list()->topLevelItem(1)->setSelected(true);
+    QTest::mouseClick(button(QStringLiteral("<< Remove")), Qt::LeftButton);
+    QCOMPARE(list()->topLevelItemCount(), 1);
+    QCOMPARE(list()->topLevelItem(0)->data(0, Qt::UserRole).toString(), b.FileName());
+    QTest::mouseClick(button(QStringLiteral("<< Remove All")), Qt::LeftButton);
+    QCOMPARE(list()->topLevelItemCount(), 0);
+    QCOMPARE(readBytes(fixture_->dataFile(QStringLiteral("RemoteDb.txt"))), QByteArray("#V.0.2\r\n"));
 }
 
 void SyncWindowTest::tooLargeSelectionShowsTheMessageOncePerAdd()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    addRow(a);
-    player_->card().stats.totalBytes = 4096;
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    fixture_->player.card().stats.totalBytes = 4096;
+    mobile_->AddAll();
+    mobile_->AddAll();
     QCOMPARE(messages_, QStringList{SelectionCheck::Message});
 }
 
 void SyncWindowTest::syncLocksTheControlsAndSelectsTheItemBeingCopied()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
-    addRow(a);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    mobile_->AddAll();
     bool lockedDuringCopy = false;
     bool itemSelected = false;
     bool windowShown = false;
-    copier_->afterCopy = [&](const QString &) {
-        lockedDuringCopy = !controls_.SyncBtn->isEnabled() && !controls_.Add->isEnabled()
-                           && !controls_.Import->isEnabled() && !controls_.MediaFolders->isEnabled()
-                           && !controls_.mnuMedia->menuAction()->isEnabled()
-                           && !controls_.mnuFileImport->isEnabled();
-        itemSelected = controls_.RemoteLib->topLevelItem(0)->isSelected();
-        windowShown = mobile_->syncWindow().isVisible();
+    QSignalSpy locks(mobile_, &MobileController::syncLockChanged);
+    fixture_->copier.afterCopy = [&](const QString &) {
+        lockedDuringCopy = mobile_->Locked() && !button(QStringLiteral("Sync It"))->isEnabled()
+                           && !button(QStringLiteral("<< Remove"))->isEnabled()
+                           && !button(QStringLiteral("<< Remove All"))->isEnabled();
+        itemSelected = list()->topLevelItem(0)->isSelected();
+        windowShown = fixture_->syncWindow.isVisible();
     };
-    QTest::mouseClick(controls_.SyncBtn, Qt::LeftButton);
+    QTest::mouseClick(button(QStringLiteral("Sync It")), Qt::LeftButton);
 
     QVERIFY(lockedDuringCopy);
     QVERIFY(itemSelected);
     QVERIFY(windowShown);
-    QVERIFY(controls_.SyncBtn->isEnabled());
-    QVERIFY(controls_.mnuMedia->menuAction()->isEnabled());
-    QVERIFY(!mobile_->syncWindow().isVisible());
+    QVERIFY(button(QStringLiteral("Sync It"))->isEnabled());
+    // Locked once and freed once: the window's other controls and menus follow these.
+    QCOMPARE(locks.count(), 2);
+    QCOMPARE(locks.at(0).at(0).toBool(), true);
+    QCOMPARE(locks.at(1).at(0).toBool(), false);
+    QVERIFY(!fixture_->syncWindow.isVisible());
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Complete! It is now safe to remove media."));
     QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/One.mp3")), readBytes(a.FileName()));
@@ -259,26 +207,24 @@ void SyncWindowTest::syncLocksTheControlsAndSelectsTheItemBeingCopied()
 void SyncWindowTest::cancelDuringASyncKeepsNothingOfTheFile()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = addTrack(*db_, media.path(), QStringLiteral("b.mp3"), 50000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    addRow(a);
-    addRow(b);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
-    copier_->afterCopy = [&](const QString &) {
-        QTest::mouseClick(mobile_->syncWindow().Cancel, Qt::LeftButton);
+    addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addTrackRow(media, QStringLiteral("b.mp3"), 50000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    mobile_->AddAll();
+    fixture_->copier.afterCopy = [&](const QString &) {
+        QTest::mouseClick(fixture_->syncWindow.Cancel, Qt::LeftButton);
     };
     mobile_->SyncIt();
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Canceled by user!"));
     QVERIFY(QDir(point_ + QStringLiteral("/MUSIC")).isEmpty());
-    QVERIFY(controls_.SyncBtn->isEnabled());
+    QVERIFY(button(QStringLiteral("Sync It"))->isEnabled());
 }
 
-void SyncWindowTest::fullSyncMenuWithoutPlayerOnlySaysSo()
+void SyncWindowTest::fullSyncWithoutPlayerOnlySaysSo()
 {
     writeBytes(point_ + QStringLiteral("/MUSIC/keep.mp3"), "keep");
-    player_->setPresent(false);
-    controls_.mnuMediaFullSync->trigger();
+    fixture_->player.setPresent(false);
+    mobile_->FullSync();
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Remote media not detected!"));
     QVERIFY(QFileInfo::exists(point_ + QStringLiteral("/MUSIC/keep.mp3")));
@@ -308,9 +254,9 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
     QStringList questions;
     QString planShown;
     bool answer = false;
-    mobile_->syncWindow().askQuestion = [&](QWidget *, const QString &text) {
+    fixture_->syncWindow.askQuestion = [&](QWidget *, const QString &text) {
         questions.append(text);
-        planShown = mobile_->syncWindow().planLabel->text();
+        planShown = fixture_->syncWindow.planLabel->text();
         return answer;
     };
     mobile_->SyncIt();
@@ -320,7 +266,7 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync canceled: nothing was deleted or copied."));
     QCOMPARE(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).size(), 3);
-    QVERIFY(controls_.SyncBtn->isEnabled());
+    QVERIFY(button(QStringLiteral("Sync It"))->isEnabled());
 
     answer = true;
     mobile_->SyncIt();
@@ -332,26 +278,22 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
 void SyncWindowTest::aSelectionThatCannotBeSavedIsSaid()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    addRow(a);
+    addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     // The file cannot be replaced: a folder holds its name.
-    QVERIFY(QDir().mkpath(base_->filePath(QStringLiteral("data/RemoteDb.txt/x"))));
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    QVERIFY(QDir().mkpath(fixture_->dataFile(QStringLiteral("RemoteDb.txt/x"))));
+    mobile_->AddAll();
     QCOMPARE(messages_, QStringList{QStringLiteral("The mobile library could not be saved to %1.")
-                                        .arg(base_->filePath(QStringLiteral("data/RemoteDb.txt")))});
-    QTest::mouseClick(controls_.RemoveAll, Qt::LeftButton);
+                                        .arg(fixture_->dataFile(QStringLiteral("RemoteDb.txt")))});
+    QTest::mouseClick(button(QStringLiteral("<< Remove All")), Qt::LeftButton);
     QCOMPARE(messages_.size(), 2);
 }
 
 void SyncWindowTest::quittingMidSyncStopsItThenCloses()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(*db_, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &big = addTrack(*db_, media.path(), QStringLiteral("big.mp3"), 4 * FileCopier::kChunkSize,
-                              QStringLiteral("Big"), QStringLiteral("Two"));
-    addRow(a);
-    addRow(big);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    addTrackRow(media, QStringLiteral("big.mp3"), 4 * FileCopier::kChunkSize, QStringLiteral("Big"), QStringLiteral("Two"));
+    mobile_->AddAll();
     int asked = 0;
     mobile_->askStopSync = [&] {
         ++asked;
@@ -359,7 +301,7 @@ void SyncWindowTest::quittingMidSyncStopsItThenCloses()
     };
     int closes = 0;
     bool runningWhenAsked = false;
-    copier_->duringCopy = [&](const QString &destination) {
+    fixture_->copier.duringCopy = [&](const QString &destination) {
         if (!destination.endsWith(QStringLiteral("Two.mp3")))
             return;
         runningWhenAsked = mobile_->SyncRunning();
@@ -378,7 +320,7 @@ void SyncWindowTest::quittingMidSyncStopsItThenCloses()
     QVERIFY(syncMessages_.empty());
     QCOMPARE(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files | QDir::Hidden),
              QStringList{QStringLiteral("One.mp3")});
-    QVERIFY(copier_->flushes >= 1);
+    QVERIFY(fixture_->copier.flushes >= 1);
     // The close comes once the sync has unwound.
     QCOMPARE(closes, 0);
     QTRY_COMPARE(closes, 1);
@@ -389,13 +331,12 @@ void SyncWindowTest::quittingMidSyncStopsItThenCloses()
 void SyncWindowTest::quittingMidSyncAnsweredNoLetsItFinish()
 {
     QTemporaryDir media;
-    TrackInfo &big = addTrack(*db_, media.path(), QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
-                              QStringLiteral("Big"), QStringLiteral("Two"));
-    addRow(big);
-    QTest::mouseClick(controls_.AddAll, Qt::LeftButton);
+    TrackInfo &big = addTrackRow(media, QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
+                                 QStringLiteral("Big"), QStringLiteral("Two"));
+    mobile_->AddAll();
     mobile_->askStopSync = [] { return false; };
     bool stopped = true;
-    copier_->duringCopy = [&](const QString &) { stopped = mobile_->StopSyncAndThen([] {}); };
+    fixture_->copier.duringCopy = [&](const QString &) { stopped = mobile_->StopSyncAndThen([] {}); };
     QCOMPARE(mobile_->SyncIt().Ending, SyncResult::End::Complete);
     QVERIFY(!stopped);
     QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/Two.mp3")), readBytes(big.FileName()));

@@ -1,0 +1,155 @@
+#include "MobilePanel.h"
+
+#include "MobileController.h"
+#include "MobileLibrary.h"
+#include "library/TimedYield.h"
+#include "widgets/PanelButton.h"
+#include "widgets/PanelList.h"
+#include "widgets/ShownText.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+MobilePanel::MobilePanel(MobileController &controller, std::function<void()> yield, QWidget *parent)
+    : QGroupBox(QStringLiteral("Mobile Library"), parent), entries_(controller.library().RemoteLib()),
+      yield_(std::move(yield))
+{
+    setAccessibleName(QStringLiteral("Mobile Library"));
+    build();
+    connectTo(controller);
+}
+
+void MobilePanel::build()
+{
+    list_ = makePanelList(this, {QStringLiteral("Title")}, QStringLiteral("Mobile Tracks"));
+    // Empty until the selection's figures are known (a question about the card may come
+    // first); two lines tall from the start, so the frame does not jump when they arrive.
+    space_ = new QLabel(this);
+    space_->setAccessibleName(QStringLiteral("Space"));
+    space_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    space_->setMinimumHeight(2 * space_->fontMetrics().lineSpacing());
+    remove_ = makePanelButton(this, QStringLiteral("<< &Remove"));
+    removeAll_ = makePanelButton(this, QStringLiteral("<< Remove All"));
+    sync_ = makePanelButton(this, QStringLiteral("&Sync It"));
+    sync_->setMinimumWidth(161);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(space_);
+    buttons->addStretch(1);
+    for (QPushButton *button : {remove_, removeAll_, sync_})
+        buttons->addWidget(button);
+    auto *mobile = new QVBoxLayout(this);
+    mobile->setSpacing(4);
+    mobile->addWidget(list_, 1);
+    mobile->addLayout(buttons);
+}
+
+void MobilePanel::connectTo(MobileController &controller)
+{
+    connect(remove_, &QPushButton::clicked, this, [this] { emit removeClicked(selectedKeys()); });
+    connect(removeAll_, &QPushButton::clicked, this, &MobilePanel::removeAllClicked);
+    connect(sync_, &QPushButton::clicked, this, &MobilePanel::syncClicked);
+    connect(this, &MobilePanel::removeClicked, &controller, &MobileController::Remove);
+    connect(this, &MobilePanel::removeAllClicked, &controller, &MobileController::RemoveAll);
+    connect(this, &MobilePanel::syncClicked, &controller, [&controller] { controller.SyncIt(); });
+    connect(this, &MobilePanel::lockWanted, &controller,
+            [&controller](bool locked) { controller.LockSync(!locked); });
+
+    connect(&controller, &MobileController::entriesChanged, this, [this] { fill(0); });
+    connect(&controller, &MobileController::entriesAdded, this, &MobilePanel::append);
+    connect(&controller, &MobileController::statsChanged, this, &MobilePanel::showStats);
+    connect(&controller, &MobileController::itemSelected, this, &MobilePanel::selectItem);
+    connect(&controller, &MobileController::syncLockChanged, this, &MobilePanel::SetSyncLocked);
+}
+
+void MobilePanel::SetSyncLocked(bool locked)
+{
+    locked_ = locked;
+    for (QPushButton *button : {sync_, remove_, removeAll_})
+        button->setEnabled(!locked);
+}
+
+QStringList MobilePanel::selectedKeys() const
+{
+    QStringList keys;
+    for (const QTreeWidgetItem *item : list_->selectedItems())
+        keys.append(item->data(0, Qt::UserRole).toString());
+    return keys;
+}
+
+// Entries the library only appended (the usual Add) join the end of the list.
+void MobilePanel::append()
+{
+    const int listed = list_->topLevelItemCount();
+    fill(static_cast<size_t>(listed) == static_cast<size_t>(items_.size()) ? static_cast<size_t>(listed) : 0);
+}
+
+// Fills the list from the given entry on (0: anew). The items of a long fill are made with
+// events running every frame or so and handed to the list at once (the list lays out all its
+// items whenever it is given some). Meanwhile the controls that change the selection are
+// locked, and a change of the entries fills the list anew, which ends this fill.
+void MobilePanel::fill(size_t first)
+{
+    const quint64 thisFill = ++fills_;
+    if (first == 0) {
+        items_.clear();
+        list_->clear();
+    }
+    constexpr size_t kBatch = 512;
+    const bool lock = entries_.Entries().size() > first + kBatch && !locked_;
+    if (lock)
+        emit lockWanted(true);
+    std::vector<std::unique_ptr<QTreeWidgetItem>> made;
+    QStringList keys;
+    TimedYield yieldNow(yield_);
+    bool overtaken = false;
+    for (size_t next = first;;) {
+        // Read anew after every yield: the entries may have changed meanwhile.
+        const std::vector<MobileEntry> &entries = entries_.Entries();
+        const size_t end = std::min(entries.size(), next + kBatch);
+        for (; next < end; ++next) {
+            made.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next].Text}));
+            made.back()->setData(0, Qt::UserRole, entries[next].Key);
+            keys.append(entries[next].Key);
+        }
+        if (next >= entries.size())
+            break;
+        yieldNow();
+        overtaken = fills_ != thisFill;
+        if (overtaken)
+            break;
+    }
+    if (!overtaken) {
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(made.size()));
+        for (size_t i = 0; i < made.size(); ++i) {
+            items_.insert(keys.at(static_cast<qsizetype>(i)), made[i].get());
+            items.append(made[i].release());
+        }
+        list_->addTopLevelItems(items);
+    }
+    if (lock)
+        emit lockWanted(false);
+}
+
+void MobilePanel::showStats(const QString &text)
+{
+    space_->setText(shownText(text));
+}
+
+void MobilePanel::selectItem(const QString &key, bool selected)
+{
+    QTreeWidgetItem *item = items_.value(key);
+    if (!item)
+        return;
+    item->setSelected(selected);
+    if (selected)
+        list_->scrollToItem(item);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class MobileController;
+class MobileSelection;
+class QLabel;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// The "Mobile Library" frame: the list of the mobile library's entries, the label with the
+// selection's figures and the buttons << Remove, << Remove All and Sync It, over the
+// controller of the mobile library and its sync.
+class MobilePanel : public QGroupBox {
+    Q_OBJECT
+public:
+    // yield lets events run while a long list fills. The controller outlives the panel's
+    // fills.
+    MobilePanel(MobileController &controller, std::function<void()> yield, QWidget *parent = nullptr);
+
+    // A sync runs (or a long change of the selection): the buttons are disabled.
+    void SetSyncLocked(bool locked);
+
+signals:
+    void removeClicked(const QStringList &keys);
+    void removeAllClicked();
+    void syncClicked();
+    // A long fill of the list wants the selection's controls locked (and later free again).
+    void lockWanted(bool locked);
+
+private:
+    void build();
+    void connectTo(MobileController &controller);
+    void fill(size_t first);
+    void append();
+    void showStats(const QString &text);
+    void selectItem(const QString &key, bool selected);
+    QStringList selectedKeys() const;
+
+    const MobileSelection &entries_;
+    std::function<void()> yield_;
+    QTreeWidget *list_ = nullptr;
+    QLabel *space_ = nullptr;
+    QPushButton *remove_ = nullptr;
+    QPushButton *removeAll_ = nullptr;
+    QPushButton *sync_ = nullptr;
+    QHash<QString, QTreeWidgetItem *> items_;
+    // Counts the list's fills: a fill that lets events run stops when a newer one began.
+    quint64 fills_ = 0;
+    bool locked_ = false;
+};
