@@ -41,7 +41,8 @@ say "making the sample library"
 mkdir -p "$player"
 truncate -s 512M "$work/player.img"
 mkfs.vfat -n PLAYER "$work/player.img" > /dev/null
-fusefat -o rw+ "$work/player.img" "$player" > /dev/null
+# The image as the mount's source, so the card's serial is read from it.
+fusefat -o "rw+,fsname=$work/player.img" "$work/player.img" "$player" > /dev/null
 mkdir -p "$player/MUSIC" "$player/VIDEO"
 
 # A data folder and settings of its own: the GEN profile, the FAT player, the library as
