@@ -63,7 +63,7 @@ MainWindow::MainWindow(const QString &dataFolder, const PlatformServices &platfo
     });
     buildPanels();
     buildMenus();
-    connectCommands();
+    connectPanels();
     setUpMobileQuestions();
     resizeToDesigned(this, kDesignedSize);
     move(kDesignedPlace);
@@ -81,35 +81,40 @@ void MainWindow::buildPanels()
     previewBar_ = previewBar.get();
     libraryPanel_ = new LibraryPanel(std::move(previewBar), client);
     Browser = std::make_unique<LibraryBrowser>(Db, session_.profile, *libraryPanel_);
-    libraryPanel_->Show(*Browser);
+    libraryPanel_->ShowBrowser(*Browser);
     syncWindow_ = new SyncWindow(this);
     mobile_ = std::make_unique<MobileController>(Db, session_.profile, session_.DataFolder(),
                                                  Browser->Selection(), *syncWindow_, platform_,
                                                  yieldToEvents);
-    mobilePanel_ = new MobilePanel(*mobile_, yieldToEvents, client);
+    auto *mobilePanel = new MobilePanel(*mobile_, yieldToEvents, client);
 
     auto *frames = new QVBoxLayout(client);
     frames->addWidget(libraryPanel_, 4695);
-    frames->addWidget(mobilePanel_, 2295);
+    frames->addWidget(mobilePanel, 2295);
 }
 
 void MainWindow::buildMenus()
 {
     QMenu *file = menuBar()->addMenu(QStringLiteral("&File"));
     fileImportAction_ = file->addAction(QStringLiteral("&Import"));
+    connect(fileImportAction_, &QAction::triggered, this, &MainWindow::ImportMedia);
     file->addSeparator();
     connect(file->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 
     mediaMenu_ = menuBar()->addMenu(QStringLiteral("&Media"));
     syncAction_ = mediaMenu_->addAction(QStringLiteral("&Sync Media"));
+    connect(syncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->SyncIt(); });
     fullSyncAction_ = mediaMenu_->addAction(QStringLiteral("&Full Sync Media"));
+    connect(fullSyncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->FullSync(); });
     mediaMenu_->addSeparator();
     connect(mediaMenu_->addAction(QStringLiteral("&Choose Media Profile")), &QAction::triggered,
             this, &MainWindow::ChooseMediaProfile);
     fixNamesAction_ = mediaMenu_->addAction(QStringLiteral("&Automatically Fix Names"));
     fixNamesAction_->setCheckable(true);
+    connect(fixNamesAction_, &QAction::triggered, this, &MainWindow::ToggleFixNames);
     convertForPlayerAction_ = mediaMenu_->addAction(QStringLiteral("Convert for the &player"));
     convertForPlayerAction_->setCheckable(true);
+    connect(convertForPlayerAction_, &QAction::triggered, this, &MainWindow::ToggleConvertForPlayer);
     mediaMenu_->addSeparator();
     connect(mediaMenu_->addAction(QStringLiteral("&Media Folders")), &QAction::triggered, this,
             &MainWindow::OpenMediaFolders);
@@ -124,14 +129,8 @@ void MainWindow::buildMenus()
     connect(help->addAction(QStringLiteral("&About")), &QAction::triggered, this, &MainWindow::ShowAbout);
 }
 
-void MainWindow::connectCommands()
+void MainWindow::connectPanels()
 {
-    connect(fileImportAction_, &QAction::triggered, this, &MainWindow::ImportMedia);
-    connect(syncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->SyncIt(); });
-    connect(fullSyncAction_, &QAction::triggered, mobile_.get(), [this] { mobile_->FullSync(); });
-    connect(fixNamesAction_, &QAction::triggered, this, &MainWindow::ToggleFixNames);
-    connect(convertForPlayerAction_, &QAction::triggered, this, &MainWindow::ToggleConvertForPlayer);
-
     connect(libraryPanel_, &LibraryPanel::mediaFoldersClicked, this, &MainWindow::OpenMediaFolders);
     connect(libraryPanel_, &LibraryPanel::importClicked, this, &MainWindow::ImportMedia);
     connect(libraryPanel_, &LibraryPanel::editClicked, this, &MainWindow::EditDb);
@@ -139,6 +138,8 @@ void MainWindow::connectCommands()
     connect(libraryPanel_, &LibraryPanel::addClicked, mobile_.get(), &MobileController::Add);
     connect(Browser.get(), &LibraryBrowser::playEnabled, previewBar_, &PreviewBar::SetPlayEnabled);
     connect(syncWindow_, &SyncWindow::cancelRequested, mobile_.get(), &MobileController::CancelSync);
+    // The sync's lock reaches the library panel and the menus; the mobile panel follows it
+    // by itself.
     connect(mobile_.get(), &MobileController::syncLockChanged, libraryPanel_, &LibraryPanel::SetSyncLocked);
     connect(mobile_.get(), &MobileController::syncLockChanged, this, &MainWindow::lockMenus);
 }

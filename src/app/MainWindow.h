@@ -20,7 +20,6 @@ class LibraryPanel;
 class MediaFoldersWindow;
 class MediaScanner;
 class MobileController;
-class MobilePanel;
 class MountMonitor;
 class PlaybackControls;
 class PreviewBar;
@@ -99,8 +98,9 @@ protected:
 
 private:
     void buildPanels();
+    // The menus and their commands.
     void buildMenus();
-    void connectCommands();
+    void connectPanels();
     // Media menu, File > Import and the sync commands follow the sync's lock.
     void lockMenus(bool locked);
     void setUpMobileQuestions();
@@ -161,7 +161,6 @@ private:
     // The panels and the sync window; the window's children.
     LibraryPanel *libraryPanel_ = nullptr;
     PreviewBar *previewBar_ = nullptr;
-    MobilePanel *mobilePanel_ = nullptr;
     SyncWindow *syncWindow_ = nullptr;
     // The mobile library and the sync; it goes before the browser whose selection it reads.
     std::unique_ptr<MobileController> mobile_;

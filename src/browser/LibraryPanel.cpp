@@ -102,7 +102,7 @@ void LibraryPanel::arrange()
     library->addLayout(buttons);
 }
 
-void LibraryPanel::Show(LibraryBrowser &browser)
+void LibraryPanel::ShowBrowser(LibraryBrowser &browser)
 {
     trackList_->setModel(&browser.Model());
     // The rows' selection is the browser's: the one the view made for itself goes.

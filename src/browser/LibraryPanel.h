@@ -26,7 +26,7 @@ public:
     explicit LibraryPanel(std::unique_ptr<QWidget> previewBar, QWidget *parent = nullptr);
 
     // Shows the browser's tracks and lists and hands it the user's choices (once).
-    void Show(LibraryBrowser &browser);
+    void ShowBrowser(LibraryBrowser &browser);
 
     // BrowserView.
     KeyedList &Artists() override;

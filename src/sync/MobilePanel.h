@@ -19,8 +19,8 @@ class QTreeWidgetItem;
 class MobilePanel : public QGroupBox {
     Q_OBJECT
 public:
-    // yield lets events run while a long list fills. The controller outlives the panel's
-    // fills.
+    // yield lets events run while a long list fills; the list shows the controller's entries
+    // whenever the controller says they changed.
     MobilePanel(MobileController &controller, std::function<void()> yield, QWidget *parent = nullptr);
 
     // A sync runs (or a long change of the selection): the buttons are disabled.

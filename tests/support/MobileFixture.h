@@ -45,8 +45,8 @@ public:
     QStandardItemModel tracks;
     QItemSelectionModel selection;
     SyncWindow syncWindow;
-    // The controller reads the selection and reports to the window; the panel reads the
-    // controller's entries: each goes before what it reads.
+    // The controller reads the selection and reports to the window, the panel reads the
+    // controller's entries: each is declared after what it reads, so it goes first.
     std::unique_ptr<MobileController> mobile;
     std::unique_ptr<MobilePanel> panel;
 };
