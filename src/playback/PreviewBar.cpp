@@ -41,7 +41,8 @@ void PreviewBar::build()
     column->addWidget(position_);
     column->addWidget(slider_);
     auto *row = new QHBoxLayout(this);
-    // Laid out as part of the button row it sits in, with that row's spacing.
+    // Laid out as part of the library panel's button row it sits in, with the 4 pixels that
+    // row keeps between its buttons.
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     row->addWidget(play_, 0, Qt::AlignTop);

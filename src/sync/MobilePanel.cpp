@@ -87,8 +87,8 @@ QStringList MobilePanel::selectedKeys() const
 // Entries the library only appended (the usual Add) join the end of the list.
 void MobilePanel::append()
 {
-    const int listed = list_->topLevelItemCount();
-    fill(static_cast<size_t>(listed) == static_cast<size_t>(items_.size()) ? static_cast<size_t>(listed) : 0);
+    const auto listed = static_cast<size_t>(list_->topLevelItemCount());
+    fill(listed == static_cast<size_t>(items_.size()) ? listed : 0);
 }
 
 // Fills the list from the given entry on (0: anew). The items of a long fill are made with

@@ -40,18 +40,33 @@ inline QPushButton *button(const QWidget *root, const QString &name)
     return named<QPushButton>(root, name);
 }
 
-inline QTreeWidget *artistList(const QWidget *root) { return named<QTreeWidget>(root, QStringLiteral("Album Artists")); }
+// The lists, labels and frames of the panels, under the plain names the panels give them.
+inline QTreeWidget *artistList(const QWidget *root)
+{
+    return named<QTreeWidget>(root, QStringLiteral("Album Artists"));
+}
 inline QTreeWidget *albumList(const QWidget *root) { return named<QTreeWidget>(root, QStringLiteral("Albums")); }
 inline QTreeView *trackList(const QWidget *root) { return named<QTreeView>(root, QStringLiteral("Tracks")); }
-inline QProgressBar *progressBar(const QWidget *root) { return named<QProgressBar>(root, QStringLiteral("Progress")); }
-inline QGroupBox *libraryFrame(const QWidget *root) { return named<QGroupBox>(root, QStringLiteral("Local Library")); }
-inline QTreeWidget *mobileList(const QWidget *root) { return named<QTreeWidget>(root, QStringLiteral("Mobile Tracks")); }
+inline QProgressBar *progressBar(const QWidget *root)
+{
+    return named<QProgressBar>(root, QStringLiteral("Progress"));
+}
+inline QGroupBox *libraryFrame(const QWidget *root)
+{
+    return named<QGroupBox>(root, QStringLiteral("Local Library"));
+}
+inline QTreeWidget *mobileList(const QWidget *root)
+{
+    return named<QTreeWidget>(root, QStringLiteral("Mobile Tracks"));
+}
 inline QLabel *spaceLabel(const QWidget *root) { return named<QLabel>(root, QStringLiteral("Space")); }
-inline QGroupBox *mobileFrame(const QWidget *root) { return named<QGroupBox>(root, QStringLiteral("Mobile Library")); }
 inline QLabel *positionLabel(const QWidget *root) { return named<QLabel>(root, QStringLiteral("Position")); }
 inline QSlider *seekSlider(const QWidget *root) { return named<QSlider>(root, QStringLiteral("Seek")); }
 // The preview's position timer (not a control: found by its object name).
-inline QTimer *positionTimer(const QWidget *root) { return root->findChild<QTimer *>(QStringLiteral("positionTimer")); }
+inline QTimer *positionTimer(const QWidget *root)
+{
+    return root->findChild<QTimer *>(QStringLiteral("positionTimer"));
+}
 
 // A menu of the menu bar by its caption ("&Media"); nullptr when there is none.
 inline QMenu *menu(const QMainWindow &window, const QString &caption)
