@@ -48,9 +48,9 @@ constexpr QPoint kDesignedPlace(209, 205);
 
 MainWindow::MainWindow(const QString &dataFolder, const PlatformServices &platform, QWidget *parent)
     : QMainWindow(parent),
-      session_(dataFolder), Db(session_.Db), tProfiles(session_.tProfiles), platform_(platform),
+      session_(dataFolder), Db(session_.Db), profiles(session_.profiles), platform_(platform),
       scanWindow_(new ScanWindow(yieldToEvents, this)),
-      detector_(std::make_unique<DeviceDetector>(session_.profile, session_.tProfiles, deviceActions())),
+      detector_(std::make_unique<DeviceDetector>(session_.profile, session_.profiles, deviceActions())),
       importFileChooser_(&ImportDialog::ChooseFile)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
@@ -295,9 +295,9 @@ LibraryViews &MainWindow::libraryViews()
     return *Browser;
 }
 
-bool MainWindow::SetProfile(const QString &tProfile)
+bool MainWindow::SetProfile(const QString &profileKey)
 {
-    if (!session_.SetProfile(tProfile))
+    if (!session_.SetProfile(profileKey))
         return false;
     showProfileTitle();
     return true;
@@ -314,9 +314,9 @@ void MainWindow::UpdateRmtStats()
     mobile_->UpdateRmtStats();
 }
 
-void MainWindow::DriveInserted(const QString &mountPoint, const QString &dType)
+void MainWindow::DriveInserted(const QString &mountPoint, const QString &driveType)
 {
-    detector_->DriveInserted(mountPoint, dType);
+    detector_->DriveInserted(mountPoint, driveType);
 }
 
 void MainWindow::DriveRemoved(const QString &mountPoint)
@@ -347,7 +347,7 @@ DeviceActions MainWindow::deviceActions()
 
 ProfileChooser *MainWindow::createChooser()
 {
-    chooser_ = new ProfileChooser(session_.profile, session_.settings.RemoteProfile, tProfiles,
+    chooser_ = new ProfileChooser(session_.profile, session_.settings.RemoteProfile, profiles,
                                   deviceActions(),
                                   PlayerVolume(platform_, session_.DataFolder()).RemovableVolumes(), this);
     chooser_->setAttribute(Qt::WA_DeleteOnClose);

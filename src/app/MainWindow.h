@@ -72,17 +72,17 @@ public:
     LibraryViews &libraryViews();
 
     // The device profiles from Profiles.txt.
-    ProfileList &tProfiles;
+    ProfileList &profiles;
     // Makes a profile current and shows its title on the library panel; false for an
     // unknown key, which changes nothing.
-    bool SetProfile(const QString &tProfile);
+    bool SetProfile(const QString &profileKey);
     // The library panel's caption names the profile in force.
     void showProfileTitle();
     // Refreshes the player's space figures and the mobile-library label.
     void UpdateRmtStats();
 
     // A drive was mounted or unmounted (the drive is its mount point).
-    void DriveInserted(const QString &mountPoint, const QString &dType);
+    void DriveInserted(const QString &mountPoint, const QString &driveType);
     void DriveRemoved(const QString &mountPoint);
     void DetectProfile();
     // Media > Choose Media Profile: opens the chooser (or raises the open one).

@@ -21,9 +21,9 @@ DeviceDetector::DeviceDetector(const ActiveProfile &active, const ProfileList &p
 {
 }
 
-void DeviceDetector::DriveInserted(const QString &mountPoint, const QString &dType)
+void DeviceDetector::DriveInserted(const QString &mountPoint, const QString &driveType)
 {
-    if (dType != QLatin1String("Removable"))
+    if (driveType != QLatin1String("Removable"))
         return;
     if (!isPlayerMountPoint(mountPoint, active_.RemoteDrive()))
         return;
@@ -36,11 +36,11 @@ void DeviceDetector::DriveRemoved(const QString &)
     actions_.UpdateRmtStats();
 }
 
-bool DeviceDetector::TestPath(const QString &tPath)
+bool DeviceDetector::TestPath(const QString &folder)
 {
-    if (tPath.isEmpty())
+    if (folder.isEmpty())
         return false;
-    QDirIterator files(tPath, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    QDirIterator files(folder, QDir::Files | QDir::NoSymLinks | QDir::NoDotAndDotDot);
     return files.hasNext();
 }
 

@@ -13,15 +13,15 @@ class DeviceDetector {
 public:
     DeviceDetector(const ActiveProfile &active, const ProfileList &profiles, DeviceActions actions);
 
-    // A drive was mounted at mountPoint (its mount point); dType is its drive type name. Only a
+    // A drive was mounted at mountPoint (its mount point); driveType is its drive type name. Only a
     // removable drive at the player's mount point counts.
-    void DriveInserted(const QString &mountPoint, const QString &dType);
+    void DriveInserted(const QString &mountPoint, const QString &driveType);
     // Any drive went away: the player may be gone, so its figures are refreshed.
     void DriveRemoved(const QString &mountPoint);
 
     // True when the folder holds at least one ordinary file (not hidden, not a symlink);
     // false for an empty, missing or unreadable folder.
-    static bool TestPath(const QString &tPath);
+    static bool TestPath(const QString &folder);
 
     // The key of the last auto-detect profile, in list order, whose audio and video folders
     // both hold files on the player; "" when none does.

@@ -1,42 +1,42 @@
 #include "DeviceProfile.h"
 
-bool DeviceProfile::fillSlots(std::array<QString, kExtSlots> &table, const QStringList &ExtArr)
+bool DeviceProfile::fillSlots(std::array<QString, kExtSlots> &table, const QStringList &extensions)
 {
-    for (qsizetype i = 0; i < ExtArr.size(); ++i) {
+    for (qsizetype i = 0; i < extensions.size(); ++i) {
         if (i >= kExtSlots)
             return false;
-        table[static_cast<size_t>(i)] = ExtArr.at(i);
+        table[static_cast<size_t>(i)] = extensions.at(i);
     }
     return true;
 }
 
-bool DeviceProfile::SetVExtensions(const QStringList &ExtArr)
+bool DeviceProfile::SetVExtensions(const QStringList &extensions)
 {
-    return fillSlots(videoExt_, ExtArr);
+    return fillSlots(videoExt_, extensions);
 }
 
-bool DeviceProfile::SetAExtensions(const QStringList &ExtArr)
+bool DeviceProfile::SetAExtensions(const QStringList &extensions)
 {
-    return fillSlots(audioExt_, ExtArr);
+    return fillSlots(audioExt_, extensions);
 }
 
-MediaType DeviceProfile::ExtType(const QString &vData, bool &IsSupported) const
+MediaType DeviceProfile::ExtType(const QString &extension, bool &supported) const
 {
     MediaType type = MediaType::Unsupported;
     for (size_t i = 0; i < kExtSlots; ++i) {
-        if (videoExt_[i] == vData)
+        if (videoExt_[i] == extension)
             type = MediaType::Video;
-        if (audioExt_[i] == vData)
+        if (audioExt_[i] == extension)
             type = MediaType::Audio;
     }
-    IsSupported = type != MediaType::Unsupported;
+    supported = type != MediaType::Unsupported;
     return type;
 }
 
-bool DeviceProfile::IsExtSupported(const QString &vData) const
+bool DeviceProfile::IsExtSupported(const QString &extension) const
 {
     bool supported = false;
-    ExtType(vData, supported);
+    ExtType(extension, supported);
     return supported;
 }
 

@@ -23,13 +23,13 @@ public:
 
     // Store the pieces in table 0.. upward. More than eleven pieces fills table 0 to 10 and
     // then fails (returns false), as an out-of-range index would.
-    bool SetVExtensions(const QStringList &ExtArr);
-    bool SetAExtensions(const QStringList &ExtArr);
+    bool SetVExtensions(const QStringList &extensions);
+    bool SetAExtensions(const QStringList &extensions);
 
     // Media type of an extension. Exact, case-sensitive match; the higher slot wins, audio
     // wins at the same slot.
-    MediaType ExtType(const QString &vData, bool &IsSupported) const;
-    bool IsExtSupported(const QString &vData) const;
+    MediaType ExtType(const QString &extension, bool &supported) const;
+    bool IsExtSupported(const QString &extension) const;
 
     // File-dialog filter pairs: "Music (*.mp3;*.wma)|*.mp3;*.wma", "Video (...)|...".
     QString VideoExt() const;
@@ -43,7 +43,7 @@ public:
     const std::array<QString, kExtSlots> &videoExtensions() const { return videoExt_; }
 
 private:
-    static bool fillSlots(std::array<QString, kExtSlots> &table, const QStringList &ExtArr);
+    static bool fillSlots(std::array<QString, kExtSlots> &table, const QStringList &extensions);
     static QString filterPair(const QString &label, const std::array<QString, kExtSlots> &table);
 
     std::array<QString, kExtSlots> videoExt_;

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-// The device profiles read from Profiles.txt (tProfiles), in file order, keyed by Key.
+// The device profiles read from Profiles.txt, in file order, keyed by Key.
 class ProfileList {
 public:
     // Longest Profiles.txt line that is read; a longer line is skipped whole.

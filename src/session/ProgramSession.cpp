@@ -35,7 +35,7 @@ void ProgramSession::ReadSettings()
 
 void ProgramSession::LoadProfiles()
 {
-    tProfiles.LoadProfiles(DataFile(QStringLiteral("Profiles.txt")));
+    profiles.LoadProfiles(DataFile(QStringLiteral("Profiles.txt")));
 }
 
 bool ProgramSession::ApplyProfile()
@@ -68,7 +68,7 @@ bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDriv
 
 bool ProgramSession::SetProfile(const QString &key)
 {
-    const DeviceProfile *found = tProfiles.Find(key);
+    const DeviceProfile *found = profiles.Find(key);
     if (!found)
         return false;
     profile.SetProfile(*found);

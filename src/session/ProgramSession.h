@@ -46,7 +46,7 @@ public:
     void WriteSettings() const;
 
     Settings settings;
-    ProfileList tProfiles;
+    ProfileList profiles;
     ActiveProfile profile;
     Tracks Db;
     LibraryDatabase database;

@@ -10,18 +10,18 @@ QSettings openStore()
 }
 } // namespace
 
-QString SettingsStore::GetSetting(const QString &sName, const QString &sDefault)
+QString SettingsStore::GetSetting(const QString &name, const QString &fallback)
 {
-    const QString value = openStore().value(sName).toString();
-    if (!sDefault.isEmpty() && value.isEmpty())
-        return sDefault;
+    const QString value = openStore().value(name).toString();
+    if (!fallback.isEmpty() && value.isEmpty())
+        return fallback;
     return value;
 }
 
-void SettingsStore::SetSetting(const QString &sName, const QString &sValue)
+void SettingsStore::SetSetting(const QString &name, const QString &value)
 {
     QSettings store = openStore();
-    store.setValue(sName, sValue);
+    store.setValue(name, value);
     store.sync();
 }
 

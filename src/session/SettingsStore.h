@@ -10,10 +10,10 @@
 // stored as strings in the per-user settings file of "Quarnell Inc"/"Velmora".
 class SettingsStore {
 public:
-    // The stored value, or sDefault when sDefault is not "" and the stored value is "" or
+    // The stored value, or fallback when fallback is not "" and the stored value is "" or
     // absent. A stored number reads as its decimal text.
-    static QString GetSetting(const QString &sName, const QString &sDefault);
-    static void SetSetting(const QString &sName, const QString &sValue);
+    static QString GetSetting(const QString &name, const QString &fallback);
+    static void SetSetting(const QString &name, const QString &value);
 
     static Settings ReadSettings();
     static void WriteSettings(const Settings &settings);

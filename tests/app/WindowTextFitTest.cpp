@@ -171,7 +171,7 @@ private slots:
 
     void profileChooserWithMountedPlayers()
     {
-        ProfileChooser chooser(window_->session().profile, QStringLiteral("TST"), window_->tProfiles, {},
+        ProfileChooser chooser(window_->session().profile, QStringLiteral("TST"), window_->profiles, {},
                                {{QStringLiteral("/media/alice/PLAYER"), QStringLiteral("PLAYER"), 7945000000}});
         chooser.PopulateProfileList();
         QVERIFY(chooser.playerBox->currentText().isEmpty() || chooser.playerBox->count() == 1);

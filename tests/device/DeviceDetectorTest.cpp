@@ -32,7 +32,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(player));
         recorder.setRemoteDrive(player);
         recorder.RemoteSerial = QStringLiteral("12345");
-        recorder.session.tProfiles.LoadProfilesFromText("OLD|Old Player|\\OLDM|mp3||\\OLDV|avi||1\n"
+        recorder.session.profiles.LoadProfilesFromText("OLD|Old Player|\\OLDM|mp3||\\OLDV|avi||1\n"
                                       "ONE|First|\\MUSIC|mp3||\\VIDEO|avi||1\n"
                                       "OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n"
                                       "MIX|One folder|\\MEDIA|mp3||\\MEDIA|avi||1\n"
@@ -48,7 +48,7 @@ protected:
     QString player;
     DeviceRecorder recorder;
     Settings &state = recorder.session.settings;
-    DeviceDetector detector{recorder.session.profile, recorder.session.tProfiles, recorder.actions()};
+    DeviceDetector detector{recorder.session.profile, recorder.session.profiles, recorder.actions()};
 };
 
 TEST_F(DeviceDetectorTest, TestPathWantsAnOrdinaryFile)
@@ -96,7 +96,7 @@ TEST_F(DeviceDetectorTest, BothFoldersMustHoldFiles)
 
 TEST_F(DeviceDetectorTest, ProfileWithDetectionOffIsNeverChosen)
 {
-    recorder.session.tProfiles.LoadProfilesFromText("OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n");
+    recorder.session.profiles.LoadProfilesFromText("OFF|Not detected|\\MUSIC|mp3||\\VIDEO|avi||0\n");
     touch(player + QStringLiteral("/MUSIC/a.mp3"));
     touch(player + QStringLiteral("/VIDEO/b.avi"));
     EXPECT_EQ(detector.DetectedKey(), QString());

@@ -11,7 +11,7 @@ class ProfileChoiceTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        recorder.session.tProfiles.LoadProfilesFromText("GEN|Generic|\\MUSIC|mp3||\\VIDEO|avi||1\n"
+        recorder.session.profiles.LoadProfilesFromText("GEN|Generic|\\MUSIC|mp3||\\VIDEO|avi||1\n"
                                       "SAN|Twin|\\Music|mp3||\\Video|mp4||0\n"
                                       "LONG|Four-letter key|\\M|mp3||\\V|avi|\n"
                                       "SA2|Twin|\\Music|mp3,ogg||\\Video|mp4||0\n");
@@ -31,7 +31,7 @@ protected:
     DeviceRecorder recorder;
     Settings &state = recorder.session.settings;
     const ActiveProfile &active = recorder.session.profile;
-    const ProfileList &profiles = recorder.session.tProfiles;
+    const ProfileList &profiles = recorder.session.profiles;
     bool firstRun = false;
 };
 

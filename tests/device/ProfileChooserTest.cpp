@@ -139,7 +139,7 @@ void ProfileChooserTest::listsOpenOnTheStoredChoice()
     QFETCH(QString, profile);
     QFETCH(QString, drive);
     DeviceRecorder recorder;
-    recorder.session.tProfiles.LoadProfilesFromText(kProfiles);
+    recorder.session.profiles.LoadProfilesFromText(kProfiles);
     recorder.setRemoteDrive(drive);
     if (!profile.isEmpty())
         QVERIFY(recorder.makeCurrent(profile));
@@ -179,7 +179,7 @@ void ProfileChooserTest::okWithoutProfileSaysSoAndStaysOpen()
 void ProfileChooserTest::okOnFirstRunStoresTheChoice()
 {
     DeviceRecorder recorder;
-    recorder.session.tProfiles.LoadProfilesFromText(kProfiles);
+    recorder.session.profiles.LoadProfilesFromText(kProfiles);
     ProfileChooser chooser(recorder.session.profile, QString(), profiles_, recorder.actions(),
                            {{QStringLiteral("/media/u/P"), QStringLiteral("PLAYER"), 7945000000}});
     QSignalSpy closed(&chooser, &ProfileChooser::Closed);

@@ -69,7 +69,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(player));
         recorder.setRemoteDrive(player);
         recorder.RemoteSerial = QStringLiteral("5");
-        recorder.session.tProfiles.LoadProfilesFromText("NUM|Car Stereo|\\MP3|mp3||\\VIDEO|||0\n"
+        recorder.session.profiles.LoadProfilesFromText("NUM|Car Stereo|\\MP3|mp3||\\VIDEO|||0\n"
                                       "GEN|Generic Player|\\MUSIC|mp3,wma||\\VIDEO|avi,mp4||1\n");
         recorder.onWriteSettings = [this] { recorder.session.WriteSettings(); };
         QObject::connect(&monitor, &MountMonitor::DriveInserted,
@@ -102,7 +102,7 @@ protected:
     QString player;
     DeviceRecorder recorder;
     Settings &state = recorder.session.settings;
-    DeviceDetector detector{recorder.session.profile, recorder.session.tProfiles, recorder.actions()};
+    DeviceDetector detector{recorder.session.profile, recorder.session.profiles, recorder.actions()};
     RemovableAt volumes{QDir(QDir::tempPath()).filePath(QStringLiteral("none"))};
     LinuxMountTable mounts;
     MountMonitor monitor{mounts, volumes};

@@ -7,7 +7,7 @@ namespace {
 TEST(ProgramSession, SetProfileMakesAListedProfileCurrentAndAnUnknownKeyKeepsEverything)
 {
     ProgramSession session{QString()};
-    session.tProfiles.LoadProfilesFromText("GEN|Generic Player|\\MUSIC|mp3,wma|%ARTIST%|\\VIDEO|avi,mp4||1");
+    session.profiles.LoadProfilesFromText("GEN|Generic Player|\\MUSIC|mp3,wma|%ARTIST%|\\VIDEO|avi,mp4||1");
     session.profile.SetRemoteDrive(QStringLiteral("/media/p"));
     ASSERT_TRUE(session.SetProfile(QStringLiteral("GEN")));
     EXPECT_EQ(session.profile.Key(), QStringLiteral("GEN"));
