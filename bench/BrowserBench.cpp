@@ -7,7 +7,7 @@
 #include "app/MainWindow.h"
 #include "browser/LibraryBrowser.h"
 #include "browser/TrackRows.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "platform/LinuxPlatform.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
@@ -71,22 +71,22 @@ EntryText entryText(qint64 i, qint64 entries, const QString &folder)
     return e;
 }
 
-void fillLibrary(Tracks &db, qint64 entries)
+void fillLibrary(LibraryStore &db, qint64 entries)
 {
     for (qint64 i = 0; i < entries; ++i) {
         const EntryText e = entryText(i, entries, QStringLiteral("/bench"));
-        auto track = std::make_unique<TrackInfo>();
-        track->setFileName(e.file);
-        track->AlbumArtist = e.albumArtist;
-        track->Album = e.album;
-        track->Artist = e.artist;
-        track->Title = e.title;
-        track->Genre = QStringLiteral("Rock");
-        track->setTrackNo(e.track);
-        track->setDiscNo(QStringLiteral("1"));
-        track->FileSize = 3000000 + i;
-        track->setFilenum(i + 1);
-        db.AddObj(std::move(track));
+        TrackInfo track;
+        track.setFileName(e.file);
+        track.AlbumArtist = e.albumArtist;
+        track.Album = e.album;
+        track.Artist = e.artist;
+        track.Title = e.title;
+        track.Genre = QStringLiteral("Rock");
+        track.setTrackNo(e.track);
+        track.setDiscNo(QStringLiteral("1"));
+        track.FileSize = 3000000 + i;
+        track.setFilenum(i + 1);
+        db.Add(std::move(track));
     }
 }
 
@@ -132,7 +132,7 @@ void report(const char *what, double ours, const char *reference, double theirs)
 }
 
 // The plain way: one QTreeWidgetItem per row with its nine texts, sorted by the widget.
-double referenceFillMs(const Tracks &db, const ActiveProfile &profile)
+double referenceFillMs(const LibraryStore &db, const ActiveProfile &profile)
 {
     QTreeWidget tree;
     tree.setColumnCount(TrackRow::ColumnCount);

@@ -1,11 +1,10 @@
-// Adds records the way media intake does (FileExists, then FreeFileNo, then AddObj) and
+// Adds records the way media intake does (FileExists, then FreeFileNo, then Add) and
 // prints the time per record, next to a linear-scan collection doing the same work.
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <QElapsedTimer>
 
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -17,17 +16,17 @@ QString pathFor(qint64 i)
 
 double ourNsPerRecord(qint64 count)
 {
-    Tracks db;
+    LibraryStore db;
     QElapsedTimer timer;
     timer.start();
     for (qint64 i = 0; i < count; ++i) {
         const QString name = pathFor(i);
         if (db.FileExists(name))
             continue;
-        auto track = std::make_unique<TrackInfo>();
-        track->setFileName(name);
-        track->setFilenum(db.FreeFileNo());
-        db.AddObj(std::move(track));
+        TrackInfo track;
+        track.setFileName(name);
+        track.setFilenum(db.FreeFileNo());
+        db.Add(std::move(track));
     }
     return double(timer.nsecsElapsed()) / double(count);
 }

@@ -2,9 +2,7 @@
 // and stat-ing every path in it. Prints both times, their ratio and the peak memory.
 //   library_load_bench DB.TXT
 #include "library/LibraryProgress.h"
-#include "library/LibraryDatabase.h"
-#include "library/LibraryViews.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 
 #include <QElapsedTimer>
@@ -53,20 +51,18 @@ int main(int argc, char *argv[])
     qint64 present = 0;
     const double reference = referenceMs(copy, present);
 
-    Tracks db;
-    NullLibraryViews views;
     NullLibraryProgress progress;
-    LibraryDatabase database(copy, [](const QString &path) { return FileSystem::RegularFileSize(path); });
+    LibraryStore db(copy, LibraryStore::FileSizeQuery([](const QString &path) { return FileSystem::RegularFileSize(path); }));
     QElapsedTimer timer;
     timer.start();
-    database.ReadDatabase(db, views, QStringLiteral("0"), {});
+    db.ReadDatabase(QStringLiteral("0"), {});
     const double readMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 loaded = db.Count();
-    database.PruneLibrary(db, views, progress, {});
+    db.PruneLibrary(progress, {});
     const double ours = double(timer.nsecsElapsed()) / 1e6;
     QElapsedTimer writeTimer;
     writeTimer.start();
-    database.WriteDatabase(db);
+    db.WriteDatabase();
     const double writeMs = double(writeTimer.nsecsElapsed()) / 1e6;
 
     rusage usage {};

@@ -187,7 +187,7 @@ bool MainWindow::Startup()
     show();
     if (databaseUnreadable_)
         QMessageBox::warning(this, QStringLiteral("Velmora"),
-                             LibraryDatabase::UnreadableMessage(session_.database.path()));
+                             LibraryStore::UnreadableMessage(Db.DatabasePath()));
     WatchMediaChange();
 
     LoadMobileLibrary();
@@ -222,15 +222,13 @@ void MainWindow::ApplyProfile()
 void MainWindow::CreateWalker()
 {
     scanner_ = std::make_unique<MediaScanner>(
-        Db, session_.database, libraryViews(), *this, tagReader_, session_.profile,
-        session_.settings.FixNames, session_.DataFile(QStringLiteral("MediaFolders.txt")),
-        yieldToEvents);
+        Db, *this, tagReader_, session_.profile, session_.settings.FixNames,
+        session_.DataFile(QStringLiteral("MediaFolders.txt")), yieldToEvents);
 }
 
 void MainWindow::ReadDatabase()
 {
-    databaseUnreadable_ = session_.ReadDatabase(libraryViews(), yieldToEvents)
-                          == LibraryDatabase::ReadResult::Unreadable;
+    databaseUnreadable_ = session_.ReadDatabase(yieldToEvents) == LibraryStore::ReadResult::Unreadable;
     databaseRead_ = true;
 }
 
@@ -256,7 +254,7 @@ void MainWindow::PruneLibrary()
 {
     if (!databaseRead_)
         return;
-    session_.PruneLibrary(libraryViews(), *this, yieldToEvents);
+    session_.PruneLibrary(*this, yieldToEvents);
     // The selection's size was worked out before the prune knew the files' sizes.
     UpdateRmtStats();
 }
@@ -287,12 +285,7 @@ void MainWindow::UnwatchMediaChange()
 void MainWindow::WriteDatabase()
 {
     if (databaseRead_)
-        session_.database.WriteDatabase(Db);
-}
-
-LibraryViews &MainWindow::libraryViews()
-{
-    return *Browser;
+        Db.WriteDatabase();
 }
 
 bool MainWindow::SetProfile(const QString &profileKey)
@@ -366,8 +359,13 @@ void MainWindow::ChooseMediaProfile()
 
 void MainWindow::RebuildLibrary()
 {
-    if (scanner_)
-        scanner_->RebuildLibrary(*scanWindow_, [this] { ReloadDefaultMobileLibrary(); });
+    if (!scanner_)
+        return;
+    scanner_->RebuildLibrary(*scanWindow_, [this] {
+        Browser->PopulateArtists();
+        Browser->ClearAlbumsAndTracks();
+        ReloadDefaultMobileLibrary();
+    });
 }
 
 void MainWindow::ReloadDefaultMobileLibrary()
@@ -483,7 +481,7 @@ void MainWindow::EditDb()
     // One editor at a time: a new edit command discards the open one.
     if (entryEditor_)
         entryEditor_->close();
-    entryEditor_ = EntryEditor::EditSelection(*Browser, [this] { WriteDatabase(); }, this);
+    entryEditor_ = EntryEditor::EditSelection(Db, *Browser, [this] { WriteDatabase(); }, this);
 }
 
 void MainWindow::ShowAbout()

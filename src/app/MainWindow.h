@@ -3,7 +3,6 @@
 #include "device/DeviceActions.h"
 #include "discovery/FileTagSource.h"
 #include "library/LibraryProgress.h"
-#include "library/LibraryViews.h"
 #include "platform/PlatformServices.h"
 #include "session/ProgramSession.h"
 
@@ -54,8 +53,8 @@ public:
     void Hide() override;
 
     ProgramSession &session() { return session_; }
-    Tracks &Db;
-    // The artist, album and track views; library upkeep reaches them as LibraryViews.
+    LibraryStore &Db;
+    // The artist, album and track views; they follow the library's changes.
     std::unique_ptr<LibraryBrowser> Browser;
 
     MobileController &mobile() const { return *mobile_; }
@@ -68,8 +67,6 @@ public:
     // Re-scans the media folders and rebuilds the views and the mobile library display
     // (after a tag re-read and a profile change).
     void RebuildLibrary();
-    // The browser views as library upkeep sees them.
-    LibraryViews &libraryViews();
 
     // The device profiles from Profiles.txt.
     ProfileList &profiles;

@@ -1,24 +1,11 @@
 #include "BrowserLists.h"
 
-#include "DistinctNames.h"
 #include "SelectionScan.h"
 #include "TextOrder.h"
 #include "TrackFilter.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <algorithm>
-
-namespace {
-
-QList<QString> keysOf(const QList<ListItem> &items)
-{
-    QList<QString> keys;
-    for (const ListItem &item : items)
-        keys.append(item.Key);
-    return keys;
-}
-
-} // namespace
 
 QList<ListItem> BrowserLists::sortedItems(QList<QString> names)
 {
@@ -31,15 +18,12 @@ QList<ListItem> BrowserLists::sortedItems(QList<QString> names)
     return items;
 }
 
-BrowserLists::Contents BrowserLists::ArtistItems(const Tracks &db)
+BrowserLists::Contents BrowserLists::ArtistItems(const LibraryStore &db)
 {
-    DistinctNames names;
-    for (const TrackInfo &track : db)
-        names.Add(track.AlbumArtist);
-    return ArtistItems(names.Take());
+    return ArtistItems(db.AlbumArtists());
 }
 
-BrowserLists::Contents BrowserLists::ArtistItems(const QList<QString> &albumArtists)
+BrowserLists::Contents BrowserLists::ArtistItems(QList<QString> albumArtists)
 {
     Contents contents;
     contents.Fixed = {
@@ -48,14 +32,15 @@ BrowserLists::Contents BrowserLists::ArtistItems(const QList<QString> &albumArti
         {QString(TrackFilter::AllMusicKey), QStringLiteral("(All Music)")},
     };
     // An album artist named like a fixed item merges with it.
-    DistinctNames names(keysOf(contents.Fixed));
-    for (const QString &name : albumArtists)
-        names.Add(name);
-    contents.Names = sortedItems(names.Take());
+    albumArtists.removeIf([&contents](const QString &name) {
+        return std::any_of(contents.Fixed.cbegin(), contents.Fixed.cend(),
+                           [&name](const ListItem &fixed) { return fixed.Key == name; });
+    });
+    contents.Names = sortedItems(std::move(albumArtists));
     return contents;
 }
 
-BrowserLists::Contents BrowserLists::AlbumItems(const Tracks &db, const ActiveProfile &profile,
+BrowserLists::Contents BrowserLists::AlbumItems(const LibraryStore &db, const ActiveProfile &profile,
                                                const QString &artistKey)
 {
     SelectionScan scan(db, profile, TrackFilter(artistKey, QString(TrackFilter::AllAlbumsKey)),

@@ -5,7 +5,7 @@
 #include "LibraryBrowser.h"
 #include "MultiEditScan.h"
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "widgets/ShownText.h"
 #include "widgets/WindowSize.h"
 #include "widgets/WrappedLabel.h"
@@ -69,10 +69,11 @@ QStringList discNumbers()
 
 } // namespace
 
-EntryEditor::EntryEditor(LibraryBrowser &browser, std::function<void()> writeDatabase, QWidget *parent)
+EntryEditor::EntryEditor(LibraryStore &db, LibraryBrowser &browser, std::function<void()> writeDatabase,
+                         QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint),
-      browser_(browser), browserAlive_(&browser), writeDatabase_(std::move(writeDatabase))
+      db_(db), browser_(browser), browserAlive_(&browser), writeDatabase_(std::move(writeDatabase))
 {
     setWindowTitle(QStringLiteral("Edit DB Entry"));
     setModal(false);
@@ -191,14 +192,14 @@ bool EntryEditor::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-EntryEditor *EntryEditor::EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
-                              QWidget *parent)
+EntryEditor *EntryEditor::EditSelection(LibraryStore &db, LibraryBrowser &browser,
+                                        std::function<void()> writeDatabase, QWidget *parent)
 {
     const QStringList keys = browser.SelectedKeys();
-    TrackInfo *entry = browser.Db().Item(browser.FocusedSelectedKey());
+    const TrackInfo *entry = db.Item(browser.FocusedSelectedKey());
     if (keys.isEmpty() || !entry)
         return nullptr;
-    auto *editor = new EntryEditor(browser, std::move(writeDatabase), parent);
+    auto *editor = new EntryEditor(db, browser, std::move(writeDatabase), parent);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     if (keys.size() == 1) {
         editor->EditEntry(*entry);
@@ -238,7 +239,7 @@ void EntryEditor::showFields(const EntryEdit &shown)
     shownYear_ = shown.Year;
 }
 
-void EntryEditor::EditEntry(TrackInfo &dbEntry)
+void EntryEditor::EditEntry(const TrackInfo &dbEntry)
 {
     mode = Mode::Single;
     browser_.SetTrackListEnabled(false);
@@ -263,7 +264,7 @@ void EntryEditor::EditEntry(TrackInfo &dbEntry)
     show();
 }
 
-bool EntryEditor::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
+bool EntryEditor::EditMultiple(const TrackInfo &dbEntry, qint64 selCount)
 {
     mode = Mode::Group;
     browser_.SetTrackListEnabled(false);
@@ -277,7 +278,7 @@ bool EntryEditor::EditMultiple(TrackInfo &dbEntry, qint64 selCount)
 
     QList<const TrackInfo *> selected;
     for (const QString &key : std::as_const(selectedKeys_))
-        if (const TrackInfo *track = browser_.Db().Item(key))
+        if (const TrackInfo *track = db_.Item(key))
             selected.append(track);
     const MultiEditScan scan = MultiEditScan::Of(dbEntry, selected, browser_.Profile());
     ArtistUnique = scan.ArtistUnique;
@@ -321,7 +322,7 @@ EntryEdit EntryEditor::boxValues() const
 void EntryEditor::SaveClicked()
 {
     Save->setEnabled(false);
-    TrackInfo *edited = browser_.Db().Item(editedKey_);
+    const TrackInfo *edited = db_.Item(editedKey_);
     if (!edited) {
         // The entry left the library while the editor was open: nothing to save it into.
         close();
@@ -341,16 +342,16 @@ void EntryEditor::SaveClicked()
 
     if (writeDatabase_)
         writeDatabase_();
-    browser_.UpdateTrackView(*edited);
     if (!failedWrites_.isEmpty())
         QMessageBox::warning(this, QStringLiteral("Velmora"),
                              EditorTexts::WriteFailedMessage(failedWrites_));
     close();
 }
 
-void EntryEditor::saveSingle(TrackInfo &edited, const EntryEdit &values)
+void EntryEditor::saveSingle(const TrackInfo &edited, const EntryEdit &values)
 {
-    values.ApplyTo(edited);
+    // The library tells the views of the change.
+    db_.Change(edited.Key, [&values](TrackInfo &entry) { values.ApplyTo(entry); });
     if (UpdateID3->isChecked())
         writeTags(edited, EditorTexts::WritingOne());
 }
@@ -363,10 +364,8 @@ void EntryEditor::saveMultiple(const EntryEdit &values)
     fields.Album = AlbumUnique;
     fields.Year = Year->text() != shownYear_;
     for (const QString &key : std::as_const(selectedKeys_)) {
-        if (TrackInfo *track = browser_.Db().Item(key)) {
-            values.ApplyToGroupMember(*track, fields);
-            browser_.UpdateTrackView(*track);
-        }
+        if (const TrackInfo *track = db_.Item(key))
+            db_.Change(track->Key, [&](TrackInfo &entry) { values.ApplyToGroupMember(entry, fields); });
     }
     browser_.SortTracks();
 
@@ -374,7 +373,7 @@ void EntryEditor::saveMultiple(const EntryEdit &values)
         return;
     qint64 counter = 0;
     for (const QString &key : std::as_const(selectedKeys_)) {
-        TrackInfo *track = browser_.Db().Item(key);
+        const TrackInfo *track = db_.Item(key);
         if (!track)
             continue;
         ++counter;
@@ -387,7 +386,7 @@ void EntryEditor::saveMultiple(const EntryEdit &values)
     }
 }
 
-void EntryEditor::writeTags(TrackInfo &track, const QString &progress)
+void EntryEditor::writeTags(const TrackInfo &track, const QString &progress)
 {
     entryTags_.SetValues(track);
     setMpegText(progress);

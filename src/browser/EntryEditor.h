@@ -10,6 +10,7 @@
 #include <functional>
 
 class LibraryBrowser;
+class LibraryStore;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -25,17 +26,18 @@ struct EditorFieldSet;
 class EntryEditor : public QDialog {
     Q_OBJECT
 public:
-    EntryEditor(LibraryBrowser &browser, std::function<void()> writeDatabase,
-           QWidget *parent = nullptr);
+    // The entries are changed in db, the library the browser shows.
+    EntryEditor(LibraryStore &db, LibraryBrowser &browser, std::function<void()> writeDatabase,
+                QWidget *parent = nullptr);
 
     // The edit command: nothing without a selected row, one entry for one row, a group for
     // more. Returns the open editor, or nullptr when none was opened.
-    static EntryEditor *EditSelection(LibraryBrowser &browser, std::function<void()> writeDatabase,
-                                 QWidget *parent);
+    static EntryEditor *EditSelection(LibraryStore &db, LibraryBrowser &browser,
+                                      std::function<void()> writeDatabase, QWidget *parent);
 
-    void EditEntry(TrackInfo &dbEntry);
+    void EditEntry(const TrackInfo &dbEntry);
     // Returns false when the selection mixes media types (the editor then closes).
-    bool EditMultiple(TrackInfo &dbEntry, qint64 SelCount);
+    bool EditMultiple(const TrackInfo &dbEntry, qint64 SelCount);
 
     // One entry, or a group of entries of one media type.
     enum class Mode { Single, Group };
@@ -83,11 +85,12 @@ private:
     void showFields(const EntryEdit &shown);
     EntryEdit boxValues() const;
     void SaveClicked();
-    void saveSingle(TrackInfo &edited, const EntryEdit &values);
+    void saveSingle(const TrackInfo &edited, const EntryEdit &values);
     void saveMultiple(const EntryEdit &values);
-    void writeTags(TrackInfo &track, const QString &progress);
+    void writeTags(const TrackInfo &track, const QString &progress);
     void finish();
 
+    LibraryStore &db_;
     LibraryBrowser &browser_;
     // The main window may go first at shutdown.
     QPointer<LibraryBrowser> browserAlive_;

@@ -6,11 +6,11 @@
 #include "TrackFilter.h"
 #include "SelectionScan.h"
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <algorithm>
 
-LibraryBrowser::LibraryBrowser(Tracks &db, const ActiveProfile &profile, BrowserView &view,
+LibraryBrowser::LibraryBrowser(const LibraryStore &db, const ActiveProfile &profile, BrowserView &view,
                                QObject *parent)
     : QObject(parent), db_(db), profile_(profile), view_(view), model_(db), selection_(&model_)
 {
@@ -19,14 +19,28 @@ LibraryBrowser::LibraryBrowser(Tracks &db, const ActiveProfile &profile, Browser
                 if (current.isValid())
                     TrackClicked(current.row());
             });
+    followLibrary();
+}
+
+void LibraryBrowser::followLibrary()
+{
+    connect(&db_, &LibraryStore::libraryReplaced, this, &LibraryBrowser::PopulateArtists);
+    connect(&db_, &LibraryStore::entryAdded, this, [this](TrackKey key) {
+        if (const TrackInfo *track = db_.Item(key))
+            TrackAdded(*track);
+    });
+    connect(&db_, &LibraryStore::entryChanged, this, [this](TrackKey key) {
+        if (const TrackInfo *track = db_.Item(key))
+            UpdateTrackView(*track);
+    });
+    connect(&db_, &LibraryStore::entryAboutToBeRemoved, this,
+            [this](TrackKey key) { RemoveTrackRow(key); });
+    connect(&db_, &LibraryStore::sizesKnown, this, &LibraryBrowser::SizesKnown);
 }
 
 void LibraryBrowser::PopulateArtists()
 {
-    // Called once the library was read or rebuilt: the pass that lists the album artists
-    // also notes where their entries are.
-    artistIndex_.Build(db_);
-    view_.Artists().SetContents(BrowserLists::ArtistItems(artistIndex_.Names()));
+    view_.Artists().SetContents(BrowserLists::ArtistItems(db_));
 }
 
 void LibraryBrowser::ShowAllMedia()
@@ -81,11 +95,7 @@ void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbu
 SelectionScan LibraryBrowser::scanFor(const QString &tArtist, const QString &tAlbum,
                                       SelectionScan::Want want)
 {
-    const TrackFilter filter(tArtist, tAlbum);
-    // The index leaves out entries without an album artist.
-    if (filter.NamesOneArtist() && !tArtist.isEmpty())
-        return SelectionScan(artistIndex_.EntriesOf(tArtist, db_), profile_, filter, want);
-    return SelectionScan(db_, profile_, filter, want);
+    return SelectionScan(db_, profile_, TrackFilter(tArtist, tAlbum), want);
 }
 
 void LibraryBrowser::showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum)
@@ -112,7 +122,6 @@ void LibraryBrowser::UpdateTrackView(const TrackInfo &dbTrack)
 {
     // The artist list groups by album artist, so an edit that brings a new album artist lists
     // that one; an album joins the album list only where the artist selection shows it.
-    artistIndex_.Changed(dbTrack);
     view_.Artists().AddItem(dbTrack.AlbumArtist, dbTrack.AlbumArtist);
     const auto artist = view_.Artists().Selected();
     const MediaType type = profile_.TypeOf(dbTrack);
@@ -135,13 +144,11 @@ void LibraryBrowser::ClearAlbumsAndTracks()
 
 void LibraryBrowser::RemoveTrackRow(const QString &key)
 {
-    artistIndex_.Removing(key, db_);
     model_.RemoveRow(key);
 }
 
 void LibraryBrowser::TrackAdded(const TrackInfo &track)
 {
-    artistIndex_.Added(track);
     if (profile_.TypeOf(track) != MediaType::Audio)
         return;
     view_.Artists().AddItem(track.AlbumArtist, track.AlbumArtist);

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "ArtistIndex.h"
 #include "BrowserView.h"
 #include "SelectionScan.h"
 #include "TrackListModel.h"
-#include "library/LibraryViews.h"
+#include "library/TrackKey.h"
 
 #include <QItemSelectionModel>
 #include <QList>
@@ -12,28 +11,35 @@
 #include <QStringList>
 
 class ActiveProfile;
-class Tracks;
+class LibraryStore;
+class TrackInfo;
 
 // The three linked views of the local library: album artists, albums and tracks. Choosing an
 // artist refills the albums (selecting "(ALL)") and the tracks; choosing an album refills the
-// tracks; choosing a track enables Play for music only. Library upkeep keeps the views
-// current through the LibraryViews calls. The track rows and their selection are this
-// object's own model; the panel that shows them is the BrowserView.
-class LibraryBrowser : public QObject, public LibraryViews {
+// tracks; choosing a track enables Play for music only. The views follow the library's
+// changes as the store tells of them. The track rows and their selection are this object's
+// own model; the panel that shows them is the BrowserView.
+class LibraryBrowser : public QObject {
     Q_OBJECT
 public:
     // The profile tells music from video and what the views show at all. The view outlives
     // the browser.
-    LibraryBrowser(Tracks &db, const ActiveProfile &profile, BrowserView &view,
+    LibraryBrowser(const LibraryStore &db, const ActiveProfile &profile, BrowserView &view,
                    QObject *parent = nullptr);
 
-    // LibraryViews.
-    void PopulateArtists() override;
-    void ClearAlbumsAndTracks() override;
-    void RemoveTrackRow(const QString &key) override;
-    void TrackAdded(const TrackInfo &track) override;
-    void RefreshLibraryView() override;
-    void SizesKnown() override;
+    // Refill the artist view from the library (it was loaded or rebuilt).
+    void PopulateArtists();
+    // Empty the album and track views.
+    void ClearAlbumsAndTracks();
+    // Drop the track view's row for this key, if it has one.
+    void RemoveTrackRow(const QString &key);
+    // A new audio entry joined the library: list its album artist and album and show its row
+    // where the current selection includes it. Video entries wait for the next refill.
+    void TrackAdded(const TrackInfo &track);
+    // After an import: select "(ALL MEDIA)" and "(ALL)" and refill the albums and tracks.
+    void RefreshLibraryView();
+    // Every entry's file size is known now (the start-up check asked them): show them.
+    void SizesKnown();
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();
@@ -56,7 +62,7 @@ public:
     QString FocusedSelectedKey() const;
     void SetTrackListEnabled(bool enabled);
 
-    Tracks &Db() const { return db_; }
+    const LibraryStore &Db() const { return db_; }
     const ActiveProfile &Profile() const { return profile_; }
     TrackListModel &Model() { return model_; }
     // The selected track rows, shared with the view that shows them.
@@ -69,15 +75,15 @@ signals:
     void playEnabled(bool enabled);
 
 private:
+    void followLibrary();
     void fillAlbums(QList<QString> albumNames);
     SelectionScan scanFor(const QString &tArtist, const QString &tAlbum, SelectionScan::Want want);
     void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);
     void applyPlayRule();
 
-    Tracks &db_;
+    const LibraryStore &db_;
     const ActiveProfile &profile_;
     BrowserView &view_;
     TrackListModel model_;
     QItemSelectionModel selection_;
-    ArtistIndex artistIndex_;
 };

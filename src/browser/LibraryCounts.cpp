@@ -1,8 +1,8 @@
 #include "LibraryCounts.h"
 
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
-qint64 LibraryCounts::TrackCount(const Tracks &db, const QString &AlbumArtist, const QString &Album)
+qint64 LibraryCounts::TrackCount(const LibraryStore &db, const QString &AlbumArtist, const QString &Album)
 {
     qint64 count = 0;
     for (const TrackInfo &track : db)
@@ -11,7 +11,7 @@ qint64 LibraryCounts::TrackCount(const Tracks &db, const QString &AlbumArtist, c
     return count;
 }
 
-qint64 LibraryCounts::AlbumCount(const Tracks &db, const QString &AlbumArtist)
+qint64 LibraryCounts::AlbumCount(const LibraryStore &db, const QString &AlbumArtist)
 {
     qint64 count = 0;
     for (const TrackInfo &track : db)
@@ -20,7 +20,7 @@ qint64 LibraryCounts::AlbumCount(const Tracks &db, const QString &AlbumArtist)
     return count;
 }
 
-void LibraryCounts::ArtistAlbumCount(const Tracks &db, const QString &tArtist, qint64 &arCount,
+void LibraryCounts::ArtistAlbumCount(const LibraryStore &db, const QString &tArtist, qint64 &arCount,
                                      const QString &tAlbum, qint64 &alCount)
 {
     arCount = 0;

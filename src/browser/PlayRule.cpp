@@ -1,9 +1,9 @@
 #include "PlayRule.h"
 
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
-std::optional<bool> PlayRule::ForRow(const Tracks &db, const ActiveProfile &profile,
+std::optional<bool> PlayRule::ForRow(const LibraryStore &db, const ActiveProfile &profile,
                                      const QString &key)
 {
     const TrackInfo *track = db.Item(key);

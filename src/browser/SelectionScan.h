@@ -5,27 +5,21 @@
 #include <QList>
 #include <QString>
 
-#include <vector>
-
 class ActiveProfile;
+class LibraryStore;
 class TrackFilter;
-class TrackInfo;
-class Tracks;
 
-// One pass over library entries for a selection in the artist and album lists: the albums of
-// the supported entries that pass the artist selection (what the album list shows) and the
-// rows of those that also pass the album selection (what the track list shows), with the
-// number of music and video rows. A click on an artist needs both, from one pass.
+// One read of the library for a selection in the artist and album lists: the albums of the
+// supported entries that pass the artist selection (what the album list shows) and the rows
+// of those that also pass the album selection (what the track list shows), with the number
+// of music and video rows. A click on an artist needs both, from one read. A named album
+// artist's entries are found without a pass over the library.
 class SelectionScan {
 public:
     enum class Want { Albums, Rows, AlbumsAndRows };
 
-    // Over the whole library.
-    SelectionScan(const Tracks &db, const ActiveProfile &profile, const TrackFilter &filter,
+    SelectionScan(const LibraryStore &db, const ActiveProfile &profile, const TrackFilter &filter,
                   Want want);
-    // Over the given entries, in their order (an album artist's own).
-    SelectionScan(const std::vector<const TrackInfo *> &entries, const ActiveProfile &profile,
-                  const TrackFilter &filter, Want want);
 
     // Each non-empty album name once, in the order first met.
     QList<QString> TakeAlbumNames() { return std::move(albums_); }
@@ -34,10 +28,6 @@ public:
     qint64 Video() const { return video_; }
 
 private:
-    template <typename Entries, typename Deref>
-    void scan(const Entries &entries, Deref deref, const ActiveProfile &profile,
-              const TrackFilter &filter, Want want);
-
     QList<QString> albums_;
     TrackRows rows_;
     qint64 music_ = 0;

@@ -3,7 +3,7 @@
 #include "LibraryCounts.h"
 #include "TrackFilter.h"
 
-StaleEntryCheck StaleEntryCheck::For(const Tracks &db, qint64 shownRows, const QString &tArtist,
+StaleEntryCheck StaleEntryCheck::For(const LibraryStore &db, qint64 shownRows, const QString &tArtist,
                                      const QString &tAlbum)
 {
     StaleEntryCheck check;

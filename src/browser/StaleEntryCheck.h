@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-class Tracks;
+class LibraryStore;
 
 // After a fill leaves the track list empty for a named artist (not one of the "(...)" items),
 // the artist and album items that no entry names any more are dropped from their lists.
@@ -14,6 +14,6 @@ struct StaleEntryCheck {
     bool RemoveArtist = false;
     bool RemoveAlbum = false;
 
-    static StaleEntryCheck For(const Tracks &db, qint64 shownRows, const QString &tArtist,
+    static StaleEntryCheck For(const LibraryStore &db, qint64 shownRows, const QString &tArtist,
                                const QString &tAlbum);
 };

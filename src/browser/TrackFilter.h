@@ -38,6 +38,8 @@ public:
     static bool IsSupported(MediaType mediaType);
     // The artist selection is one album artist (not one of the fixed items).
     bool NamesOneArtist() const { return also_ == Also::Nothing; }
+    // The album selection is one album (not "(ALL)").
+    bool NamesOneAlbum() const { return !allAlbums_; }
 
     const QString &ArtistKey() const { return artistKey_; }
     const QString &AlbumKey() const { return albumKey_; }

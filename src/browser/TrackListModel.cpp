@@ -1,7 +1,7 @@
 #include "TrackListModel.h"
 
 #include "TrackSortOrder.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <algorithm>
 #include <array>
@@ -57,18 +57,19 @@ bool joinedStartsWith(QStringView head, QStringView tail, QStringView text, Qt::
 // The entry's own text shown in a column, or nullptr for the columns worked out from it.
 const QString *fieldOf(const TrackInfo &track, int column)
 {
+    const auto field = [](const QString &text) { return &text; };
     switch (column) {
-    case TrackRow::Artist: return &track.Artist.text();
-    case TrackRow::Album: return &track.Album.text();
-    case TrackRow::Genre: return &track.Genre.text();
-    case TrackRow::Title: return &track.Title;
+    case TrackRow::Artist: return field(track.Artist);
+    case TrackRow::Album: return field(track.Album);
+    case TrackRow::Genre: return field(track.Genre);
+    case TrackRow::Title: return field(track.Title);
     default: return nullptr;
     }
 }
 
 } // namespace
 
-TrackListModel::TrackListModel(const Tracks &db, QObject *parent)
+TrackListModel::TrackListModel(const LibraryStore &db, QObject *parent)
     : QAbstractTableModel(parent), db_(db),
       headings_{QStringLiteral("Key"),   QStringLiteral("Artist"), QStringLiteral("Album"),
                 QStringLiteral("TrkSort"), QStringLiteral("Cd"),   QStringLiteral("Trk"),

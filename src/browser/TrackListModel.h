@@ -10,7 +10,7 @@
 #include <vector>
 
 class TrackInfo;
-class Tracks;
+class LibraryStore;
 
 // The track list: one row per shown library entry of the library it is given, keyed by the
 // entry's key (a key is held once at most). While sorting is on, rows are kept in ascending
@@ -19,7 +19,7 @@ class Tracks;
 class TrackListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    explicit TrackListModel(const Tracks &db, QObject *parent = nullptr);
+    explicit TrackListModel(const LibraryStore &db, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -71,7 +71,7 @@ private:
     // Every change of the rows or their texts drops the search's prefixes.
     void rowsChanged() { prefixes_.reset(); }
 
-    const Tracks &db_;
+    const LibraryStore &db_;
     TrackRows rows_;
     // Row of each key, by key number (-1 for none). Key numbers count the library's entries,
     // so this costs a few bytes per entry at most.

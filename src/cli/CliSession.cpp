@@ -57,12 +57,12 @@ QString CliSession::ReadSettings()
 
 void CliSession::ReadLibrary(bool keepFileTimes)
 {
-    session_->ReadDatabase(views_, {});
-    session_->database.KeepFileTimes(keepFileTimes);
+    session_->ReadDatabase({});
+    session_->Db.KeepFileTimes(keepFileTimes);
 }
 
-void CliSession::Prune(const LibraryDatabase::KnownPresence &known)
+void CliSession::Prune(const LibraryStore::KnownPresence &known)
 {
     NullLibraryProgress progress;
-    session_->PruneLibrary(views_, progress, {}, known);
+    session_->PruneLibrary(progress, {}, known);
 }

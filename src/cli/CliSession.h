@@ -1,6 +1,5 @@
 #pragma once
 
-#include "library/LibraryViews.h"
 #include "session/ProgramSession.h"
 
 #include <QString>
@@ -26,7 +25,7 @@ public:
     // Read in two steps: the settings and profiles (which name the player), then Db.txt.
     QString ReadSettings();
     void ReadLibrary(bool keepFileTimes = false);
-    void Prune(const LibraryDatabase::KnownPresence &known = {});
+    void Prune(const LibraryStore::KnownPresence &known = {});
 
     // The data folder the session reads, made when missing; "" when it cannot be made.
     QString DataFolderPath() const;
@@ -35,13 +34,10 @@ public:
     bool HasProfile() const;
 
     ProgramSession &core() { return *session_; }
-    Tracks &db() { return session_->Db; }
-    LibraryDatabase &database() { return session_->database; }
+    LibraryStore &db() { return session_->Db; }
     const ActiveProfile &profile() const { return session_->profile; }
-    LibraryViews &views() { return views_; }
 
 private:
     const CliContext &context_;
     std::unique_ptr<ProgramSession> session_;
-    NullLibraryViews views_;
 };

@@ -14,7 +14,7 @@ const QString kUsage = QStringLiteral("mobile: use add PATH..., all, remove PATH
 
 // The library keys of the named files; the first path that is not a library entry is
 // reported in `unknown`.
-QStringList trackKeys(const Tracks &db, const QStringList &paths, QString &unknown)
+QStringList trackKeys(const LibraryStore &db, const QStringList &paths, QString &unknown)
 {
     QStringList keys;
     for (const QString &path : paths) {
@@ -29,7 +29,7 @@ QStringList trackKeys(const Tracks &db, const QStringList &paths, QString &unkno
 }
 
 // What "Add All >>" selects: every entry the track view can show (audio and video).
-QStringList allTrackKeys(const Tracks &db, const ActiveProfile &profile)
+QStringList allTrackKeys(const LibraryStore &db, const ActiveProfile &profile)
 {
     QStringList keys;
     for (const TrackInfo &track : db) {

@@ -53,15 +53,15 @@ int runScanCommand(CliContext &context, const QStringList &args)
         listed.Add(walk);
     FileTagSource tags;
     NullLibraryProgress progress;
-    MediaScanner scanner(session.db(), session.database(), session.views(), progress, tags,
-                         session.profile(), session.core().settings.FixNames, mediaFolders.path(), {});
+    MediaScanner scanner(session.db(), progress, tags, session.profile(), session.core().settings.FixNames,
+                         mediaFolders.path(), {});
     scanner.UseListed(std::move(walks));
     for (const QString &root : roots)
         scanner.QueueFolder(root);
     scanner.ProcessFolderQueue();
     session.Prune([&listed](const QString &path) { return listed.Holds(path); });
-    if (session.database().NeedsWrite() && !session.database().WriteDatabase(session.db()))
-        return cliFail(QStringLiteral("scan: cannot write %1").arg(session.database().path()));
+    if (session.db().NeedsWrite() && !session.db().WriteDatabase())
+        return cliFail(QStringLiteral("scan: cannot write %1").arg(session.db().DatabasePath()));
     cliOut(QStringLiteral("scanned %1 files, added %2 entries, library holds %3 entries")
                .arg(scanner.filesSeen())
                .arg(scanner.entriesAdded())

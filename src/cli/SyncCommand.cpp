@@ -91,8 +91,8 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     SyncEngine engine(session.db(), session.profile(), *mobile,
                       SyncTarget{volume, volumes, context.platform.Copier}, view, {});
     // The session's start-up has just asked every library file its size and time.
-    const LibraryDatabase &database = session.core().database;
-    engine.SetCheckedTimes([&database](const TrackInfo &track) { return database.CheckedFileTime(track); });
+    const LibraryStore &db = session.db();
+    engine.SetCheckedTimes([&db](const TrackInfo &track) { return db.CheckedFileTime(track); });
     engine.SetPlayerListing(std::move(listing));
     const SyncResult result = engine.Start(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {

@@ -28,13 +28,14 @@ void ListedFiles::Add(const FolderWalk &walk)
 
 std::optional<bool> ListedFiles::Holds(const QString &path) const
 {
-    const FilePathParts parts = FilePathParts::Of(path);
-    if (parts.folder.isEmpty() || parts.name.isEmpty() || parts.name.startsWith(u'.'))
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QStringView name = QStringView(path).sliced(slash + 1);
+    if (slash < 0 || name.isEmpty() || name.startsWith(u'.'))
         return std::nullopt;
     // Folders are keyed without their trailing separator, but for "/".
-    const QStringView folderName = parts.folder.size() == 1 ? parts.folder : parts.folder.chopped(1);
+    const QStringView folderName = QStringView(path).first(slash == 0 ? 1 : slash);
     const auto folder = folders_.find(folderName);
-    if (folder == folders_.end() || holds(folder->second.links, parts.name))
+    if (folder == folders_.end() || holds(folder->second.links, name))
         return std::nullopt;
-    return holds(folder->second.files, parts.name);
+    return holds(folder->second.files, name);
 }

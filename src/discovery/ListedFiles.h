@@ -1,11 +1,11 @@
 #pragma once
 
 #include "FolderWalk.h"
-#include "library/FilePathParts.h"
-#include "library/TextViewLookup.h"
 
+#include <QHashFunctions>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <optional>
 #include <unordered_map>
@@ -27,5 +27,13 @@ private:
         QStringList links;
     };
     // Looked up by a view into the file's path: a check of a million entries makes no copies.
-    std::unordered_map<QString, Folder, TextViewHash, TextViewEqual> folders_;
+    struct ViewHash {
+        using is_transparent = void;
+        size_t operator()(QStringView text) const noexcept { return qHash(text); }
+    };
+    struct ViewEqual {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+    };
+    std::unordered_map<QString, Folder, ViewHash, ViewEqual> folders_;
 };

@@ -3,9 +3,8 @@
 #include "TagSource.h"
 #include "device/ActiveProfile.h"
 #include "library/FileExtension.h"
-#include "library/LibraryViews.h"
+#include "library/LibraryStore.h"
 #include "library/NameFixer.h"
-#include "library/Tracks.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
 
@@ -27,9 +26,9 @@ QString titleOfName(const TrackInfo &track)
 
 } // namespace
 
-MediaIntake::MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags,
-                         const ActiveProfile &profile, const QString &fixNames)
-    : db_(db), views_(views), tags_(tags), profile_(profile), fixNames_(fixNames)
+MediaIntake::MediaIntake(LibraryStore &db, TagSource &tags, const ActiveProfile &profile,
+                         const QString &fixNames)
+    : db_(db), tags_(tags), profile_(profile), fixNames_(fixNames)
 {
 }
 
@@ -73,21 +72,21 @@ void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags, const QStri
     track.Year = tags.Year;
 }
 
-std::unique_ptr<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
+std::optional<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
 {
     const std::optional<TagFields> tags = tags_.Read(path);
     if (!tags)
-        return nullptr;
+        return std::nullopt;
     // Nothing half-built: a file whose size cannot be read is not added. The reader
     // usually took the size as it opened the file.
     const std::optional<qint64> size = tags->fileSize ? tags->fileSize : FileSystem::RegularFileSize(path);
     if (!size)
-        return nullptr;
-    auto track = std::make_unique<TrackInfo>();
-    track->setFileName(path);
-    ApplyTags(*track, *tags, fixNames_);
-    track->FileSize = *size;
-    track->setFilenum(db_.FreeFileNo());
+        return std::nullopt;
+    TrackInfo track;
+    track.setFileName(path);
+    ApplyTags(track, *tags, fixNames_);
+    track.FileSize = *size;
+    track.setFilenum(db_.FreeFileNo());
     return track;
 }
 
@@ -95,11 +94,10 @@ bool MediaIntake::AddMusic(const QString &fName)
 {
     if (db_.FileExists(fName))
         return false;
-    std::unique_ptr<TrackInfo> track = TrackFromFile(fName);
+    std::optional<TrackInfo> track = TrackFromFile(fName);
     if (!track)
         return false;
-    const TrackInfo &added = db_.AddObj(std::move(track));
-    views_.TrackAdded(added);
+    db_.Add(std::move(*track));
     return true;
 }
 
@@ -110,14 +108,13 @@ bool MediaIntake::AddVideo(const QString &fName)
     const std::optional<qint64> size = FileSystem::RegularFileSize(fName);
     if (!size)
         return false;
-    auto track = std::make_unique<TrackInfo>();
-    track->setFileName(fName);
-    track->FileSize = *size;
-    track->Title = titleOfName(*track);
-    track->Artist = VideoLabel();
-    track->Album = VideoLabel();
-    track->setFilenum(db_.FreeFileNo());
-    // The views show a new video at their next refill.
-    db_.AddObj(std::move(track));
+    TrackInfo track;
+    track.setFileName(fName);
+    track.FileSize = *size;
+    track.Title = titleOfName(track);
+    track.Artist = VideoLabel();
+    track.Album = VideoLabel();
+    track.setFilenum(db_.FreeFileNo());
+    db_.Add(std::move(track));
     return true;
 }

@@ -2,13 +2,12 @@
 
 #include <QString>
 
-#include <memory>
+#include <optional>
 
 class ActiveProfile;
-class LibraryViews;
+class LibraryStore;
 class TagSource;
 class TrackInfo;
-class Tracks;
 struct TagFields;
 
 // Turns a file found by a folder scan, or chosen for import, into a library entry: the
@@ -18,8 +17,7 @@ class MediaIntake {
 public:
     // The profile decides what a file is; names are fixed while fixNames (the live setting
     // value, owned by the caller) says so.
-    MediaIntake(Tracks &db, LibraryViews &views, TagSource &tags, const ActiveProfile &profile,
-                const QString &fixNames);
+    MediaIntake(LibraryStore &db, TagSource &tags, const ActiveProfile &profile, const QString &fixNames);
 
     // The search code of library scans and imports.
     static QString AudioCode() { return QStringLiteral("audio"); }
@@ -30,17 +28,16 @@ public:
     bool DSearch_File(const QString &fCode, const QString &fName);
     bool AddMusic(const QString &fName);
     bool AddVideo(const QString &fName);
-    // An audio entry built from the file's tags and size, not yet in the library; nullptr
-    // when the file cannot be read.
-    std::unique_ptr<TrackInfo> TrackFromFile(const QString &path);
+    // An audio entry built from the file's tags and size, not yet in the library; none when
+    // the file cannot be read.
+    std::optional<TrackInfo> TrackFromFile(const QString &path);
 
     // The descriptive fields of an audio entry from its tag values: name-fixed texts,
     // "(Unknown)" for empty ones, and the defaults of a file without tags.
     static void ApplyTags(TrackInfo &track, const TagFields &tags, const QString &fixNames);
 
 private:
-    Tracks &db_;
-    LibraryViews &views_;
+    LibraryStore &db_;
     TagSource &tags_;
     const ActiveProfile &profile_;
     const QString &fixNames_;

@@ -3,17 +3,14 @@
 #include "MediaRoutines.h"
 #include "ScanProgress.h"
 #include "library/LibraryProgress.h"
-#include "library/LibraryDatabase.h"
-#include "library/LibraryViews.h"
+#include "library/LibraryStore.h"
 
 #include <algorithm>
 
-MediaScanner::MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
-                           LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
-                           const QString &fixNames, const QString &mediaFoldersPath,
-                           std::function<void()> yield)
-    : db_(db), database_(database), views_(views), progress_(progress),
-      intake_(db, views, tags, profile, fixNames), mediaFolders_(mediaFoldersPath),
+MediaScanner::MediaScanner(LibraryStore &db, LibraryProgress &progress, TagSource &tags,
+                           const ActiveProfile &profile, const QString &fixNames,
+                           const QString &mediaFoldersPath, std::function<void()> yield)
+    : db_(db), progress_(progress), intake_(db, tags, profile, fixNames), mediaFolders_(mediaFoldersPath),
       yield_(std::move(yield))
 {
     DSearch.setYield(yield_);
@@ -78,8 +75,8 @@ void MediaScanner::ProcessFolderQueue()
         const qint64 added = entriesAdded_;
         AddMedia(*folder);
         // A folder that brought nothing new leaves the file as it is.
-        if (entriesAdded_ != added || database_.NeedsWrite())
-            database_.WriteDatabase(db_);
+        if (entriesAdded_ != added || db_.NeedsWrite())
+            db_.WriteDatabase();
         if (yield_)
             yield_();
     }
@@ -97,14 +94,12 @@ bool MediaScanner::ImportFile(const QString &path)
     return added;
 }
 
-void MediaScanner::RebuildLibrary(ScanProgress &scan, const std::function<void()> &reloadMobileLibrary)
+void MediaScanner::RebuildLibrary(ScanProgress &scan, const std::function<void()> &afterScan)
 {
     scan.ScanStart(false);
     scan.SetCaption(RebuildCaption());
     ReadMediaFolders();
-    views_.PopulateArtists();
-    views_.ClearAlbumsAndTracks();
-    if (reloadMobileLibrary)
-        reloadMobileLibrary();
+    if (afterScan)
+        afterScan();
     scan.ScanStop();
 }

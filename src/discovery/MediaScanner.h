@@ -12,22 +12,18 @@
 #include <vector>
 
 class ActiveProfile;
-class LibraryDatabase;
 class LibraryProgress;
-class LibraryViews;
+class LibraryStore;
 class ScanProgress;
 class TagSource;
-class Tracks;
 
 // The media-folder scans of the library: the walker over each queued folder, intake of every
 // file it reports, the progress bar, and a database write after each folder.
 class MediaScanner {
 public:
     // profile and fixNames are the live values the owner keeps current.
-    MediaScanner(Tracks &db, LibraryDatabase &database, LibraryViews &views,
-                 LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
-                 const QString &fixNames, const QString &mediaFoldersPath,
-                 std::function<void()> yield);
+    MediaScanner(LibraryStore &db, LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
+                 const QString &fixNames, const QString &mediaFoldersPath, std::function<void()> yield);
     MediaScanner(const MediaScanner &) = delete;
     MediaScanner &operator=(const MediaScanner &) = delete;
 
@@ -52,9 +48,9 @@ public:
     // One file through intake as the Import command passes it; true when it was added.
     bool ImportFile(const QString &path);
 
-    // Re-scans the media folders under the scan window; reloadMobileLibrary shows the
-    // default mobile library again.
-    void RebuildLibrary(ScanProgress &scan, const std::function<void()> &reloadMobileLibrary);
+    // Re-scans the media folders under the scan window; afterScan, while the window still
+    // shows, refills the views and shows the default mobile library again.
+    void RebuildLibrary(ScanProgress &scan, const std::function<void()> &afterScan);
     static QString RebuildCaption() { return QStringLiteral("Rebuilding Library DB.\r\nPlease Wait..."); }
 
     MediaFoldersFile &mediaFolders() { return mediaFolders_; }
@@ -66,9 +62,7 @@ public:
     SearchDir DSearch;
 
 private:
-    Tracks &db_;
-    LibraryDatabase &database_;
-    LibraryViews &views_;
+    LibraryStore &db_;
     LibraryProgress &progress_;
     MediaIntake intake_;
     MediaFoldersFile mediaFolders_;

@@ -4,26 +4,26 @@
 #include "ScanProgress.h"
 #include "TagSource.h"
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 QString TagReread::CountLine(qint64 count, qint64 total)
 {
     return QStringLiteral("File: %1 / %2").arg(count).arg(total);
 }
 
-bool TagReread::ReScanID3(TrackInfo &track, const ActiveProfile &profile,
+bool TagReread::ReScanID3(LibraryStore &db, TrackKey key, const ActiveProfile &profile,
                           const QString &fixNames, TagSource &tags)
 {
-    if (profile.TypeOf(track) != MediaType::Audio)
+    const TrackInfo *track = db.Item(key);
+    if (!track || profile.TypeOf(*track) != MediaType::Audio)
         return false;
-    const std::optional<TagFields> fields = tags.Read(track.FileName());
+    const std::optional<TagFields> fields = tags.Read(track->FileName());
     if (!fields)
         return false;
-    MediaIntake::ApplyTags(track, *fields, fixNames);
-    return true;
+    return db.Change(key, [&](TrackInfo &entry) { MediaIntake::ApplyTags(entry, *fields, fixNames); });
 }
 
-qint64 TagReread::MediaTypeCount(const Tracks &db, const ActiveProfile &profile, MediaType medType)
+qint64 TagReread::MediaTypeCount(const LibraryStore &db, const ActiveProfile &profile, MediaType medType)
 {
     qint64 count = 0;
     for (const TrackInfo &track : db) {
@@ -33,17 +33,17 @@ qint64 TagReread::MediaTypeCount(const Tracks &db, const ActiveProfile &profile,
     return count;
 }
 
-TagReread::Outcome TagReread::Run(Tracks &db, const ActiveProfile &profile, const QString &fixNames,
+TagReread::Outcome TagReread::Run(LibraryStore &db, const ActiveProfile &profile, const QString &fixNames,
                                   TagSource &tags, ScanProgress &scan)
 {
     const qint64 total = MediaTypeCount(db, profile, MediaType::Audio);
     scan.ScanStart(true);
     scan.SetCaption(Caption());
     qint64 count = 0;
-    for (TrackInfo &track : db) {
+    for (const TrackInfo &track : db) {
         if (profile.TypeOf(track) != MediaType::Audio)
             continue;
-        ReScanID3(track, profile, fixNames, tags);
+        ReScanID3(db, track.Key, profile, fixNames, tags);
         ++count;
         // The caption's yield lets a pending Cancel click arrive; the count reports it.
         scan.SetCaption2(CountLine(count, total));

@@ -6,10 +6,10 @@
 #include <QtGlobal>
 
 class ActiveProfile;
+class LibraryStore;
 class ScanProgress;
 class TagSource;
-class TrackInfo;
-class Tracks;
+class TrackKey;
 
 // Re-reads the tags of every audio entry of the library under the scan window, with Cancel.
 class TagReread {
@@ -20,17 +20,17 @@ public:
     // and showing the count. Names are fixed as the FixNames setting says. A Cancel stops
     // after the entry in hand and closes the window; on completion the window stays open for
     // the rebuild that follows.
-    static Outcome Run(Tracks &db, const ActiveProfile &profile, const QString &fixNames,
+    static Outcome Run(LibraryStore &db, const ActiveProfile &profile, const QString &fixNames,
                        TagSource &tags, ScanProgress &scan);
 
     // Refreshes one entry's descriptive fields from its file's tags; file name, number, size
     // and key stay. Video and unsupported entries, and files that cannot be read (their
     // fields would otherwise be lost), are left as they are. True when the entry changed.
-    static bool ReScanID3(TrackInfo &track, const ActiveProfile &profile, const QString &fixNames,
-                          TagSource &tags);
+    static bool ReScanID3(LibraryStore &db, TrackKey key, const ActiveProfile &profile,
+                          const QString &fixNames, TagSource &tags);
 
     // The number of entries of a media type under the profile.
-    static qint64 MediaTypeCount(const Tracks &db, const ActiveProfile &profile, MediaType medType);
+    static qint64 MediaTypeCount(const LibraryStore &db, const ActiveProfile &profile, MediaType medType);
 
     static QString Caption() { return QStringLiteral("ReScanning ID3..."); }
     static QString CountLine(qint64 count, qint64 total);

@@ -10,7 +10,7 @@ void FileNameIndex::place(Slot slot)
 
 void FileNameIndex::grow()
 {
-    std::vector<Slot> old(std::max<size_t>(16, slots_.size() * 2));
+    Slots old(std::max<size_t>(16, slots_.size() * 2));
     old.swap(slots_);
     for (const Slot &slot : old) {
         if (slot.number != 0)

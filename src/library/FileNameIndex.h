@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilePathParts.h"
+#include "platform/HugePageAllocator.h"
 
 #include <QHashFunctions>
 #include <QStringView>
@@ -78,7 +79,8 @@ private:
     void grow();
     void eraseAt(size_t at);
 
-    std::vector<Slot> slots_;  // a power of two long, at most half full
+    using Slots = std::vector<Slot, HugePageAllocator<Slot>>;
+    Slots slots_;  // a power of two long, at most half full
     size_t count_ = 0;
     size_t seed_;
 };

@@ -1,8 +1,6 @@
 #include "LibraryDatabase.h"
 
 #include "DbLineCodec.h"
-#include "LibraryProgress.h"
-#include "LibraryViews.h"
 #include "NameFixer.h"
 #include "TextLineReader.h"
 #include "TextPool.h"
@@ -12,6 +10,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QStringList>
 #include <QVarLengthArray>
 
 #include <memory>
@@ -22,8 +21,6 @@ namespace {
 
 // A database line has eight to ten fields; the missing disc and file number read as "".
 constexpr qsizetype kMinimumFields = 8;
-// Files the prune asks about between two chances for events to run.
-constexpr size_t kFactsBatch = 4096;
 // Up to 256 files are asked on the calling thread alone.
 constexpr size_t kSplitFrom = 257;
 
@@ -45,7 +42,7 @@ std::vector<std::optional<LibraryDatabase::FileFacts>> askAbout(const LibraryDat
 } // namespace
 
 std::vector<std::optional<LibraryDatabase::FileFacts>>
-LibraryDatabase::factsOf(const std::vector<QString> &files, const KnownPresence &known) const
+LibraryDatabase::FactsOf(const std::vector<QString> &files, const KnownPresence &known) const
 {
     if (!known)
         return askAbout(fileFacts_, files);
@@ -85,24 +82,9 @@ LibraryDatabase::LibraryDatabase(QString path, FileSizeQuery fileSize)
     };
 }
 
-bool LibraryDatabase::HasEnoughFields(const QStringList &fields)
-{
-    return fields.size() >= kMinimumFields;
-}
-
-bool LibraryDatabase::FillFromFields(TrackInfo &track, const QStringList &fields,
-                                     qint64 freeFileNo, const QString &fixNames)
-{
-    std::vector<QStringView> views(fields.cbegin(), fields.cend());
-    TextPool texts;
-    return FillFromFields(track, views, freeFileNo, fixNames, texts);
-}
-
-bool LibraryDatabase::FillFromFields(TrackInfo &track, std::span<const QStringView> fields,
+void LibraryDatabase::fillFromFields(TrackInfo &track, std::span<const QStringView> fields,
                                      qint64 freeFileNo, const QString &fixNames, TextPool &texts)
 {
-    if (fields.size() < static_cast<size_t>(kMinimumFields))
-        return false;
     const auto field = [&fields](size_t number) {
         return number <= fields.size() ? fields[number - 1] : QStringView();
     };
@@ -127,16 +109,9 @@ bool LibraryDatabase::FillFromFields(TrackInfo &track, std::span<const QStringVi
     bool numbered = false;
     const qint64 number = field(10).toLongLong(&numbered);
     track.setFilenum(numbered ? number : freeFileNo);
-    return true;
 }
 
-QString LibraryDatabase::LineOf(const TrackInfo &track)
-{
-    return track.WriteString();
-}
-
-LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryViews &views,
-                                                          const QString &fixNames,
+LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, const QString &fixNames,
                                                           const std::function<void()> &yield)
 {
     needsWrite_ = true;
@@ -163,7 +138,6 @@ LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, LibraryVie
         backupPending_ = true;
         return ReadResult::Unrecognised;
     }
-    views.PopulateArtists();
     needsWrite_ = false;
     return ReadResult::Loaded;
 }
@@ -195,11 +169,11 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
         }
         if (views.size() < kMinimumFields)
             continue;  // an empty or damaged line; the writer never makes one
-        auto track = std::make_unique<TrackInfo>();
+        TrackInfo track;
         // The next free number is taken before the new entry joins the collection.
-        FillFromFields(*track, std::span<const QStringView>(views.data(), static_cast<size_t>(views.size())),
+        fillFromFields(track, std::span<const QStringView>(views.data(), static_cast<size_t>(views.size())),
                        db.FreeFileNo(), fixNames, db.Texts());
-        track->FileSize = TrackInfo::kSizeNotAsked;
+        track.FileSize = TrackInfo::kSizeNotAsked;
         db.AddShared(std::move(track));
         yieldNow();
     }
@@ -254,7 +228,7 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
     };
     QByteArray chunk = VersionLine().toUtf8() + "\r\n";
     for (const TrackInfo &track : db) {
-        chunk += LineOf(track).toUtf8();
+        chunk += track.WriteString().toUtf8();
         chunk += "\r\n";
         if (chunk.size() >= 1024 * 1024) {
             put(chunk);
@@ -268,67 +242,18 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
     return true;
 }
 
-void LibraryDatabase::keepFileTime(const TrackInfo &track, qint64 mtimeNs)
+void LibraryDatabase::KeepFileTime(TrackKey key, qint64 mtimeNs)
 {
-    const auto number = static_cast<size_t>(track.Key.Number());
+    const auto number = static_cast<size_t>(key.Number());
     if (number >= fileTimes_.size())
         fileTimes_.resize(number + 1, 0);
     fileTimes_[number] = mtimeNs;
 }
 
-std::optional<qint64> LibraryDatabase::CheckedFileTime(const TrackInfo &track) const
+std::optional<qint64> LibraryDatabase::CheckedFileTime(TrackKey key) const
 {
-    const auto number = static_cast<size_t>(track.Key.Number());
+    const auto number = static_cast<size_t>(key.Number());
     if (number >= fileTimes_.size() || fileTimes_[number] == 0)
         return std::nullopt;
     return fileTimes_[number];
-}
-
-qint64 LibraryDatabase::PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                                     const std::function<void()> &yield, const KnownPresence &known)
-{
-    fileTimes_.clear();
-    if (db.Count() == 0)
-        return 0;
-    progress.SetCount(0, db.Count());
-    TimedYield yieldNow(yield);
-    std::vector<QString> marked;
-    // Repeats are rare: without any, no entry needs looking up by its name.
-    const bool repeats = db.HasRepeatedNames();
-    std::vector<TrackInfo *> batch;
-    std::vector<QString> names;
-    // A batch is asked about and judged with no events running, so its entries stay put.
-    const auto judge = [&] {
-        const std::vector<std::optional<FileFacts>> facts = factsOf(names, known);
-        for (size_t i = 0; i < batch.size(); ++i) {
-            TrackInfo &track = *batch[i];
-            track.FileSize = facts[i] ? facts[i]->size : 0;
-            if (keepFileTimes_)
-                keepFileTime(track, facts[i] ? facts[i]->mtimeNs : 0);
-            if (!facts[i] || (repeats && db.FirstWithFile(names[i]) != &track))
-                marked.push_back(track.Key);
-            progress.IncCount();
-        }
-        batch.clear();
-        names.clear();
-        yieldNow();
-    };
-    for (TrackInfo &track : db) {
-        batch.push_back(&track);
-        names.push_back(track.FileName());
-        if (batch.size() >= kFactsBatch)
-            judge();
-    }
-    judge();
-    views.SizesKnown();
-    for (const QString &key : marked) {
-        views.RemoveTrackRow(key);
-        db.Remove(key);
-        yieldNow();
-    }
-    if (!marked.empty())
-        needsWrite_ = true;
-    if (needsWrite_)
-        WriteDatabase(db);
-    return static_cast<qint64>(marked.size());
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "TrackKey.h"
+
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 #include <functional>
@@ -9,16 +10,14 @@
 #include <span>
 #include <vector>
 
-class LibraryProgress;
 class TextPool;
 class QIODevice;
-class LibraryViews;
 class TrackInfo;
 class Tracks;
 
-// Db.txt: the local library between runs. A version line, then one entry per line in the
-// collection's order. Read once at start-up, rewritten whole (atomically) after every change
-// that matters.
+// Db.txt: the local library between runs, for the library's store. A version line, then one
+// entry per line in the collection's order. Read once at start-up, rewritten whole
+// (atomically) after every change that matters.
 class LibraryDatabase {
 public:
     // Unreadable: the file is there but cannot be read (no permission, a folder, a failing
@@ -36,22 +35,23 @@ public:
     };
     // Called from two threads at once: it must not touch shared state unguarded.
     using FileFactsQuery = std::function<std::optional<FileFacts>(const QString &path)>;
+    // What a folder listing has just shown of a file (true: there, false: gone); none when it
+    // cannot tell.
+    using KnownPresence = std::function<std::optional<bool>(const QString &path)>;
 
     LibraryDatabase(QString path, FileFactsQuery fileFacts);
     LibraryDatabase(QString path, FileSizeQuery fileSize);
 
     const QString &path() const { return path_; }
 
-    // Loads the file's entries into db, letting events run, then refills the artist view. The
-    // entries' sizes are not asked yet (kSizeNotAsked): the prune asks them.
-    // Names are fixed as the FixNames setting says. A missing file, one that cannot be read or
-    // one whose first line is not the version line loads nothing and leaves the views alone;
-    // the last two are kept as Db.txt.bak when first replaced.
-    ReadResult ReadDatabase(Tracks &db, LibraryViews &views, const QString &fixNames,
-                            const std::function<void()> &yield);
+    // Loads the file's entries into db, letting events run. The entries' sizes are not asked
+    // yet (kSizeNotAsked): the prune asks them. Names are fixed as the FixNames setting says.
+    // A missing file, one that cannot be read or one whose first line is not the version line
+    // loads nothing; the last two are kept as Db.txt.bak when first replaced.
+    ReadResult ReadDatabase(Tracks &db, const QString &fixNames, const std::function<void()> &yield);
 
     // The same from a stream holding the file's bytes. recognised is false when the first
-    // line is not the version line (nothing is loaded then); views are not touched.
+    // line is not the version line (nothing is loaded then).
     void ReadFrom(QIODevice &device, Tracks &db, bool &recognised, const QString &fixNames,
                   const std::function<void()> &yield);
 
@@ -59,40 +59,25 @@ public:
     // Refused while the file is being read (a half-loaded library must not replace it).
     bool WriteDatabase(const Tracks &db);
 
-    // Drops entries whose file has gone and exact repeats of a file name met before (names
-    // that differ only in letter case are different files), then writes the file when that
-    // changed the library. The read leaves the files alone, so the window shows the library
-    // at once: here each file is asked once, for its size and whether it is there, and the
-    // views are told when every size is known. Returns the number of entries dropped.
-    // known, when set, tells of files a folder listing has just shown (true: there, false:
-    // gone); only the files it has no answer for are asked, and those it says are there keep
-    // their size unasked.
-    using KnownPresence = std::function<std::optional<bool>(const QString &path)>;
-    qint64 PruneLibrary(Tracks &db, LibraryViews &views, LibraryProgress &progress,
-                        const std::function<void()> &yield, const KnownPresence &known = {});
+    // The prune's questions about the library's files: from known where it tells (a file it
+    // shows there keeps its size unasked), else asked of the file system, on two threads.
+    std::vector<std::optional<FileFacts>> FactsOf(const std::vector<QString> &files,
+                                                  const KnownPresence &known) const;
 
     // Whether the prune keeps each file's modification time for a sync that follows at once
     // (velmora-cli sync); off, the library holds none, which saves 8 bytes an entry.
     void KeepFileTimes(bool keep) { keepFileTimes_ = keep; }
+    bool KeepsFileTimes() const { return keepFileTimes_; }
+    void ForgetFileTimes() { fileTimes_.clear(); }
+    void KeepFileTime(TrackKey key, qint64 mtimeNs);
     // The entry's file's modification time (ns since the epoch) as the last prune found it;
     // none when times are not kept or the prune did not ask this entry.
-    std::optional<qint64> CheckedFileTime(const TrackInfo &track) const;
+    std::optional<qint64> CheckedFileTime(TrackKey key) const;
 
     // The file on disk may not hold what the library holds (it is missing, not one of ours,
-    // or the prune changed the library since): the next write must not be skipped.
+    // or the library changed since): the next write must not be skipped.
     bool NeedsWrite() const { return needsWrite_; }
-
-    // One entry from the fields of a database line; false when the line has too few fields.
-    // Fields run: file, genre, album artist, artist, album, year, track, title, disc, number.
-    // The file size is not among them.
-    static bool FillFromFields(TrackInfo &track, const QStringList &fields, qint64 freeFileNo,
-                               const QString &fixNames);
-    // The same from views into the line; the texts many entries share come from texts.
-    static bool FillFromFields(TrackInfo &track, std::span<const QStringView> fields,
-                               qint64 freeFileNo, const QString &fixNames, TextPool &texts);
-    static bool HasEnoughFields(const QStringList &fields);
-    // The entry's database line (without the line ending).
-    static QString LineOf(const TrackInfo &track);
+    void LibraryChanged() { needsWrite_ = true; }
 
     static QString VersionLine() { return QStringLiteral("DBVersion=2"); }
     // What the desktop program says, once, when the file could not be read.
@@ -100,11 +85,12 @@ public:
     static QString BackupPath(const QString &path) { return path + QStringLiteral(".bak"); }
 
 private:
+    // One entry from the fields of a database line (at least eight); the texts many entries
+    // share come from texts. Fields run: file, genre, album artist, artist, album, year,
+    // track, title, disc, number. The file size is not among them.
+    static void fillFromFields(TrackInfo &track, std::span<const QStringView> fields, qint64 freeFileNo,
+                               const QString &fixNames, TextPool &texts);
     bool keepBackup();
-    // What the prune knows of each file: from known where it tells, else asked.
-    std::vector<std::optional<FileFacts>> factsOf(const std::vector<QString> &files,
-                                                  const KnownPresence &known) const;
-    void keepFileTime(const TrackInfo &track, qint64 mtimeNs);
 
     QString path_;
     FileFactsQuery fileFacts_;

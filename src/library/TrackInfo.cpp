@@ -2,18 +2,14 @@
 
 #include "DbLineCodec.h"
 #include "FileExtension.h"
+#include "FilePathParts.h"
 #include "NumberFormat.h"
 #include "TextPool.h"
-#include "Tracks.h"
 
 #include <algorithm>
 
 void TrackInfo::setFileName(const QString &name)
 {
-    if (owner_) {
-        setFileName(name, owner_->Texts());
-        return;
-    }
     const FilePathParts parts = FilePathParts::Of(name);
     folder_ = SharedText(parts.folder);
     name_ = parts.name.toString();
@@ -22,17 +18,13 @@ void TrackInfo::setFileName(const QString &name)
 void TrackInfo::setFileName(QStringView name, TextPool &texts)
 {
     const FilePathParts parts = FilePathParts::Of(name);
-    if (owner_)
-        owner_->fileNameChanging(*this, parts);
     folder_ = texts.Share(parts.folder);
     name_ = parts.name.toString();
 }
 
-void TrackInfo::setFilenum(qint64 number)
+FilePathParts TrackInfo::FileNameParts() const
 {
-    if (owner_)
-        owner_->filenumChanging(*this, number);
-    filenum_ = number;
+    return {folder_.text(), name_};
 }
 
 const QString &TrackInfo::StoredTrackNo() const
@@ -71,11 +63,6 @@ qint64 TrackInfo::SizeOnDiskOf(qint64 size, qint64 clusterSize)
 qint64 TrackInfo::SizeOnDisk(qint64 clusterSize) const
 {
     return SizeOnDiskOf(FileSize, clusterSize);
-}
-
-QString TrackInfo::sFilename() const
-{
-    return name_;
 }
 
 QString TrackInfo::FileExt() const

@@ -1,20 +1,21 @@
 #pragma once
 
-#include "FilePathParts.h"
 #include "SharedText.h"
 #include "TrackKey.h"
 
 #include <QString>
 #include <QtGlobal>
 
+struct FilePathParts;
 class TextPool;
 class Tracks;
 
 // One library entry: an audio or video file with the fields shown in the views, written to
-// the database and used to name the file on the player.
+// the database and used to name the file on the player. An entry the library holds is read
+// only: a change goes through the library (LibraryStore::Change), which keeps its indexes.
 class TrackInfo {
 public:
-    // Texts that many entries share are held as SharedText; the title is the entry's own.
+    // Read and assigned as QStrings; entries of the library share equal texts.
     SharedText Artist;
     SharedText AlbumArtist;
     SharedText Album;
@@ -27,17 +28,13 @@ public:
     qint64 FileSize = 0;
     static constexpr qint64 kSizeNotAsked = -1;
 
-    // The file's full path: the entry's identity. Set through setFileName so the owning
-    // collection keeps its file index current.
+    // The file's full path: the entry's identity.
     QString FileName() const { return folder_.isEmpty() ? name_ : folder_.text() + name_; }
-    FilePathParts FileNameParts() const { return {folder_.text(), name_}; }
     void setFileName(const QString &name);
-    // The same for a record not yet stored, its folder part taken from the pool.
-    void setFileName(QStringView name, TextPool &texts);
 
     // File number, unique within the library; used in names on the player.
     qint64 Filenum() const { return filenum_; }
-    void setFilenum(qint64 number);
+    void setFilenum(qint64 number) { filenum_ = number; }
 
     // Track and disc numbers: "" is stored as "0"; a one-character value reads zero-padded.
     QString TrackNo() const { return padded(StoredTrackNo()); }
@@ -50,7 +47,8 @@ public:
     QString FileSize2() const;
     // The space the file takes on a volume with this allocation unit.
     qint64 SizeOnDisk(qint64 clusterSize) const;
-    QString sFilename() const;
+    // The file's name without its folder.
+    const QString &sFilename() const { return name_; }
     QString FileExt() const;
     QString Desc() const;
     // The entry's database line: ten fields joined by "|" (escaped only when a field holds
@@ -62,7 +60,12 @@ public:
 
 private:
     friend class Tracks;
+    friend class LibraryDatabase;
     static QString padded(const QString &stored);
+    // The path cut into the folder part and the name, as the library indexes it.
+    FilePathParts FileNameParts() const;
+    // setFileName for the database reader: the folder part taken from the pool.
+    void setFileName(QStringView name, TextPool &texts);
 
     // The path's parts (FilePathParts): the folder part is shared by the folder's entries.
     SharedText folder_;
@@ -71,5 +74,4 @@ private:
     // "0" is held as the empty text: a new record makes no copy of it.
     SharedText trackNo_;
     SharedText discNo_;
-    Tracks *owner_ = nullptr;
 };

@@ -9,6 +9,9 @@ class TrackKey {
 public:
     TrackKey() = default;
     explicit TrackKey(qint64 number) : number_(number) {}
+    // The key a text names ("t" in either case and the number, spelt without leading
+    // zeros); the empty key when it names none.
+    static TrackKey FromText(const QString &text);
 
     // 0 for an entry that joined no collection.
     qint64 Number() const { return number_; }
@@ -21,3 +24,16 @@ public:
 private:
     qint64 number_ = 0;
 };
+
+inline TrackKey TrackKey::FromText(const QString &text)
+{
+    if (text.size() < 2 || text.at(0).toLower() != QLatin1Char('t'))
+        return {};
+    bool ok = false;
+    const QStringView digits = QStringView(text).sliced(1);
+    const qint64 number = digits.toLongLong(&ok);
+    // Only the canonical spelling names a key ("t01" is not "t1").
+    if (!ok || number <= 0 || QString::number(number) != digits)
+        return {};
+    return TrackKey(number);
+}

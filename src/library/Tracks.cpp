@@ -2,36 +2,17 @@
 
 #include <algorithm>
 
-Tracks::~Tracks()
-{
-    for (auto &slot : slots_) {
-        if (slot)
-            slot->owner_ = nullptr;
-    }
-}
-
-QString Tracks::GetKey()
+const TrackInfo &Tracks::AddObj(TrackInfo nTrack)
 {
     ++KeyCounter;
-    return QLatin1Char('t') + QString::number(KeyCounter);
-}
-
-TrackInfo &Tracks::Add()
-{
-    return AddObj(std::make_unique<TrackInfo>());
-}
-
-TrackInfo &Tracks::AddObj(std::unique_ptr<TrackInfo> nTrack)
-{
-    ++KeyCounter;
-    nTrack->Key = TrackKey(KeyCounter);
+    nTrack.Key = TrackKey(KeyCounter);
     return store(std::move(nTrack), false);
 }
 
-TrackInfo &Tracks::AddShared(std::unique_ptr<TrackInfo> nTrack)
+const TrackInfo &Tracks::AddShared(TrackInfo nTrack)
 {
     ++KeyCounter;
-    nTrack->Key = TrackKey(KeyCounter);
+    nTrack.Key = TrackKey(KeyCounter);
     return store(std::move(nTrack), true);
 }
 
@@ -42,73 +23,81 @@ void Tracks::shareTexts(TrackInfo &track)
         texts_.Share(*text);
 }
 
-TrackInfo &Tracks::store(std::unique_ptr<TrackInfo> track, bool shared)
+const TrackInfo &Tracks::store(TrackInfo &&track, bool shared)
 {
     const qint64 number = KeyCounter;
-    track->owner_ = this;
     if (!shared)
-        shareTexts(*track);
-    indexName(track->FileNameParts(), number);
-    numberAdded(track->filenum_);
-    TrackInfo &stored = *track;
+        shareTexts(track);
+    indexName(track.FileNameParts(), number);
+    numberAdded(track.filenum_);
     // The new record's slot is its key number's; numbers handed out but never stored leave
     // empty slots, as removed records do.
     const qint64 skipped = number - 1 - static_cast<qint64>(slots_.size());
-    slots_.resize(static_cast<size_t>(number));
+    slots_.resize(static_cast<size_t>(number), nullptr);
     removed_ += skipped;
-    slots_.back() = std::move(track);
-    return stored;
-}
-
-qint64 Tracks::keyNumber(const QString &key)
-{
-    if (key.size() < 2 || key.at(0).toLower() != QLatin1Char('t'))
-        return -1;
-    bool ok = false;
-    const qint64 number = key.mid(1).toLongLong(&ok);
-    // Only the canonical spelling names a key ("t01" is not "t1").
-    if (!ok || number <= 0 || QString::number(number) != key.mid(1))
-        return -1;
-    return number;
+    slots_.back() = records_.Add(std::move(track));
+    return *slots_.back();
 }
 
 TrackInfo *Tracks::slotOf(qint64 number) const
 {
     if (number < 1 || number > static_cast<qint64>(slots_.size()))
         return nullptr;
-    return slots_[static_cast<size_t>(number - 1)].get();
+    return slots_[static_cast<size_t>(number - 1)];
 }
 
-TrackInfo *Tracks::Item(const QString &key) const
-{
-    return slotOf(keyNumber(key));
-}
-
-TrackInfo *Tracks::ItemAt(qint64 position) const
+const TrackInfo *Tracks::ItemAt(qint64 position) const
 {
     if (position < 1 || position > Count())
         return nullptr;
     if (removed_ == 0)
-        return slots_[static_cast<size_t>(position - 1)].get();
-    for (const auto &slot : slots_) {
+        return slots_[static_cast<size_t>(position - 1)];
+    for (const TrackInfo *slot : slots_) {
         if (slot && --position == 0)
-            return slot.get();
+            return slot;
     }
     return nullptr;
 }
 
-bool Tracks::Remove(const QString &key)
+bool Tracks::Remove(TrackKey key)
 {
-    const qint64 number = keyNumber(key);
-    TrackInfo *track = slotOf(number);
+    const qint64 number = key.Number();
+    const TrackInfo *track = slotOf(number);
     if (!track)
         return false;
     unindexName(track->FileNameParts(), number);
     numberGone(track->filenum_);
-    track->owner_ = nullptr;
-    slots_[static_cast<size_t>(number - 1)].reset();
+    records_.Remove(slots_[static_cast<size_t>(number - 1)]);
+    slots_[static_cast<size_t>(number - 1)] = nullptr;
     ++removed_;
     return true;
+}
+
+bool Tracks::Replace(TrackKey key, TrackInfo edited)
+{
+    const qint64 number = key.Number();
+    TrackInfo *track = slotOf(number);
+    if (!track)
+        return false;
+    edited.Key = key;
+    shareTexts(edited);
+    // The index asks the stored record for its name, so the old name leaves before the
+    // record changes and the new one joins after.
+    const bool renamed = !(edited.FileNameParts() == track->FileNameParts());
+    if (renamed)
+        unindexName(track->FileNameParts(), number);
+    numberGone(track->filenum_);
+    numberAdded(edited.filenum_);
+    *track = std::move(edited);
+    if (renamed)
+        indexName(track->FileNameParts(), number);
+    return true;
+}
+
+void Tracks::SetFileSize(TrackKey key, qint64 size)
+{
+    if (TrackInfo *track = slotOf(key.Number()))
+        track->FileSize = size;
 }
 
 bool Tracks::FileExists(const QString &fName) const
@@ -116,12 +105,12 @@ bool Tracks::FileExists(const QString &fName) const
     return byName_.Find(FilePathParts::Of(fName), holds()) != 0;
 }
 
-TrackInfo *Tracks::ByFile(const QString &fName) const
+const TrackInfo *Tracks::ByFile(const QString &fName) const
 {
     return slotOf(byName_.Find(FilePathParts::Of(fName), holds()));
 }
 
-TrackInfo *Tracks::FirstWithFile(const QString &fName) const
+const TrackInfo *Tracks::FirstWithFile(const QString &fName) const
 {
     const auto shared = sharedNames_.constFind(fName);
     if (shared != sharedNames_.constEnd())
@@ -133,26 +122,13 @@ qint64 Tracks::FreeFileNo() const
 {
     if (maxStale_) {
         maxFilenum_ = 0;
-        for (const auto &slot : slots_) {
+        for (const TrackInfo *slot : slots_) {
             if (slot)
                 maxFilenum_ = std::max(maxFilenum_, slot->filenum_);
         }
         maxStale_ = false;
     }
     return maxFilenum_ + 1;
-}
-
-void Tracks::fileNameChanging(const TrackInfo &track, FilePathParts newName)
-{
-    const qint64 number = track.Key.Number();
-    unindexName(track.FileNameParts(), number);
-    indexName(newName, number);
-}
-
-void Tracks::filenumChanging(const TrackInfo &track, qint64 newNumber)
-{
-    numberGone(track.filenum_);
-    numberAdded(newNumber);
 }
 
 QString Tracks::joined(FilePathParts name)

@@ -1,87 +1,67 @@
 #pragma once
 
 #include "FileNameIndex.h"
+#include "FilePathParts.h"
 #include "TextPool.h"
 #include "TrackInfo.h"
+#include "TrackIterator.h"
+#include "TrackSlabs.h"
 
 #include <QHash>
 #include <QString>
 
-#include <memory>
 #include <vector>
 
-// The local library in memory: track records in insertion order under run-local keys
-// "t1", "t2", ... . File-name and file-number lookups are answered from indexes kept up to
-// date on every change, so intake can ask them once per file on huge libraries. Libraries
-// run to a million entries: the indexes are kept small, and the texts that many entries
-// share (names of artists and albums, genres, years, numbers) are held once.
+// The library's collection in memory, private to the library's store: track records in
+// insertion order under run-local keys "t1", "t2", ... . File-name and file-number lookups are
+// answered from indexes kept up to date on every change, so intake can ask them once per file
+// on huge libraries. Libraries run to a million entries: the indexes are kept small, and the
+// texts that many entries share (names of artists and albums, genres, years, numbers, folder
+// parts of the paths) are held once. A collection moves as a whole: a load may build one
+// apart and hand it over.
 class Tracks {
 public:
     Tracks() = default;
-    Tracks(const Tracks &) = delete;
-    Tracks &operator=(const Tracks &) = delete;
-    ~Tracks();
+    Tracks(Tracks &&) = default;
+    Tracks &operator=(Tracks &&) = default;
 
-    QString GetKey();
-    // Creates an empty record under a new key and returns it.
-    TrackInfo &Add();
-    // Stores a record built beforehand under a new key.
-    TrackInfo &AddObj(std::unique_ptr<TrackInfo> nTrack);
+    // Stores a record built beforehand under a new key; its texts join the pool.
+    const TrackInfo &AddObj(TrackInfo nTrack);
     // The same for a record whose shared texts were taken from Texts() already.
-    TrackInfo &AddShared(std::unique_ptr<TrackInfo> nTrack);
+    const TrackInfo &AddShared(TrackInfo nTrack);
     // The texts many records share, for readers that fill records themselves.
     TextPool &Texts() { return texts_; }
 
     // By key (letter case ignored); nullptr when the key is not stored.
-    TrackInfo *Item(const QString &key) const;
-    TrackInfo *Item(TrackKey key) const { return slotOf(key.Number()); }
+    const TrackInfo *Item(const QString &key) const { return Item(TrackKey::FromText(key)); }
+    const TrackInfo *Item(TrackKey key) const { return slotOf(key.Number()); }
     // By 1-based position in iteration order; nullptr when out of range.
-    TrackInfo *ItemAt(qint64 position) const;
-    bool Remove(const QString &key);
+    const TrackInfo *ItemAt(qint64 position) const;
+    bool Remove(TrackKey key);
     qint64 Count() const { return static_cast<qint64>(slots_.size()) - removed_; }
+    // Puts the edited record in the place of the one under its key: its texts join the pool,
+    // and a new path or file number is indexed. False when the key is not stored.
+    bool Replace(TrackKey key, TrackInfo edited);
+    void SetFileSize(TrackKey key, qint64 size);
 
     bool FileExists(const QString &fName) const;
     // The last record in iteration order with exactly this file name, or nullptr.
-    TrackInfo *ByFile(const QString &fName) const;
+    const TrackInfo *ByFile(const QString &fName) const;
     // The first one, or nullptr.
-    TrackInfo *FirstWithFile(const QString &fName) const;
+    const TrackInfo *FirstWithFile(const QString &fName) const;
     // Whether any file name is held by more than one record.
     bool HasRepeatedNames() const { return !sharedNames_.isEmpty(); }
-    // One more than the largest file number; 1 when there is none above 0.
+    // One more than the largest file number; 1 when there is none above 0. Worked out again
+    // here when a change may have taken the largest away, so a caller that shares the
+    // collection between threads guards it.
     qint64 FreeFileNo() const;
 
     // Iteration in insertion order.
-    class const_iterator {
-    public:
-        using Slots = std::vector<std::unique_ptr<TrackInfo>>;
-        const_iterator(const Slots *records, size_t at) : slots_(records), at_(at) { skipRemoved(); }
-        TrackInfo &operator*() const { return *(*slots_)[at_]; }
-        TrackInfo *operator->() const { return (*slots_)[at_].get(); }
-        const_iterator &operator++()
-        {
-            ++at_;
-            skipRemoved();
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return at_ == other.at_; }
-
-    private:
-        void skipRemoved()
-        {
-            while (at_ < slots_->size() && !(*slots_)[at_])
-                ++at_;
-        }
-        const Slots *slots_;
-        size_t at_;
-    };
+    using const_iterator = TrackIterator;
     const_iterator begin() const { return const_iterator(&slots_, 0); }
     const_iterator end() const { return const_iterator(&slots_, slots_.size()); }
 
 private:
-    friend class TrackInfo;
-    void fileNameChanging(const TrackInfo &track, FilePathParts newName);
-    void filenumChanging(const TrackInfo &track, qint64 newNumber);
-    static qint64 keyNumber(const QString &key);
     TrackInfo *slotOf(qint64 number) const;
     // Whether the stored record of that key number has the file name, for the index.
     auto holds() const
@@ -91,7 +71,7 @@ private:
         };
     }
     static QString joined(FilePathParts name);
-    TrackInfo &store(std::unique_ptr<TrackInfo> track, bool shared);
+    const TrackInfo &store(TrackInfo &&track, bool shared);
     void shareTexts(TrackInfo &track);
     void indexName(FilePathParts name, qint64 number);
     void unindexName(FilePathParts name, qint64 number);
@@ -99,9 +79,10 @@ private:
     void numberGone(qint64 filenum);
 
     qint64 KeyCounter = 0;
+    TrackSlabs records_;
     // Slot n - 1 holds the record of key number n (keys rise with every insertion, so the
     // slots are in insertion order); a removed record leaves an empty slot.
-    std::vector<std::unique_ptr<TrackInfo>> slots_;
+    TrackIterator::Slots slots_;
     qint64 removed_ = 0;
     // File name -> key number of the last record holding it. The rare names that several
     // records hold list all their numbers, ascending, in sharedNames_.

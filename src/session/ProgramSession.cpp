@@ -7,18 +7,18 @@
 
 namespace {
 
-std::optional<LibraryDatabase::FileFacts> libraryFileFacts(const QString &path)
+std::optional<LibraryStore::FileFacts> libraryFileFacts(const QString &path)
 {
     const std::optional<FileSystem::FileStatus> status = FileSystem::StatusOf(path);
     if (!status)
         return std::nullopt;
-    return LibraryDatabase::FileFacts{status->size, status->mtimeNs};
+    return LibraryStore::FileFacts{status->size, status->mtimeNs};
 }
 
 } // namespace
 
 ProgramSession::ProgramSession(QString dataFolder)
-    : database(QDir(dataFolder).filePath(QStringLiteral("Db.txt")), LibraryDatabase::FileFactsQuery(&libraryFileFacts)),
+    : Db(QDir(dataFolder).filePath(QStringLiteral("Db.txt")), LibraryStore::FileFactsQuery(&libraryFileFacts)),
       dataFolder_(std::move(dataFolder))
 {
 }
@@ -45,17 +45,15 @@ bool ProgramSession::ApplyProfile()
     return SetProfile(settings.RemoteProfile);
 }
 
-LibraryDatabase::ReadResult ProgramSession::ReadDatabase(LibraryViews &views,
-                                                         const std::function<void()> &yield)
+LibraryStore::ReadResult ProgramSession::ReadDatabase(const std::function<void()> &yield)
 {
-    return database.ReadDatabase(Db, views, settings.FixNames, yield);
+    return Db.ReadDatabase(settings.FixNames, yield);
 }
 
-void ProgramSession::PruneLibrary(LibraryViews &views, LibraryProgress &progress,
-                                  const std::function<void()> &yield,
-                                  const LibraryDatabase::KnownPresence &known)
+void ProgramSession::PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
+                                  const LibraryStore::KnownPresence &known)
 {
-    database.PruneLibrary(Db, views, progress, yield, known);
+    Db.PruneLibrary(progress, yield, known);
 }
 
 bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDrive)

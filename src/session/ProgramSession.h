@@ -3,15 +3,13 @@
 #include "Settings.h"
 #include "device/ActiveProfile.h"
 #include "device/ProfileList.h"
-#include "library/LibraryDatabase.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <QString>
 
 #include <functional>
 
 class LibraryProgress;
-class LibraryViews;
 
 // What every run of the program works on: the data folder, the settings, the device profiles
 // and the one in force, the library and its file. The start-up steps that the desktop
@@ -32,10 +30,9 @@ public:
     void LoadProfiles();
     // Makes the stored profile current for the stored player; false for an unknown key.
     bool ApplyProfile();
-    LibraryDatabase::ReadResult ReadDatabase(LibraryViews &views, const std::function<void()> &yield);
-    void PruneLibrary(LibraryViews &views, LibraryProgress &progress,
-                      const std::function<void()> &yield,
-                      const LibraryDatabase::KnownPresence &known = {});
+    LibraryStore::ReadResult ReadDatabase(const std::function<void()> &yield);
+    void PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
+                      const LibraryStore::KnownPresence &known = {});
 
     // Records a profile choice in the settings (not saved) and makes the profile current
     // for that player; false for an unknown key, which leaves the profile in force.
@@ -48,8 +45,8 @@ public:
     Settings settings;
     ProfileList profiles;
     ActiveProfile profile;
-    Tracks Db;
-    LibraryDatabase database;
+    // The library and its file, Db.txt.
+    LibraryStore Db;
 
 private:
     QString dataFolder_;

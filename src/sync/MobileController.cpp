@@ -20,7 +20,7 @@
 const QString MobileController::StopSyncQuestion =
     QStringLiteral("A sync is running. Stop it and quit?\nThe file being copied is removed again.");
 
-MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
+MobileController::MobileController(const LibraryStore &db, const ActiveProfile &profile,
                                    const QString &dataFolder, QItemSelectionModel &trackSelection,
                                    SyncView &syncWindow, const PlatformServices &platform,
                                    std::function<void()> yield, QObject *parent)
@@ -31,7 +31,7 @@ MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
           std::move(yield));
 }
 
-MobileController::MobileController(Tracks &db, const ActiveProfile &profile,
+MobileController::MobileController(const LibraryStore &db, const ActiveProfile &profile,
                                    const QString &dataFolder, QItemSelectionModel &trackSelection,
                                    SyncView &syncWindow, const SyncTarget &target,
                                    std::function<void()> yield, QObject *parent)

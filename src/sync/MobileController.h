@@ -10,13 +10,13 @@
 #include <memory>
 
 class ActiveProfile;
+class LibraryStore;
 class MobileLibrary;
 class PlayerVolume;
 class QItemSelectionModel;
 class SyncEngine;
 class SyncView;
 class SyncViewRelay;
-class Tracks;
 struct PlatformServices;
 struct SyncTarget;
 
@@ -31,12 +31,12 @@ public:
     // libraries live in dataFolder. Column 0 of the track rows holds the library key; the
     // sync window shows the sync; yield lets window events run during a sync. The selection
     // and the window outlive the controller.
-    MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
+    MobileController(const LibraryStore &db, const ActiveProfile &profile, const QString &dataFolder,
                      QItemSelectionModel &trackSelection, SyncView &syncWindow,
                      const PlatformServices &platform, std::function<void()> yield,
                      QObject *parent = nullptr);
     // On a given player (tests).
-    MobileController(Tracks &db, const ActiveProfile &profile, const QString &dataFolder,
+    MobileController(const LibraryStore &db, const ActiveProfile &profile, const QString &dataFolder,
                      QItemSelectionModel &trackSelection, SyncView &syncWindow,
                      const SyncTarget &target, std::function<void()> yield,
                      QObject *parent = nullptr);
@@ -104,7 +104,7 @@ private:
     void message(const QString &text);
     QStringList selectedTrackKeys() const;
 
-    Tracks &db_;
+    const LibraryStore &db_;
     const ActiveProfile &profile_;
     QItemSelectionModel &trackSelection_;
     std::unique_ptr<PlayerVolume> ownVolume_;

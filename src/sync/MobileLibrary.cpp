@@ -4,7 +4,7 @@
 #include "device/ActiveProfile.h"
 #include "library/NumberFormat.h"
 #include "library/TimedYield.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
 
@@ -32,7 +32,7 @@ bool serialIsSafe(const QString &serial)
 
 } // namespace
 
-MobileLibrary::MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
+MobileLibrary::MobileLibrary(const LibraryStore &db, const ActiveProfile &profile, const PlayerVolume &volume,
                              QString dataFolder, QObject *parent)
     : QObject(parent), db_(db), profile_(profile), volume_(volume),
       dataFolder_(std::move(dataFolder)), askCardLibrary_([] { return false; })

@@ -13,7 +13,7 @@
 class ActiveProfile;
 class PlayerVolume;
 class TrackInfo;
-class Tracks;
+class LibraryStore;
 
 // The mobile library: the selection destined for the player, its file (the default one or
 // the inserted card's own), the player's space figures and the selection label. The desktop
@@ -23,7 +23,7 @@ class MobileLibrary : public QObject {
 public:
     // The player is the one at the profile's mount point; the library files live in
     // dataFolder.
-    MobileLibrary(Tracks &db, const ActiveProfile &profile, const PlayerVolume &volume,
+    MobileLibrary(const LibraryStore &db, const ActiveProfile &profile, const PlayerVolume &volume,
                   QString dataFolder, QObject *parent = nullptr);
 
     // Asked when a card without a library of its own is seen: create one for it? Only one
@@ -103,7 +103,7 @@ private:
     };
     SelectionSize selectionSize() const;
 
-    Tracks &db_;
+    const LibraryStore &db_;
     const ActiveProfile &profile_;
     const PlayerVolume &volume_;
     QString dataFolder_;

@@ -1,6 +1,6 @@
 #include "PlayerFolderGuard.h"
 
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "platform/FileCopier.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfoProvider.h"
@@ -22,7 +22,7 @@ bool isSameOrBelow(const QString &path, const QString &folder)
 } // namespace
 
 PlayerFolderGuard::PlayerFolderGuard(const QString &mountPoint, const VolumeInfoProvider &volumes,
-                                     const Tracks &db)
+                                     const LibraryStore &db)
     : mountPoint_(QDir::cleanPath(mountPoint)), volumes_(volumes), db_(db)
 {
     if (!mountPoint.isEmpty() && QDir::isAbsolutePath(mountPoint))

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-class Tracks;
+class LibraryStore;
 class VolumeInfoProvider;
 
 // One file found in the player's target folders, with what lstat told about it.
@@ -40,7 +40,7 @@ struct PlayerListing {
 class PlayerFolderGuard {
 public:
     PlayerFolderGuard(const QString &mountPoint, const VolumeInfoProvider &volumes,
-                      const Tracks &db);
+                      const LibraryStore &db);
 
     // Takes a target folder when it is a real folder at or below the mount point on the
     // player's volume; returns whether it was taken.
@@ -71,7 +71,7 @@ private:
 
     QString mountPoint_;
     const VolumeInfoProvider &volumes_;
-    const Tracks &db_;
+    const LibraryStore &db_;
     std::optional<quint64> device_;
     QStringList folders_;
 };

@@ -6,8 +6,8 @@
 #include "SyncPlanner.h"
 #include "SyncView.h"
 #include "device/ActiveProfile.h"
+#include "library/LibraryStore.h"
 #include "library/NumberFormat.h"
-#include "library/Tracks.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
 #include "platform/VolumeInfoProvider.h"
@@ -31,7 +31,7 @@ constexpr int kConversionWaitMs = 50;
 
 } // namespace
 
-SyncEngine::SyncEngine(Tracks &db, const ActiveProfile &profile, MobileLibrary &mobile,
+SyncEngine::SyncEngine(const LibraryStore &db, const ActiveProfile &profile, MobileLibrary &mobile,
                        SyncTarget target, SyncView &view, std::function<void()> yield,
                        QObject *parent)
     : QObject(parent), db_(db), profile_(profile), mobile_(mobile), target_(target), view_(view),

@@ -28,7 +28,7 @@ class MobileLibrary;
 class QTimer;
 class SyncView;
 class TrackInfo;
-class Tracks;
+class LibraryStore;
 
 // Makes the player's audio and video folders hold the mobile library. It first plans from
 // one listing of the player's folders: the media files there that are not selected, the
@@ -41,7 +41,7 @@ class SyncEngine : public QObject {
 public:
     // yield lets window events run between files and during each copy (none for a run
     // without windows).
-    SyncEngine(Tracks &db, const ActiveProfile &profile, MobileLibrary &mobile, SyncTarget target,
+    SyncEngine(const LibraryStore &db, const ActiveProfile &profile, MobileLibrary &mobile, SyncTarget target,
                SyncView &view, std::function<void()> yield, QObject *parent = nullptr);
     ~SyncEngine() override;
 
@@ -113,7 +113,7 @@ private:
     QString failureLine() const;
     void conversionFailed(const QString &path, const QString &reason);
 
-    Tracks &db_;
+    const LibraryStore &db_;
     const ActiveProfile &profile_;
     MobileLibrary &mobile_;
     SyncTarget target_;

@@ -1,5 +1,4 @@
 #include "TestLibrary.h"
-#include "browser/ArtistIndex.h"
 #include "browser/BrowserLists.h"
 #include "browser/LibraryCounts.h"
 #include "browser/PlayRule.h"
@@ -68,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
 class BrowserListsTest : public ::testing::Test {
 protected:
     TestProfile profile_;
-    Tracks db_;
+    LibraryStore db_;
 };
 
 TEST_F(BrowserListsTest, ArtistListHasFixedItemsThenEachAlbumArtistOnceInTextOrder)
@@ -112,49 +111,6 @@ TEST_F(BrowserListsTest, AlbumListHoldsSupportedAlbumsOfTheArtistSelection)
     EXPECT_EQ(names("Nobody"), QStringList());
 }
 
-// --- Where each album artist's entries are -------------------------------------------------
-
-TEST(ArtistIndex, HandsOutTheArtistsEntriesAsTheLibraryChanges)
-{
-    Tracks db;
-    addEntry(db, "/m/1.mp3", "A", "X");
-    addEntry(db, "/m/2.mp3", "B", "X");
-    addEntry(db, "/m/3.avi", "A", "Y");
-    addEntry(db, "/m/4.mp3", "", "Z");
-    ArtistIndex index;
-    index.Build(db);
-    EXPECT_EQ(index.Names(), (QList<QString>{"A", "B"}));
-    const auto keys = [&](const QString &artist) {
-        QStringList found;
-        for (const TrackInfo *track : index.EntriesOf(artist, db))
-            found << track->Key;
-        return found;
-    };
-    EXPECT_EQ(keys("A"), (QStringList{"t1", "t3"}));
-    EXPECT_EQ(keys("Nobody"), QStringList());
-
-    // Added and edited entries join; an edit away and a removal leave.
-    index.Added(addEntry(db, "/m/5.mp3", "A", "X"));
-    TrackInfo &joined = *db.Item("t2");
-    joined.AlbumArtist = QStringLiteral("A");
-    index.Changed(joined);
-    TrackInfo &moved = *db.Item("t1");
-    moved.AlbumArtist = QStringLiteral("C");
-    index.Changed(moved);
-    index.Removing("t3", db);
-    db.Remove("t3");
-    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5"}));
-    EXPECT_EQ(keys("C"), (QStringList{"t1"}));
-    EXPECT_EQ(keys("B"), QStringList());
-
-    // Upkeep that does not add up to the library's size makes the index again: an entry added
-    // unannounced, a removal announced but not done.
-    addEntry(db, "/m/6.mp3", "A", "X");
-    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5", "t6"}));
-    index.Removing("t6", db);
-    EXPECT_EQ(keys("A"), (QStringList{"t2", "t5", "t6"}));
-}
-
 // --- Sort keys ------------------------------------------------------------------------------
 
 TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
@@ -193,6 +149,24 @@ TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
     EXPECT_EQ(rows.Text(row, TrackRow::ColumnCount, &track), QString());
 }
 
+// A selection's rows get the keys a fill gives, their texts made once per group; groups
+// whose texts come out alike share them.
+TEST(TrackRows, SelectionRowsTakeTheSortKeysOfTheirGroups)
+{
+    LibrarySelection::Result selection;
+    selection.albumGroups = {{"A", "B"}, {"", "(Video)"}, {"A.B", ""}, {"A", "B."}};
+    selection.trackNoGroups = {"07", "00"};
+    selection.rows = {{TrackKey(3), 0, 0}, {TrackKey(1), 1, 1}, {TrackKey(9), 2, 0}, {TrackKey(4), 3, 0}};
+    TrackRows rows;
+    rows.Append(selection);
+    QStringList keys;
+    for (const TrackRow &row : rows.Rows())
+        keys << row.RowKey.Text() + QLatin1Char(' ') + rows.SortKey(row);
+    EXPECT_EQ(keys, (QStringList{"t3 A.B.07", "t1 .(Video).00", "t9 A.B..07", "t4 A.B..07"}));
+    EXPECT_EQ(rows.Heads().Count(), 3u);
+    EXPECT_EQ(rows.Tails().Count(), 2u);
+}
+
 TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
 {
     EXPECT_TRUE(TextOrder::Less("abba", "Beta"));
@@ -222,7 +196,7 @@ protected:
         addEntry(db_, "/m/4.mp3", "Other", "B", "Perf");
     }
     TestProfile profile_;
-    Tracks db_;
+    LibraryStore db_;
 };
 
 TEST_F(CountsTest, CountsRunOverEveryEntryWhateverItsType)
@@ -258,7 +232,7 @@ protected:
 
 TEST_P(StaleEntryCheckTest, DropsOnlyNamesNoEntryCarries)
 {
-    Tracks db;
+    LibraryStore db;
     addEntry(db, "/m/1.ogg", "Gone", "Old", "Gone");       // unsupported: never shown
     addEntry(db, "/m/2.ogg", "Hidden", "Old", "Someone");
     const StaleCase &c = GetParam();
@@ -339,7 +313,7 @@ TEST(TrackColumnSet, TwoVideoListsInARowFallBackToTheDesignedWidths)
 TEST(PlayRule, OnlyMusicRowsEnablePlayAndUnknownKeysLeaveItAlone)
 {
     TestProfile profile;
-    Tracks db;
+    LibraryStore db;
     const QString audio = addEntry(db, "/m/a.mp3", "X", "B").Key;
     const QString video = addEntry(db, "/m/v.avi", "", "(Video)").Key;
     const QString other = addEntry(db, "/m/o.ogg", "X", "B").Key;

@@ -180,8 +180,7 @@ private slots:
         QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
 
         // The first music found shows at once.
-        TrackInfo &found = addEntry(window_->Db, QStringLiteral("/m/first.mp3"), QStringLiteral("New"), QStringLiteral("Fresh"));
-        window_->Browser->TrackAdded(found);
+        const TrackInfo &found = addEntry(window_->Db, QStringLiteral("/m/first.mp3"), QStringLiteral("New"), QStringLiteral("Fresh"));
         QCOMPARE(rows(), QStringList{found.Key});
         QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
     }
@@ -245,7 +244,6 @@ private slots:
         // The track artist is "ABBA" even where the album artist is not.
         const TrackInfo &added =
             addEntry(window_->Db, "/m/new.mp3", albumArtist, newAlbum, "ABBA", "5");
-        window_->Browser->TrackAdded(added);
         QCOMPARE(rows().contains(added.Key), rowShown);
         QCOMPARE(rows().size(), before.size() + (rowShown ? 1 : 0));
         QCOMPARE(texts(albumList(window_.get())).contains(newAlbum), albumListed);
@@ -264,7 +262,6 @@ private slots:
         fillLibrary();
         showWindow();
         const TrackInfo &video = addEntry(window_->Db, "/m/v/new.avi", "", "(Video)", "(Video)");
-        window_->Browser->TrackAdded(video);
         QVERIFY(!rows().contains(video.Key));
         QVERIFY(clickItem(artistList(window_.get()), "(ALL MEDIA)"));
         QVERIFY(rows().contains(video.Key));
@@ -275,12 +272,12 @@ private slots:
         fillLibrary();
         showWindow();
         QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
-        TrackInfo *track = window_->Db.Item("t1");
-        track->AlbumArtist = QStringLiteral("Agnetha");
-        track->Album = QStringLiteral("Solo");
-        track->setTrackNo(QStringLiteral("7"));
-        track->Title = QStringLiteral("Changed");
-        window_->Browser->UpdateTrackView(*track);
+        window_->Db.Change(TrackKey(1), [](TrackInfo &track) {
+            track.AlbumArtist = QStringLiteral("Agnetha");
+            track.Album = QStringLiteral("Solo");
+            track.setTrackNo(QStringLiteral("7"));
+            track.Title = QStringLiteral("Changed");
+        });
         QVERIFY(texts(artistList(window_.get())).contains("Agnetha"));
         const int row = rows().indexOf("t1");
         QVERIFY(row >= 0);
@@ -296,10 +293,10 @@ private slots:
         fillLibrary();
         showWindow();
         QVERIFY(window_->Browser->TrackIsVisible("t3"));
-        window_->Browser->RemoveTrackRow("t3");
+        window_->Db.Remove(TrackKey(3));
         QVERIFY(!window_->Browser->TrackIsVisible("t3"));
         QVERIFY(!window_->Browser->TrackIsVisible("t7"));   // never shown (unsupported)
-        window_->Browser->RemoveTrackRow("t7");
+        window_->Db.Remove(TrackKey(7));
         QCOMPARE(rows().size(), 5);
     }
 
@@ -322,9 +319,9 @@ private:
     // videos and an entry the profile does not play.
     void fillLibrary()
     {
-        Tracks &db = window_->Db;
-        addEntry(db, "/m/abba/1.mp3", "ABBA", "Arrival", "ABBA", "2").FileSize = 3500;   // t1
-        addEntry(db, "/m/abba/2.mp3", "ABBA", "Arrival", "ABBA", "1").FileSize = 3500;   // t2
+        LibraryStore &db = window_->Db;
+        addEntry(db, "/m/abba/1.mp3", "ABBA", "Arrival", "ABBA", "2", 3500);             // t1
+        addEntry(db, "/m/abba/2.mp3", "ABBA", "Arrival", "ABBA", "1", 3500);             // t2
         addEntry(db, "/m/abba/3.mp3", "ABBA", "Gold", "ABBA", "1");                      // t3
         addEntry(db, "/m/beta/1.wma", "Beta Band", "Three EPs", "Steve Mason", "1");    // t4
         addEntry(db, "/m/v/show1.avi", "", "(Video)", "(Video)", "0");                  // t5

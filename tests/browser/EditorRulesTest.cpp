@@ -65,13 +65,12 @@ TEST(EditorFieldSet, VideoRelabelsAndHidesTheMusicFields)
 class EntryEditTest : public ::testing::Test {
 protected:
     TestProfile profile_;
-    Tracks db_;
 };
 
 TEST_F(EntryEditTest, EmptiedBoxesGetThePlaceholdersOfTheMediaType)
 {
-    TrackInfo &audio = addEntry(db_, "/m/a.mp3", "(Unknown)", "(Unknown)", "(Unknown)");
-    TrackInfo &video = addEntry(db_, "/m/v.avi", "", "(Video)", "(Video)");
+    TrackInfo audio = makeEntry("/m/a.mp3", "(Unknown)", "(Unknown)", "(Unknown)");
+    const TrackInfo video = makeEntry("/m/v.avi", "", "(Video)", "(Video)");
 
     EntryEdit shown = EntryEdit::ShownFor(audio);
     EXPECT_EQ(shown.AlbumArtist, QString());
@@ -95,7 +94,7 @@ TEST_F(EntryEditTest, EmptiedBoxesGetThePlaceholdersOfTheMediaType)
 
 TEST_F(EntryEditTest, GroupSaveWritesGenreAndDiscAlwaysAndOtherFieldsOnlyWhenAllowed)
 {
-    TrackInfo &first = addEntry(db_, "/m/1.mp3", "AA", "One", "P", "3");
+    TrackInfo first = makeEntry("/m/1.mp3", "AA", "One", "P", "3");
     first.Year = QStringLiteral("1999");
     EntryEdit values;
     values.AlbumArtist = QStringLiteral("New AA");
@@ -139,7 +138,7 @@ protected:
 
 TEST_P(MultiEditKindTest, OneMediaTypeOrNothing)
 {
-    Tracks db;
+    LibraryStore db;
     QList<const TrackInfo *> selected;
     for (const QString &file : GetParam().files)
         selected.append(&addEntry(db, file, "AA", "B"));
@@ -159,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MultiEditScan, SharedNamesAreComparedAmongAudioEntriesOnly)
 {
     TestProfile profile;
-    Tracks db;
+    LibraryStore db;
     const TrackInfo &reference = addEntry(db, "/1.mp3", "AA", "One", "P");
     const TrackInfo &otherAlbum = addEntry(db, "/2.mp3", "AA", "Two", "P");
     const TrackInfo &video = addEntry(db, "/3.avi", "Else", "Else", "Else");

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <QString>
 
@@ -24,20 +24,29 @@ struct TestProfile {
     ActiveProfile active;
 };
 
-// Adds an audio or video entry (the extension decides) with the given names; the track
-// artist defaults to the album artist.
-inline TrackInfo &addEntry(Tracks &db, const QString &fileName, const QString &albumArtist,
-                           const QString &album, const QString &artist = QString(),
-                           const QString &trackNo = QStringLiteral("1"))
+// An audio or video entry (the extension decides) with the given names, not in a library;
+// the track artist defaults to the album artist.
+inline TrackInfo makeEntry(const QString &fileName, const QString &albumArtist, const QString &album,
+                           const QString &artist = QString(), const QString &trackNo = QStringLiteral("1"))
 {
-    auto track = std::make_unique<TrackInfo>();
-    track->setFileName(fileName);
-    track->AlbumArtist = albumArtist;
-    track->Album = album;
-    track->Artist = artist.isEmpty() ? albumArtist : artist;
-    track->Title = fileName.section(QLatin1Char('/'), -1);
-    track->setTrackNo(trackNo);
-    track->setDiscNo(QStringLiteral("1"));
-    track->setFilenum(db.FreeFileNo());
-    return db.AddObj(std::move(track));
+    TrackInfo track;
+    track.setFileName(fileName);
+    track.AlbumArtist = albumArtist;
+    track.Album = album;
+    track.Artist = artist.isEmpty() ? albumArtist : artist;
+    track.Title = fileName.section(QLatin1Char('/'), -1);
+    track.setTrackNo(trackNo);
+    track.setDiscNo(QStringLiteral("1"));
+    return track;
+}
+
+// The same entry added to the library, with the next free file number and the given size.
+inline const TrackInfo &addEntry(LibraryStore &db, const QString &fileName, const QString &albumArtist,
+                                 const QString &album, const QString &artist = QString(),
+                                 const QString &trackNo = QStringLiteral("1"), qint64 fileSize = 0)
+{
+    TrackInfo track = makeEntry(fileName, albumArtist, album, artist, trackNo);
+    track.FileSize = fileSize;
+    track.setFilenum(db.FreeFileNo());
+    return *db.Item(db.Add(std::move(track)));
 }

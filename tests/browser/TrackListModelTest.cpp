@@ -26,7 +26,7 @@ class TrackListModelTest : public QObject {
 private slots:
     void init()
     {
-        db_ = std::make_unique<Tracks>();
+        db_ = std::make_unique<LibraryStore>();
         model_ = std::make_unique<TrackListModel>(*db_);
         tester_ = std::make_unique<QAbstractItemModelTester>(
             model_.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -53,7 +53,7 @@ private slots:
         QCOMPARE(model_->headerData(8, Qt::Horizontal).toString(), QStringLiteral("File Size"));
 
         // A row whose entry left the library keeps its key and sort key.
-        db_->Remove("t1");
+        db_->Remove(TrackKey(1));
         QCOMPARE(model_->index(1, TrackRow::Key).data().toString(), QStringLiteral("t1"));
         QCOMPARE(model_->index(1, TrackRow::Title).data().toString(), QString());
     }
@@ -103,9 +103,8 @@ private slots:
             const auto pick = [&](const QStringList &names, int shift) {
                 return names.at(static_cast<int>((seed >> shift) % static_cast<quint32>(names.size())));
             };
-            TrackInfo &track = entry(QStringLiteral("t%1").arg(i), pick(artists, 8), pick(albums, 12), pick(trackNos, 16));
-            track.setDiscNo(pick(trackNos, 20));
-            tracks.push_back(&track);
+            tracks.push_back(&entry(QStringLiteral("t%1").arg(i), pick(artists, 8), pick(albums, 12),
+                                    pick(trackNos, 16), QString(), pick(trackNos, 20)));
         }
         model_->Fill(rowsOf(tracks));
         // Every edited-th row takes the disc-and-track key.
@@ -144,13 +143,11 @@ private slots:
                                  "", "Z"};
         std::vector<const TrackInfo *> tracks;
         for (int i = 1; i <= 5000; ++i) {
-            TrackInfo &track = entry(QStringLiteral("t%1").arg(i), QStringLiteral("Artist %1").arg(i % 7),
-                                     "x", QString::number(i % 13));
-            track.Title = titles.at(i % titles.size());
-            tracks.push_back(&track);
+            tracks.push_back(&entry(QStringLiteral("t%1").arg(i), QStringLiteral("Artist %1").arg(i % 7), "x",
+                                    QString::number(i % 13), titles.at(i % titles.size())));
         }
         model_->Fill(rowsOf(tracks));
-        db_->Remove("t4990");   // its row shows no title
+        db_->Remove(TrackKey(4990));   // its row shows no title
         const QStringList searches{"s", "symphony no. 1", "SYMPHONY NO. 12", QString::fromUtf8("é"),
                                    QStringLiteral("\U00010428"), "zz", "t49", "artist 3", "Z"};
         const auto compareAll = [&] {
@@ -172,10 +169,11 @@ private slots:
         };
         compareAll();
         // An edit changes what the search finds.
-        TrackInfo &edited = *db_->Item("t4999");
-        edited.Title = QStringLiteral("zzz");
-        edited.Artist = QStringLiteral("zzz");
-        model_->UpdateRow(edited);
+        db_->Change(TrackKey(4999), [](TrackInfo &edited) {
+            edited.Title = QStringLiteral("zzz");
+            edited.Artist = QStringLiteral("zzz");
+        });
+        model_->UpdateRow(*db_->Item("t4999"));
         compareAll();
     }
 
@@ -216,11 +214,12 @@ private slots:
         model_->Fill(rowsOf({&entry("t1", "A", "x", "1"), &entry("t2", "B", "x", "7")}));
         model_->SortTracks();
 
-        TrackInfo &edited = *db_->Item("t2");
-        edited.Title = QStringLiteral("Renamed");
-        edited.setDiscNo(QStringLiteral("1"));
+        db_->Change(TrackKey(2), [](TrackInfo &edited) {
+            edited.Title = QStringLiteral("Renamed");
+            edited.setDiscNo(QStringLiteral("1"));
+        });
         QSignalSpy changed(model_.get(), &QAbstractItemModel::dataChanged);
-        QVERIFY(model_->UpdateRow(edited));
+        QVERIFY(model_->UpdateRow(*db_->Item("t2")));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(model_->index(1, TrackRow::Title).data().toString(), QStringLiteral("Renamed"));
         QCOMPARE(model_->index(1, TrackRow::TrkSort).data().toString(), QStringLiteral("01.07"));
@@ -258,17 +257,22 @@ private slots:
 
 private:
     // A new library entry "tN" (entries must be made in key order t1, t2, ...).
-    TrackInfo &entry(const QString &key, const QString &albumArtist, const QString &album,
-                     const QString &trackNo)
+    const TrackInfo &entry(const QString &key, const QString &albumArtist, const QString &album,
+                           const QString &trackNo, const QString &title = QString(),
+                           const QString &discNo = QString())
     {
-        TrackInfo &track = db_->Add();
-        if (track.Key != key)
-            qFatal("entries out of key order");
+        TrackInfo track;
         track.AlbumArtist = albumArtist;
         track.Album = album;
         track.Artist = albumArtist + QStringLiteral(" (performer)");
         track.setTrackNo(trackNo);
-        return track;
+        track.Title = title;
+        if (!discNo.isEmpty())
+            track.setDiscNo(discNo);
+        const TrackKey added = db_->Add(std::move(track));
+        if (added != key)
+            qFatal("entries out of key order");
+        return *db_->Item(added);
     }
 
     // The rows a fill makes of the entries, in the order given.
@@ -280,7 +284,7 @@ private:
         return rows;
     }
 
-    std::unique_ptr<Tracks> db_;
+    std::unique_ptr<LibraryStore> db_;
     std::unique_ptr<TrackListModel> model_;
     std::unique_ptr<QAbstractItemModelTester> tester_;
 };

@@ -4,9 +4,8 @@
 #include "device/ActiveProfile.h"
 #include "discovery/ScanProgress.h"
 #include "discovery/TagSource.h"
-#include "library/LibraryDatabase.h"
 #include "library/LibraryProgress.h"
-#include "library/LibraryViews.h"
+#include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 
 #include <QDir>
@@ -64,7 +63,7 @@ struct GenericProfile {
 };
 
 // The sizes of library files as the file system gives them.
-inline LibraryDatabase::FileSizeQuery realFileSizes()
+inline LibraryStore::FileSizeQuery realFileSizes()
 {
     return [](const QString &path) { return FileSystem::RegularFileSize(path); };
 }
@@ -85,12 +84,18 @@ public:
     int reads = 0;
 };
 
-class RecordingViews : public LibraryViews {
+// What the library tells of its changes, in order.
+class LibraryNotes {
 public:
-    void PopulateArtists() override { calls << QStringLiteral("PopulateArtists"); }
-    void ClearAlbumsAndTracks() override { calls << QStringLiteral("ClearAlbumsAndTracks"); }
-    void RemoveTrackRow(const QString &key) override { calls << QStringLiteral("RemoveTrackRow ") + key; }
-    void TrackAdded(const TrackInfo &) override { calls << QStringLiteral("TrackAdded"); }
+    explicit LibraryNotes(LibraryStore &db)
+    {
+        QObject::connect(&db, &LibraryStore::entryAdded, [this](TrackKey key) { calls << "added " + key.Text(); });
+        QObject::connect(&db, &LibraryStore::entryChanged, [this](TrackKey key) { calls << "changed " + key.Text(); });
+        QObject::connect(&db, &LibraryStore::entryAboutToBeRemoved,
+                         [this](TrackKey key) { calls << "removing " + key.Text(); });
+        QObject::connect(&db, &LibraryStore::libraryReplaced, [this] { calls << QStringLiteral("replaced"); });
+        QObject::connect(&db, &LibraryStore::sizesKnown, [this] { calls << QStringLiteral("sizes known"); });
+    }
     QStringList calls;
 };
 

@@ -5,7 +5,7 @@
 #include "discovery/ImportFilter.h"
 #include "discovery/MediaFoldersWindow.h"
 #include "discovery/ScanWindow.h"
-#include "library/LibraryDatabase.h"
+#include "library/LibraryStore.h"
 #include "platform/LinuxPlatform.h"
 #include "session/DataFolder.h"
 #include "session/SettingsStore.h"
@@ -136,7 +136,7 @@ private slots:
             });
             QCOMPARE(names(window), QStringList{QStringLiteral("a.mp3")});
         }
-        QCOMPARE(shown, QStringList{LibraryDatabase::UnreadableMessage(db)});
+        QCOMPARE(shown, QStringList{LibraryStore::UnreadableMessage(db)});
         QVERIFY(QFileInfo(db + QStringLiteral("/inside")).isDir());
         QVERIFY(QDir(db).removeRecursively());
     }

@@ -1,6 +1,5 @@
 #include "DiscoveryTestSupport.h"
 #include "discovery/MediaIntake.h"
-#include "library/Tracks.h"
 
 #include <gtest/gtest.h>
 
@@ -43,9 +42,9 @@ TEST_P(IntakeFields, NewAudioEntryHoldsTheTagValues)
     TagFields fields = GetParam().tags;
     fields.tagged = GetParam().tagged;
     tags.tags.insert(file, fields);
-    Tracks db;
-    RecordingViews views;
-    MediaIntake intake(db, views, tags, profile.active, profile.fixNames);
+    LibraryStore db;
+    LibraryNotes notes(db);
+    MediaIntake intake(db, tags, profile.active, profile.fixNames);
 
     ASSERT_TRUE(intake.DSearch_File(QStringLiteral("audio"), file));
     ASSERT_EQ(db.Count(), 1);
@@ -55,7 +54,7 @@ TEST_P(IntakeFields, NewAudioEntryHoldsTheTagValues)
     EXPECT_EQ(t.FileName(), file);
     EXPECT_EQ(t.FileSize, 1234);
     EXPECT_EQ(t.Filenum(), 1);
-    EXPECT_EQ(views.calls, QStringList{QStringLiteral("TrackAdded")});
+    EXPECT_EQ(notes.calls, QStringList{QStringLiteral("added t1")});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,12 +77,13 @@ protected:
     GenericProfile profile;
     TempTree tree;
     FakeTags tags;
-    Tracks db;
-    RecordingViews views;
-    MediaIntake intake{db, views, tags, profile.active, profile.fixNames};
+    LibraryStore db;
+    LibraryNotes notes{db};
+    MediaIntake intake{db, tags, profile.active, profile.fixNames};
 };
 
-TEST_F(Intake, VideoEntryIsBuiltFromTheFileNameAndLeavesTheViewsAlone)
+// The library tells of a new video as of any entry; the views leave it for their next fill.
+TEST_F(Intake, VideoEntryIsBuiltFromTheFileNameWithoutReadingTags)
 {
     const QString file = tree.file(QStringLiteral("clip.AVI"), 77);
     ASSERT_TRUE(intake.DSearch_File(QStringLiteral("audio"), file));
@@ -96,15 +96,16 @@ TEST_F(Intake, VideoEntryIsBuiltFromTheFileNameAndLeavesTheViewsAlone)
     EXPECT_EQ(t.TrackNo(), QStringLiteral("00"));
     EXPECT_EQ(t.DiscNo(), QString());
     EXPECT_EQ(t.FileSize, 77);
-    EXPECT_TRUE(views.calls.isEmpty());
+    EXPECT_EQ(notes.calls, QStringList{QStringLiteral("added t1")});
     EXPECT_EQ(tags.reads, 0);
 }
 
 TEST_F(Intake, FileNumbersFollowTheHighestInTheLibrary)
 {
-    TrackInfo &old = db.Add();
+    TrackInfo old;
     old.setFileName(QStringLiteral("/gone.mp3"));
     old.setFilenum(41);
+    db.Add(old);
     ASSERT_TRUE(intake.AddMusic(tree.file(QStringLiteral("a.mp3"))));
     ASSERT_TRUE(intake.AddVideo(tree.file(QStringLiteral("b.avi"))));
     EXPECT_EQ(db.ItemAt(2)->Filenum(), 42);
@@ -124,7 +125,7 @@ TEST_P(IntakeRejects, NothingIsAdded)
     const QString file = tree.file(QString::fromUtf8(GetParam().file));
     EXPECT_FALSE(intake.DSearch_File(QString::fromUtf8(GetParam().code), file));
     EXPECT_EQ(db.Count(), 0);
-    EXPECT_TRUE(views.calls.isEmpty());
+    EXPECT_TRUE(notes.calls.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IntakeRejects,
@@ -155,7 +156,7 @@ TEST_F(Intake, UnreadableOrVanishedFilesAddNothingHalfBuilt)
     EXPECT_FALSE(intake.AddMusic(tree.path(QStringLiteral("vanished.mp3"))));
     EXPECT_FALSE(intake.AddVideo(tree.path(QStringLiteral("vanished.avi"))));
     EXPECT_EQ(db.Count(), 0);
-    EXPECT_TRUE(views.calls.isEmpty());
+    EXPECT_TRUE(notes.calls.isEmpty());
 }
 
 TEST_F(Intake, WithoutAProfileNothingIsSupported)

@@ -2,8 +2,6 @@
 #include "discovery/FileTagSource.h"
 #include "discovery/MediaScanner.h"
 #include "platform/FileSystemName.h"
-#include "library/LibraryDatabase.h"
-#include "library/Tracks.h"
 
 #include <gtest/gtest.h>
 
@@ -40,13 +38,11 @@ protected:
     GenericProfile profile;
     TempTree media;
     TempTree data;
-    Tracks db;
-    LibraryDatabase database{data.path(QStringLiteral("Db.txt")), realFileSizes()};
-    RecordingViews views;
+    LibraryStore db{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingLibraryProgress progress;
     FakeTags tags;
     std::function<void()> yield;
-    MediaScanner scanner{db, database, views, progress, tags, profile.active, profile.fixNames, foldersPath(), [this] {
+    MediaScanner scanner{db, progress, tags, profile.active, profile.fixNames, foldersPath(), [this] {
                              if (yield)
                                  yield();
                          }};
@@ -63,7 +59,7 @@ TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEa
     // Lines in Db.txt as each folder tree's scan begins.
     QList<qsizetype> linesAtTreeStart;
     QObject::connect(&scanner.DSearch, &SearchDir::DirCount,
-                     [&](qint64) { linesAtTreeStart << readAll(database.path()).count("\r\n"); });
+                     [&](qint64) { linesAtTreeStart << readAll(db.DatabasePath()).count("\r\n"); });
 
     scanner.ReadMediaFolders();
 
@@ -73,7 +69,7 @@ TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEa
     EXPECT_FALSE(scanner.Scanning());
     // The database is written after each folder tree.
     EXPECT_EQ(linesAtTreeStart, (QList<qsizetype>{0, 3}));
-    const QByteArray written = readAll(database.path());
+    const QByteArray written = readAll(db.DatabasePath());
     EXPECT_TRUE(written.startsWith("DBVersion=2\r\n"));
     EXPECT_EQ(written.count("\r\n"), 4);
     EXPECT_EQ(progress.calls, (QStringList{"SetCount 0 100", "SetCount 0 2", "IncCount", "IncCount",
@@ -84,7 +80,7 @@ TEST_F(Scanner, NoFolderListMeansNoScanAndNoProgressChange)
 {
     scanner.ReadMediaFolders();
     EXPECT_TRUE(progress.calls.isEmpty());
-    EXPECT_FALSE(QFile::exists(database.path()));
+    EXPECT_FALSE(QFile::exists(db.DatabasePath()));
 }
 
 TEST_F(Scanner, ListsOfAnyLengthAreScannedInFull)
@@ -176,11 +172,11 @@ TEST_F(Scanner, RebuildScansTheListUnderItsCaptionThenRefreshesViewsAndMobileLib
     media.file(QStringLiteral("m/new.mp3"));
     writeFolders({media.path(QStringLiteral("m"))});
     RecordingScan scan;
-    QStringList order;
-    scanner.RebuildLibrary(scan, [&] { order << QStringLiteral("reload mobile with %1 entries").arg(db.Count()); });
-    EXPECT_EQ(scan.calls, (QStringList{"ScanStart 0", "SetCaption Rebuilding Library DB.\r\nPlease Wait...", "ScanStop"}));
-    EXPECT_EQ(views.calls.mid(views.calls.size() - 2), (QStringList{"PopulateArtists", "ClearAlbumsAndTracks"}));
-    EXPECT_EQ(order, QStringList{QStringLiteral("reload mobile with 1 entries")});
+    scanner.RebuildLibrary(scan, [&] {
+        scan.calls << QStringLiteral("refresh views and mobile with %1 entries").arg(db.Count());
+    });
+    EXPECT_EQ(scan.calls, (QStringList{"ScanStart 0", "SetCaption Rebuilding Library DB.\r\nPlease Wait...",
+                                       "refresh views and mobile with 1 entries", "ScanStop"}));
 }
 
 // Names are bytes: files whose names are not UTF-8 enter the library through the real tag
@@ -200,12 +196,10 @@ TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsTh
         QFile file(media.file(QStringLiteral("x")));
         ASSERT_EQ(std::rename(QFile::encodeName(file.fileName()).constData(), (folder + '/' + name).constData()), 0);
     }
-    Tracks db;
-    LibraryDatabase database(data.path(QStringLiteral("Db.txt")), realFileSizes());
-    RecordingViews views;
+    LibraryStore db(data.path(QStringLiteral("Db.txt")), realFileSizes());
     RecordingLibraryProgress progress;
     FileTagSource tags;
-    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames,
+    MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames,
                          data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path());
     scanner.ProcessFolderQueue();
@@ -220,11 +214,10 @@ TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsTh
     EXPECT_TRUE(written.contains(folder + "/caf%E9.avi|"));
 
     // The next start-up reads them back, finds them present, and the scan adds nothing.
-    Tracks back;
-    LibraryDatabase reread(data.path(QStringLiteral("Db.txt")), realFileSizes());
-    reread.ReadDatabase(back, views, profile.fixNames, {});
-    reread.PruneLibrary(back, views, progress, {});
-    MediaScanner again(back, reread, views, progress, tags, profile.active, profile.fixNames,
+    LibraryStore back(data.path(QStringLiteral("Db.txt")), realFileSizes());
+    back.ReadDatabase(profile.fixNames, {});
+    back.PruneLibrary(progress, {});
+    MediaScanner again(back, progress, tags, profile.active, profile.fixNames,
                        data.path(QStringLiteral("MediaFolders.txt")), {});
     again.QueueFolder(media.path());
     again.ProcessFolderQueue();

@@ -4,8 +4,7 @@
 #include "discovery/FileTagSource.h"
 #include "discovery/MediaScanner.h"
 #include "discovery/TagReread.h"
-#include "library/LibraryDatabase.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "support/AudioKit.h"
 
 #include <gtest/gtest.h>
@@ -54,9 +53,7 @@ protected:
     GenericProfile profile;
     TempTree media;
     TempTree data;
-    Tracks db;
-    LibraryDatabase database{data.path(QStringLiteral("Db.txt")), realFileSizes()};
-    RecordingViews views;
+    LibraryStore db{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingLibraryProgress progress;
     FileTagSource tags;
 };
@@ -71,7 +68,7 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
     media.file(QStringLiteral("lib/cover.jpg"));
     profile.fixNames = QStringLiteral("1");
 
-    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
+    MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path(QStringLiteral("lib")));
     scanner.ProcessFolderQueue();
     profile.fixNames = QStringLiteral("0");
@@ -90,9 +87,8 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
     EXPECT_EQ(db.ByFile(media.path(QStringLiteral("lib/clip.avi")))->FileSize, 2048);
 
     // What was written after the folder reads back field for field, "|" included.
-    Tracks back;
-    RecordingViews backViews;
-    LibraryDatabase(database.path(), realFileSizes()).ReadDatabase(back, backViews, QStringLiteral("0"), {});
+    LibraryStore back(db.DatabasePath(), realFileSizes());
+    back.ReadDatabase(QStringLiteral("0"), {});
     QStringList written, read;
     for (const TrackInfo &t : db)
         written << t.WriteString();
@@ -108,7 +104,7 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
 TEST_F(RealFiles, RereadPicksUpChangedTags)
 {
     const QString path = mp3(QStringLiteral("x/song.mp3"), QString());
-    MediaScanner scanner(db, database, views, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
+    MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     ASSERT_TRUE(scanner.ImportFile(path));
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("song.mp3"));
     ASSERT_TRUE(AudioKit::tag(QStringLiteral("v24_title_only"), path));

@@ -1,6 +1,6 @@
 #include "DiscoveryTestSupport.h"
 #include "discovery/TagReread.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,19 @@ namespace {
 
 class Reread : public ::testing::Test {
 protected:
-    TrackInfo &entry(const QString &name)
+    const TrackInfo &entry(const QString &name, const QString &year = QString(),
+                           const QString &discNo = QString())
     {
-        TrackInfo &t = db.Add();
+        TrackInfo t;
         t.setFileName(tree.file(name));
-        t.setFilenum(db.Count() + 100);
+        t.setFilenum(db.Count() + 101);
         t.Title = QStringLiteral("old title");
         t.Artist = QStringLiteral("old artist");
+        t.Year = year;
+        if (!discNo.isEmpty())
+            t.setDiscNo(discNo);
         t.FileSize = 5;
-        return t;
+        return *db.Item(db.Add(std::move(t)));
     }
     static TagFields tagged(const QString &title)
     {
@@ -32,7 +36,7 @@ protected:
 
     GenericProfile profile;
     TempTree tree;
-    Tracks db;
+    LibraryStore db;
     FakeTags tags;
     RecordingScan scan;
 };
@@ -40,7 +44,7 @@ protected:
 TEST_F(Reread, RefreshesEveryAudioEntryAndCountsOnlyAudio)
 {
     for (int i = 1; i <= 10; ++i) {
-        TrackInfo &t = entry(QStringLiteral("%1.mp3").arg(i));
+        const TrackInfo &t = entry(QStringLiteral("%1.mp3").arg(i));
         tags.tags.insert(t.FileName(), tagged(QStringLiteral("title %1").arg(i)));
         if (i == 2)
             entry(QStringLiteral("clip.avi"));
@@ -87,24 +91,26 @@ TEST_F(Reread, LibraryWithoutAudioGoesStraightToTheEnd)
 
 TEST_F(Reread, EntryWhoseFileLostItsTagsGetsTheUntaggedValues)
 {
-    TrackInfo &t = entry(QStringLiteral("bare.mp3"));
-    t.Year = QStringLiteral("1999");
-    t.setDiscNo(QStringLiteral("3"));
-    EXPECT_TRUE(TagReread::ReScanID3(t, profile.active, profile.fixNames, tags));
+    const TrackInfo &t = entry(QStringLiteral("bare.mp3"), QStringLiteral("1999"), QStringLiteral("3"));
+    LibraryNotes notes(db);
+    EXPECT_TRUE(TagReread::ReScanID3(db, t.Key, profile.active, profile.fixNames, tags));
+    EXPECT_EQ(notes.calls, QStringList{QStringLiteral("changed t1")});
     EXPECT_EQ((QStringList{t.Title, t.TrackNo(), t.Artist, t.AlbumArtist, t.Album, t.Genre, t.DiscNo(), t.Year}),
               (QStringList{"bare.mp3", "01", "(Unknown)", "(Unknown)", "(Unknown)", "(Unknown)", "01", ""}));
 }
 
 TEST_F(Reread, VideoAndUnreadableEntriesAreLeftAsTheyAre)
 {
-    TrackInfo &video = entry(QStringLiteral("v.avi"));
-    EXPECT_FALSE(TagReread::ReScanID3(video, profile.active, profile.fixNames, tags));
-    TrackInfo &gone = entry(QStringLiteral("gone.mp3"));
+    const TrackInfo &video = entry(QStringLiteral("v.avi"));
+    const TrackInfo &gone = entry(QStringLiteral("gone.mp3"));
+    LibraryNotes notes(db);
+    EXPECT_FALSE(TagReread::ReScanID3(db, video.Key, profile.active, profile.fixNames, tags));
     tags.unreadable << gone.FileName();
-    EXPECT_FALSE(TagReread::ReScanID3(gone, profile.active, profile.fixNames, tags));
+    EXPECT_FALSE(TagReread::ReScanID3(db, gone.Key, profile.active, profile.fixNames, tags));
     EXPECT_EQ(gone.Title, QStringLiteral("old title"));
     EXPECT_EQ(video.Title, QStringLiteral("old title"));
     EXPECT_EQ(tags.reads, 1);
+    EXPECT_TRUE(notes.calls.isEmpty());
 }
 
 } // namespace

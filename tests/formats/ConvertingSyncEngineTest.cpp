@@ -25,12 +25,13 @@ protected:
     {
         const QString path = media.filePath(artist + QStringLiteral(".flac"));
         ASSERT_TRUE(AudioKit::make(QStringLiteral("flac"), path, seconds));
-        TrackInfo &track = db.Add();
+        TrackInfo track;
         track.setFileName(path);
         track.setFilenum(db.FreeFileNo());
         track.Artist = artist;
         track.Title = QStringLiteral("Song");
         track.FileSize = QFileInfo(path).size();
+        db.Add(std::move(track));
     }
     bool converting() const
     {

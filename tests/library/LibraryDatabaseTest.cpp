@@ -1,10 +1,8 @@
 #include "library/LibraryProgress.h"
+#include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
-#include "library/LibraryDatabase.h"
-#include "library/LibraryViews.h"
 #include "library/NumberFormat.h"
-#include "library/Tracks.h"
 
 #include "support/QStringPrinter.h"
 
@@ -17,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <sys/resource.h>
 
 namespace {
@@ -34,17 +33,28 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
-class RecordingViews : public LibraryViews {
+// What a library tells the views: loads, removals and the sizes known.
+class RecordingViews {
 public:
-    void PopulateArtists() override { ++populated; }
-    void ClearAlbumsAndTracks() override {}
-    void RemoveTrackRow(const QString &key) override { removedRows << key; }
-    void TrackAdded(const TrackInfo &) override {}
-    void SizesKnown() override { ++sizesKnown; }
+    void follow(LibraryStore &db)
+    {
+        QObject::connect(&db, &LibraryStore::libraryReplaced, [this] { ++populated; });
+        QObject::connect(&db, &LibraryStore::entryAboutToBeRemoved, [this](TrackKey key) { removedRows << key; });
+        QObject::connect(&db, &LibraryStore::sizesKnown, [this] { ++sizesKnown; });
+    }
     int populated = 0;
     int sizesKnown = 0;
     QStringList removedRows;
 };
+
+// An entry not yet in a library.
+TrackInfo entryAt(const QString &path, qint64 filenum = 0)
+{
+    TrackInfo track;
+    track.setFileName(path);
+    track.setFilenum(filenum);
+    return track;
+}
 
 // The FixNames setting off.
 const QString kNoFixing = QStringLiteral("0");
@@ -62,12 +72,15 @@ public:
 class DatabaseFolder : public ::testing::Test {
 protected:
     QString dbPath() const { return dir.filePath(QStringLiteral("Db.txt")); }
-    // Db.txt in the folder, its files' sizes read from the file system.
-    LibraryDatabase openDatabase() const
+    // A library kept in Db.txt in the folder, its files' sizes read from the file system;
+    // views follows what it tells.
+    std::unique_ptr<LibraryStore> openDatabase(LibraryStore::FileSizeQuery sizes = {})
     {
-        return LibraryDatabase(dbPath(), [](const QString &path) {
-            return FileSystem::RegularFileSize(path);
-        });
+        if (!sizes)
+            sizes = [](const QString &path) { return FileSystem::RegularFileSize(path); };
+        auto db = std::make_unique<LibraryStore>(dbPath(), std::move(sizes));
+        views.follow(*db);
+        return db;
     }
     QString media(const QString &name) const
     {
@@ -79,7 +92,7 @@ protected:
         return path;
     }
     // The entries of db as database lines.
-    static QStringList lines(const Tracks &db)
+    static QStringList lines(const LibraryStore &db)
     {
         QStringList out;
         for (const TrackInfo &track : db)
@@ -97,7 +110,7 @@ protected:
 struct ReadCase {
     const char *name;
     QByteArray content;  // "$" stands for the temporary folder; "fixture:NAME" reads a fixture
-    LibraryDatabase::ReadResult result;
+    LibraryStore::ReadResult result;
     QStringList entries;  // as written back, "$" for the folder
 };
 
@@ -115,65 +128,64 @@ TEST_P(ReadDatabaseTest, LoadsTheGoodLinesAndFillsTheMissingFields)
     content.replace('$', dir.path().toUtf8());
     writeAll(dbPath(), content);
 
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), c.result);
+    const auto db = openDatabase();
+    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), c.result);
     QStringList expected = c.entries;
     expected.replaceInStrings(QStringLiteral("$"), dir.path());
-    EXPECT_EQ(lines(db), expected);
-    EXPECT_EQ(views.populated, c.result == LibraryDatabase::ReadResult::Loaded ? 1 : 0);
+    EXPECT_EQ(lines(*db), expected);
+    EXPECT_EQ(views.populated, c.result == LibraryStore::ReadResult::Loaded ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadDatabaseTest,
     ::testing::Values(
-        ReadCase{"version_line_only", "DBVersion=2\r\n", LibraryDatabase::ReadResult::Loaded, {}},
-        ReadCase{"empty_file", "", LibraryDatabase::ReadResult::Loaded, {}},
+        ReadCase{"version_line_only", "DBVersion=2\r\n", LibraryStore::ReadResult::Loaded, {}},
+        ReadCase{"empty_file", "", LibraryStore::ReadResult::Loaded, {}},
         ReadCase{"older_version", "DBVersion=1\r\n$/a.mp3|g|b|b|al|1999|03|t|01|1\r\n",
-                 LibraryDatabase::ReadResult::Unrecognised, {}},
+                 LibraryStore::ReadResult::Unrecognised, {}},
         ReadCase{"version_letter_case_counts", "dbversion=2\r\n$/a.mp3|g|b|b|al|1999|03|t|01|1\r\n",
-                 LibraryDatabase::ReadResult::Unrecognised, {}},
+                 LibraryStore::ReadResult::Unrecognised, {}},
         ReadCase{"ten_fields_verbatim", "DBVersion=2\r\n$/a.mp3|Rock|Band|Art|Alb|1999|03|Song|02|12\r\n",
-                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|Rock|Band|Art|Alb|1999|03|Song|02|12"}},
+                 LibraryStore::ReadResult::Loaded, {"$/a.mp3|Rock|Band|Art|Alb|1999|03|Song|02|12"}},
         // Eight fields: disc 1, and the next free number; a later line may repeat it.
         ReadCase{"eight_fields_then_explicit_number",
                  "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|5|t|1|7\r\n$/b.mp3|g|b|b|al|y||t\r\n$/c.mp3|g|b|b|al|y|1|t|1|8\r\n",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {"$/a.mp3|g|b|b|al|y|05|t|01|7", "$/b.mp3|g|b|b|al|y|00|t|01|8",
                   "$/c.mp3|g|b|b|al|y|01|t|01|8"}},
         ReadCase{"nine_fields", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|12|t|3\r\n",
-                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|12|t|03|1"}},
+                 LibraryStore::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|12|t|03|1"}},
         ReadCase{"lf_endings_and_no_final_ending", "DBVersion=2\n$/a.mp3|g|b|b|al|y|1|t|1|4\n$/b.mp3|g|b|b|al|y|1|t|1|5",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {"$/a.mp3|g|b|b|al|y|01|t|01|4", "$/b.mp3|g|b|b|al|y|01|t|01|5"}},
         // Damaged lines are passed over; the good ones around them load.
         ReadCase{"short_and_empty_lines_skipped",
                  "DBVersion=2\r\n\r\n$/a.mp3|g|b\r\n$/b.mp3|g|b|b|al|y|1|t|1|5\r\n|||||||\r\n",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {"$/b.mp3|g|b|b|al|y|01|t|01|5", "||||||00||01|6"}},
         ReadCase{"non_numeric_file_number", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|1|t|1|9\r\n$/b.mp3|g|b|b|al|y|1|t|1|x7\r\n",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {"$/a.mp3|g|b|b|al|y|01|t|01|9", "$/b.mp3|g|b|b|al|y|01|t|01|10"}},
         // A title holding "|" written unescaped by an older writer shifts its fields, but
         // loads: the first ten fields are taken (title "Live ", disc " Acoustic", number 1).
         ReadCase{"unescaped_bar_from_old_writer", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|1|Live | Acoustic|1|9\r\n",
-                 LibraryDatabase::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|01|Live | Acoustic|1"}},
+                 LibraryStore::ReadResult::Loaded, {"$/a.mp3|g|b|b|al|y|01|Live | Acoustic|1"}},
         ReadCase{"escaped_line", "DBVersion=2\r\n$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%\r\n",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {"$/a.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%"}},
         // The fuzz targets' seeds: every kind of line at once, and a file of the older version.
-        ReadCase{"fixture_mixed_lines", "fixture:db_mixed_lines.txt", LibraryDatabase::ReadResult::Loaded,
+        ReadCase{"fixture_mixed_lines", "fixture:db_mixed_lines.txt", LibraryStore::ReadResult::Loaded,
                  {"/m/a.mp3|Rock|Band|Band|First|1999|03|Song|01|12", "/m/v.avi|||(Video)|(Video)||00|v.avi|01|13",
                   "/m/b.mp3|g|b|b|al|y|05|t|01|14", "/m/c.mp3|g|b|b|al|y|01|Live %7C Acoustic%0D%0A|01|9|%",
                   "/m/e.mp3|g|b|b|al|y|01|t|01|15"}},
         ReadCase{"fixture_older_version", "fixture:db_older_version.txt",
-                 LibraryDatabase::ReadResult::Unrecognised, {}},
+                 LibraryStore::ReadResult::Unrecognised, {}},
         ReadCase{"windows_1252_line", "DBVersion=2\r\n$/\xff.mp3|g\xfe|b|b|al|y|1|t|1|3\r\n",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {QString::fromUtf8("$/\u00ff.mp3|g\u00fe|b|b|al|y|01|t|01|3")}},
         // Lines of the Windows program beside ours, one of them for a name that is not UTF-8.
         ReadCase{"fixture_windows_1252_and_byte_names", "fixture:db_windows1252_and_byte_names.txt",
-                 LibraryDatabase::ReadResult::Loaded,
+                 LibraryStore::ReadResult::Loaded,
                  {QString::fromUtf8("/m/deja.mp3|Pop|Beyonc\u00e9|Beyonc\u00e9 & Jay-Z|B\u2019Day|2006|01|D\u00e9j\u00e0 Vu|01|1"),
                   QString::fromUtf8("/m/utf8.mp3|Pop|Beyonc\u00e9|Beyonc\u00e9|B\u2019Day|2006|02|Ring the Alarm|01|2"),
                   QString::fromUtf8("/m/bad%FFname.mp3|Pop|x|x|al|y|03|bad\uFFFDname.mp3|01|3|%"),
@@ -182,10 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
 {
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), LibraryDatabase::ReadResult::Missing);
-    EXPECT_EQ(db.Count(), 0);
+    const auto db = openDatabase();
+    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), LibraryStore::ReadResult::Missing);
+    EXPECT_EQ(db->Count(), 0);
     EXPECT_EQ(views.populated, 0);
 }
 
@@ -195,11 +206,10 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
 {
     const QString file = media(QStringLiteral("a.mp3"));
     writeAll(dbPath(), ("DBVersion=2\r\n" + file + "|rock|THE BAND|the artist|best OF|1999|3|a song|1|1\r\n").toUtf8());
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, QStringLiteral("1"), {});
-    ASSERT_EQ(db.Count(), 1);
-    const TrackInfo &t = *db.ItemAt(1);
+    const auto db = openDatabase();
+    db->ReadDatabase(QStringLiteral("1"), {});
+    ASSERT_EQ(db->Count(), 1);
+    const TrackInfo &t = *db->ItemAt(1);
     EXPECT_EQ(t.Genre, QStringLiteral("rock"));  // genre is taken unchanged
     EXPECT_EQ(t.AlbumArtist, QStringLiteral("The Band"));
     EXPECT_EQ(t.Artist, QStringLiteral("The Artist"));
@@ -211,7 +221,7 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     EXPECT_EQ(views.sizesKnown, 0);
 
     RecordingProgress progress;
-    database.PruneLibrary(db, views, progress, {});
+    db->PruneLibrary(progress, {});
     EXPECT_EQ(t.FileSize, 10);
     EXPECT_EQ(t.FileSize2(), NumberFormat::FileSize(10));
     EXPECT_EQ(views.sizesKnown, 1);
@@ -224,18 +234,16 @@ TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
                                "/m/v.avi|||(Video)|(Video)||00|v.avi|01|13\r\n"
                                "/m/%7C.mp3|%|x%0Dy|a|b|c|10|d|02|2\r\n";
     writeAll(dbPath(), content);
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
-    ASSERT_TRUE(database.WriteDatabase(db));
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    ASSERT_TRUE(db->WriteDatabase());
     EXPECT_EQ(readAll(dbPath()), content);
-    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
+    EXPECT_FALSE(QFile::exists(LibraryStore::BackupPath(dbPath())));
 }
 
 TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
 {
-    Tracks db;
-    TrackInfo &t = db.Add();
+    TrackInfo t;
     t.setFileName(QStringLiteral("/m/odd|name\n.mp3"));
     t.Genre = QStringLiteral("Rock|Pop");
     t.AlbumArtist = QStringLiteral("A\r\nB");
@@ -246,20 +254,20 @@ TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
     t.Title = QStringLiteral("Live | Acoustic");
     t.setDiscNo(QStringLiteral("2"));
     t.setFilenum(42);
-    TrackInfo &plain = db.Add();
-    plain.setFileName(QStringLiteral("/m/plain.mp3"));
-    plain.setFilenum(43);
+    TrackInfo plain = entryAt(QStringLiteral("/m/plain.mp3"), 43);
     plain.setDiscNo(QStringLiteral("1"));
+    const auto db = openDatabase();
+    db->Add(t);
+    db->Add(plain);
 
-    LibraryDatabase database = openDatabase();
-    ASSERT_TRUE(database.WriteDatabase(db));
-    Tracks back;
-    openDatabase().ReadDatabase(back, views, kNoFixing, {});
-    EXPECT_EQ(lines(back), lines(db));
-    ASSERT_EQ(back.Count(), 2);
-    EXPECT_EQ(back.ItemAt(1)->Title, QStringLiteral("Live | Acoustic"));
-    EXPECT_EQ(back.ItemAt(1)->AlbumArtist, QStringLiteral("A\r\nB"));
-    EXPECT_EQ(back.ItemAt(1)->FileName(), QStringLiteral("/m/odd|name\n.mp3"));
+    ASSERT_TRUE(db->WriteDatabase());
+    const auto back = openDatabase();
+    back->ReadDatabase(kNoFixing, {});
+    EXPECT_EQ(lines(*back), lines(*db));
+    ASSERT_EQ(back->Count(), 2);
+    EXPECT_EQ(back->ItemAt(1)->Title, QStringLiteral("Live | Acoustic"));
+    EXPECT_EQ(back->ItemAt(1)->AlbumArtist, QStringLiteral("A\r\nB"));
+    EXPECT_EQ(back->ItemAt(1)->FileName(), QStringLiteral("/m/odd|name\n.mp3"));
     // The file has exactly three lines: version and two entries.
     EXPECT_EQ(readAll(dbPath()).count("\r\n"), 3);
 }
@@ -268,17 +276,16 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
 {
     const QByteArray older = "DBVersion=1\r\nC:\\Music\\a.mp3|Rock\r\n";
     writeAll(dbPath(), older);
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
-    ASSERT_TRUE(database.WriteDatabase(db));
-    EXPECT_EQ(readAll(LibraryDatabase::BackupPath(dbPath())), older);
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    ASSERT_TRUE(db->WriteDatabase());
+    EXPECT_EQ(readAll(LibraryStore::BackupPath(dbPath())), older);
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
 
     // Later writes of the run leave the backup as it is.
-    db.Add().setFileName(QStringLiteral("/m/new.mp3"));
-    ASSERT_TRUE(database.WriteDatabase(db));
-    EXPECT_EQ(readAll(LibraryDatabase::BackupPath(dbPath())), older);
+    db->Add(entryAt(QStringLiteral("/m/new.mp3")));
+    ASSERT_TRUE(db->WriteDatabase());
+    EXPECT_EQ(readAll(LibraryStore::BackupPath(dbPath())), older);
     EXPECT_TRUE(readAll(dbPath()).contains("/m/new.mp3"));
 }
 
@@ -286,10 +293,9 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
 TEST_F(DatabaseFolder, Windows1252FileIsWrittenBackAsUtf8)
 {
     writeAll(dbPath(), "DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xe9|Beyonc\xe9|\x80uro|2006|01|D\xe9j\xe0 Vu|01|1\r\n");
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
-    ASSERT_TRUE(database.WriteDatabase(db));
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    ASSERT_TRUE(db->WriteDatabase());
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xc3\xa9|Beyonc\xc3\xa9|\xe2\x82\xacuro|2006|01|"
                                             "D\xc3\xa9j\xc3\xa0 Vu|01|1\r\n"));
 }
@@ -301,27 +307,24 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
     const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xffname.mp3";
     ASSERT_EQ(std::rename(QFile::encodeName(media(QStringLiteral("x"))).constData(), raw.constData()), 0);
     const QString name = FileSystemName::Decode(raw);
-    Tracks db;
-    TrackInfo &t = db.Add();
-    t.setFileName(name);
+    TrackInfo t = entryAt(name, 1);
     t.Title = QStringLiteral("t");
     t.setDiscNo(QStringLiteral("1"));
-    t.setFilenum(1);
-    LibraryDatabase database = openDatabase();
-    ASSERT_TRUE(database.WriteDatabase(db));
+    const auto db = openDatabase();
+    db->Add(t);
+    ASSERT_TRUE(db->WriteDatabase());
     const QByteArray written = readAll(dbPath());
     EXPECT_TRUE(written.contains(QFile::encodeName(dir.path()) + "/bad%FFname.mp3|"));
     EXPECT_TRUE(written.endsWith("|%\r\n"));
 
-    Tracks back;
-    LibraryDatabase reread = openDatabase();
-    reread.ReadDatabase(back, views, kNoFixing, {});
-    ASSERT_EQ(back.Count(), 1);
-    EXPECT_EQ(FileSystemName::Encode(back.ItemAt(1)->FileName()), raw);
+    const auto back = openDatabase();
+    back->ReadDatabase(kNoFixing, {});
+    ASSERT_EQ(back->Count(), 1);
+    EXPECT_EQ(FileSystemName::Encode(back->ItemAt(1)->FileName()), raw);
     RecordingProgress progress;
-    reread.PruneLibrary(back, views, progress, {});
-    EXPECT_EQ(back.Count(), 1);
-    EXPECT_EQ(back.ItemAt(1)->FileSize, 10);
+    back->PruneLibrary(progress, {});
+    EXPECT_EQ(back->Count(), 1);
+    EXPECT_EQ(back->ItemAt(1)->FileSize, 10);
     EXPECT_EQ(readAll(dbPath()), written);
 }
 
@@ -330,15 +333,14 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
 TEST_F(DatabaseFolder, UnreadableFileIsReportedAndNeverReplaced)
 {
     ASSERT_TRUE(QDir().mkpath(dbPath() + QStringLiteral("/inside")));
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    EXPECT_EQ(database.ReadDatabase(db, views, kNoFixing, {}), LibraryDatabase::ReadResult::Unreadable);
+    const auto db = openDatabase();
+    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), LibraryStore::ReadResult::Unreadable);
     EXPECT_EQ(views.populated, 0);
-    db.Add().setFileName(QStringLiteral("/m/new.mp3"));
-    EXPECT_FALSE(database.WriteDatabase(db));
+    db->Add(entryAt(QStringLiteral("/m/new.mp3")));
+    EXPECT_FALSE(db->WriteDatabase());
     EXPECT_TRUE(QFileInfo(dbPath() + QStringLiteral("/inside")).isDir());
-    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
-    EXPECT_TRUE(LibraryDatabase::UnreadableMessage(dbPath()).contains(dbPath()));
+    EXPECT_FALSE(QFile::exists(LibraryStore::BackupPath(dbPath())));
+    EXPECT_TRUE(LibraryStore::UnreadableMessage(dbPath()).contains(dbPath()));
 }
 
 // The shutdown may run in a yield of the start-up read: it must not replace the file with
@@ -347,26 +349,28 @@ TEST_F(DatabaseFolder, WriteDuringTheReadIsRefused)
 {
     const QByteArray content = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n/m/b.mp3|g|b|b|al|y|01|t|01|2\r\n";
     writeAll(dbPath(), content);
-    Tracks db;
-    LibraryDatabase database = openDatabase();
+    const auto db = openDatabase();
+    int yields = 0;
     bool written = true;
-    database.ReadDatabase(db, views, kNoFixing, [&] {
-        if (db.Count() == 1)
-            written = database.WriteDatabase(db);
+    // Events run first after the first entry is read.
+    db->ReadDatabase(kNoFixing, [&] {
+        if (++yields == 1)
+            written = db->WriteDatabase();
     });
+    EXPECT_EQ(yields, 1);
     EXPECT_FALSE(written);
     EXPECT_EQ(readAll(dbPath()), content);
-    EXPECT_TRUE(database.WriteDatabase(db));
+    EXPECT_EQ(db->Count(), 2);
+    EXPECT_TRUE(db->WriteDatabase());
 }
 
 TEST_F(DatabaseFolder, CurrentDatabaseMakesNoBackup)
 {
     writeAll(dbPath(), "DBVersion=2\r\n");
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
-    ASSERT_TRUE(database.WriteDatabase(db));
-    EXPECT_FALSE(QFile::exists(LibraryDatabase::BackupPath(dbPath())));
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    ASSERT_TRUE(db->WriteDatabase());
+    EXPECT_FALSE(QFile::exists(LibraryStore::BackupPath(dbPath())));
 }
 
 // A write that fails part-way (here: the file-size limit) leaves the old file whole.
@@ -374,13 +378,9 @@ TEST_F(DatabaseFolder, FailedWriteLeavesTheOldFileWhole)
 {
     const QByteArray old = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n";
     writeAll(dbPath(), old);
-    Tracks db;
-    for (int i = 0; i < 2000; ++i) {
-        TrackInfo &t = db.Add();
-        t.setFileName(QStringLiteral("/music/some/long/folder/name/track%1.mp3").arg(i));
-        t.setFilenum(i + 1);
-    }
-    LibraryDatabase database = openDatabase();
+    const auto db = openDatabase();
+    for (int i = 0; i < 2000; ++i)
+        db->Add(entryAt(QStringLiteral("/music/some/long/folder/name/track%1.mp3").arg(i), i + 1));
 
     rlimit saved{};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -388,7 +388,7 @@ TEST_F(DatabaseFolder, FailedWriteLeavesTheOldFileWhole)
     rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = database.WriteDatabase(db);
+    const bool written = db->WriteDatabase();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
@@ -409,17 +409,16 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
                                 + "|g|x|x|al|y|1|upper again|1|6\r\n")
                                    .toUtf8();
     writeAll(dbPath(), content);
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
-    ASSERT_EQ(db.Count(), 6);
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    ASSERT_EQ(db->Count(), 6);
 
     RecordingProgress progress;
     int yields = 0;
-    database.PruneLibrary(db, views, progress, [&yields] { ++yields; });
+    db->PruneLibrary(progress, [&yields] { ++yields; });
 
     QStringList titles;
-    for (const TrackInfo &t : db)
+    for (const TrackInfo &t : *db)
         titles << t.Title;
     EXPECT_EQ(titles, (QStringList{"first", "upper", "b"}));
     EXPECT_EQ(views.removedRows, (QStringList{"t2", "t4", "t6"}));
@@ -446,17 +445,16 @@ TEST_F(DatabaseFolder, PruneOfALargeLibraryGivesEachEntryItsOwnAnswer)
                    + QByteArray::number(i) + "\r\n";
     writeAll(dbPath(), content);
     // Every third file has gone; the others are as large as their number.
-    LibraryDatabase database(dbPath(), [](const QString &path) -> std::optional<qint64> {
+    const auto db = openDatabase([](const QString &path) -> std::optional<qint64> {
         const qint64 number = QFileInfo(path).completeBaseName().toLongLong();
         return number % 3 == 0 ? std::nullopt : std::optional<qint64>(number);
     });
-    Tracks db;
-    database.ReadDatabase(db, views, kNoFixing, {});
+    db->ReadDatabase(kNoFixing, {});
     RecordingProgress progress;
-    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), kEntries / 3);
+    EXPECT_EQ(db->PruneLibrary(progress, {}), kEntries / 3);
     EXPECT_EQ(progress.increments, kEntries);
     qint64 expected = 0;
-    for (const TrackInfo &t : db) {
+    for (const TrackInfo &t : *db) {
         do
             ++expected;
         while (expected % 3 == 0);
@@ -470,20 +468,19 @@ TEST_F(DatabaseFolder, PruneOfALargeLibraryGivesEachEntryItsOwnAnswer)
 TEST_F(DatabaseFolder, PruneKeepsTheFilesTimesOnlyWhenAsked)
 {
     writeAll(dbPath(), "DBVersion=2\r\n/m/1.mp3|g|x|x|al|y|1|a|1|1\r\n/m/2.mp3|g|x|x|al|y|1|b|1|2\r\n");
-    const LibraryDatabase::FileFactsQuery facts = [](const QString &path) -> std::optional<LibraryDatabase::FileFacts> {
-        return LibraryDatabase::FileFacts{100, path.endsWith(QLatin1String("1.mp3")) ? 111 : 222};
+    const LibraryStore::FileFactsQuery facts = [](const QString &path) -> std::optional<LibraryStore::FileFacts> {
+        return LibraryStore::FileFacts{100, path.endsWith(QLatin1String("1.mp3")) ? 111 : 222};
     };
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
-        LibraryDatabase database(dbPath(), facts);
-        Tracks db;
-        database.ReadDatabase(db, views, kNoFixing, {});
-        database.KeepFileTimes(keep);
+        LibraryStore db(dbPath(), facts);
+        db.ReadDatabase(kNoFixing, {});
+        db.KeepFileTimes(keep);
         RecordingProgress progress;
-        database.PruneLibrary(db, views, progress, {});
+        db.PruneLibrary(progress, {});
         ASSERT_EQ(db.Count(), 2);
-        EXPECT_EQ(database.CheckedFileTime(*db.ItemAt(1)), keep ? std::optional<qint64>(111) : std::nullopt);
-        EXPECT_EQ(database.CheckedFileTime(*db.ItemAt(2)), keep ? std::optional<qint64>(222) : std::nullopt);
+        EXPECT_EQ(db.CheckedFileTime(*db.ItemAt(1)), keep ? std::optional<qint64>(111) : std::nullopt);
+        EXPECT_EQ(db.CheckedFileTime(*db.ItemAt(2)), keep ? std::optional<qint64>(222) : std::nullopt);
         EXPECT_EQ(db.ItemAt(2)->FileSize, 100);
     }
 }
@@ -495,21 +492,20 @@ TEST_F(DatabaseFolder, PruneAsksOnlyAboutFilesTheListingCannotTell)
     writeAll(dbPath(), "DBVersion=2\r\n/m/listed.mp3|g|x|x|al|y|1|a|1|1\r\n/m/gone.mp3|g|x|x|al|y|1|b|1|2\r\n"
                        "/o/asked.mp3|g|x|x|al|y|1|c|1|3\r\n/o/missing.mp3|g|x|x|al|y|1|d|1|4\r\n");
     QStringList asked;
-    LibraryDatabase database(dbPath(), [&asked](const QString &path) -> std::optional<LibraryDatabase::FileFacts> {
+    LibraryStore db(dbPath(), LibraryStore::FileFactsQuery([&asked](const QString &path) -> std::optional<LibraryStore::FileFacts> {
         asked << path;
         if (path.endsWith(QLatin1String("missing.mp3")))
             return std::nullopt;
-        return LibraryDatabase::FileFacts{100, 1};
-    });
-    Tracks db;
-    database.ReadDatabase(db, views, kNoFixing, {});
-    const LibraryDatabase::KnownPresence known = [](const QString &path) -> std::optional<bool> {
+        return LibraryStore::FileFacts{100, 1};
+    }));
+    db.ReadDatabase(kNoFixing, {});
+    const LibraryStore::KnownPresence known = [](const QString &path) -> std::optional<bool> {
         if (path.startsWith(QLatin1String("/m/")))
             return path.endsWith(QLatin1String("listed.mp3"));
         return std::nullopt;
     };
     RecordingProgress progress;
-    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}, known), 2);
+    EXPECT_EQ(db.PruneLibrary(progress, {}, known), 2);
     asked.sort();
     EXPECT_EQ(asked, (QStringList{QStringLiteral("/o/asked.mp3"), QStringLiteral("/o/missing.mp3")}));
     ASSERT_EQ(db.Count(), 2);
@@ -527,24 +523,43 @@ TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
     const QString a = media(QStringLiteral("a.mp3"));
     const QByteArray asFound = ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8();
     writeAll(dbPath(), asFound);
-    Tracks db;
-    LibraryDatabase database = openDatabase();
-    database.ReadDatabase(db, views, kNoFixing, {});
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
     RecordingProgress progress;
-    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 0);
+    EXPECT_EQ(db->PruneLibrary(progress, {}), 0);
     EXPECT_EQ(readAll(dbPath()), asFound);
-    EXPECT_FALSE(database.NeedsWrite());
+    EXPECT_FALSE(db->NeedsWrite());
 
     QFile::remove(a);
-    EXPECT_EQ(database.PruneLibrary(db, views, progress, {}), 1);
+    EXPECT_EQ(db->PruneLibrary(progress, {}), 1);
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
+}
+
+// Every change to the library since the file was read or written makes the next write due.
+TEST_F(DatabaseFolder, ChangesMakeTheNextWriteDue)
+{
+    writeAll(dbPath(), "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n");
+    const auto db = openDatabase();
+    db->ReadDatabase(kNoFixing, {});
+    EXPECT_FALSE(db->NeedsWrite());
+    const std::function<void()> changes[] = {
+        [&] { db->Add(entryAt(QStringLiteral("/m/b.mp3"), 2)); },
+        [&] { db->Change(TrackKey(1), [](TrackInfo &entry) { entry.Title = QStringLiteral("x"); }); },
+        [&] { db->Remove(TrackKey(2)); },
+    };
+    for (const auto &change : changes) {
+        change();
+        EXPECT_TRUE(db->NeedsWrite());
+        ASSERT_TRUE(db->WriteDatabase());
+        EXPECT_FALSE(db->NeedsWrite());
+    }
+    EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|x|01|1\r\n"));
 }
 
 TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)
 {
-    Tracks db;
     RecordingProgress progress;
-    openDatabase().PruneLibrary(db, views, progress, {});
+    openDatabase()->PruneLibrary(progress, {});
     EXPECT_FALSE(QFile::exists(dbPath()));
     EXPECT_TRUE(progress.calls.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
-#include "library/Tracks.h"
+#include "library/LibraryProgress.h"
+#include "library/LibraryStore.h"
 
 #include <gtest/gtest.h>
 
@@ -108,19 +109,24 @@ TEST_P(PathPartsTest, NameAndExtension)
 TEST_P(PathPartsTest, PathReadsBackWholeAndIsFoundByIt)
 {
     const QString path = QString::fromUtf8(GetParam().path);
-    Tracks db;
-    auto unstored = std::make_unique<TrackInfo>();
-    unstored->setFileName(path);
-    TrackInfo &stored = db.AddObj(std::move(unstored));
-    TrackInfo &renamed = db.Add();
-    renamed.setFileName(QStringLiteral("/elsewhere/x.mp3"));
-    renamed.setFileName(path);
+    LibraryStore db;
+    TrackInfo unstored;
+    unstored.setFileName(path);
+    const TrackInfo &stored = *db.Item(db.Add(unstored));
+    TrackInfo elsewhere;
+    elsewhere.setFileName(QStringLiteral("/elsewhere/x.mp3"));
+    const TrackKey renamed = db.Add(elsewhere);
+    db.Change(renamed, [&path](TrackInfo &entry) { entry.setFileName(path); });
     EXPECT_EQ(stored.FileName(), path);
-    EXPECT_EQ(renamed.FileName(), path);
-    EXPECT_EQ(db.FirstWithFile(path), &stored);
-    EXPECT_EQ(db.ByFile(path), &renamed);
+    EXPECT_EQ(db.Item(renamed)->FileName(), path);
+    EXPECT_EQ(db.ByFile(path), db.Item(renamed));
     EXPECT_FALSE(db.FileExists(QStringLiteral("/elsewhere/x.mp3")));
     EXPECT_FALSE(db.FileExists(path + QLatin1Char('x')));
+    // The prune keeps the first entry of a path and drops the repeat.
+    NullLibraryProgress progress;
+    db.PruneLibrary(progress, {}, [](const QString &) { return std::optional<bool>(true); });
+    EXPECT_EQ(db.Count(), 1);
+    EXPECT_EQ(db.ByFile(path), &stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(

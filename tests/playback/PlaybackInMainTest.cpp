@@ -53,12 +53,12 @@ private:
     std::unique_ptr<MainWindow> windowWithSelectedFile(const QString &fileName)
     {
         auto window = newWindow();
-        auto track = std::make_unique<TrackInfo>();
-        track->setFileName(fileName);
-        track->AlbumArtist = QStringLiteral("Artist");
-        track->Album = QStringLiteral("Album");
-        track->Title = QStringLiteral("Title");
-        window->Db.AddObj(std::move(track));
+        TrackInfo track;
+        track.setFileName(fileName);
+        track.AlbumArtist = QStringLiteral("Artist");
+        track.Album = QStringLiteral("Album");
+        track.Title = QStringLiteral("Title");
+        window->Db.Add(std::move(track));
         window->show();
         window->Browser->ShowAllMedia();
         QTreeView *view = PanelControls::trackList(window.get());

@@ -3,7 +3,7 @@
 #include "support/FakePlayer.h"
 #include "support/SyncRecorders.h"
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "sync/MobileController.h"
 #include "sync/MobilePanel.h"
 #include "sync/SyncWindow.h"
@@ -39,7 +39,7 @@ public:
     QTemporaryDir base;
     const QString point;
     ActiveProfile profile;
-    Tracks db;
+    LibraryStore db;
     FakePlayer player;
     ScriptedCopier copier;
     QStandardItemModel tracks;

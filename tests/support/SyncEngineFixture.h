@@ -1,7 +1,7 @@
 #pragma once
 
 #include "device/ActiveProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "support/FakePlayer.h"
 #include "support/SyncRecorders.h"
 #include "sync/MobileLibrary.h"
@@ -30,7 +30,7 @@ protected:
     QTemporaryDir data;
     QTemporaryDir media;
     QString point;
-    Tracks db;
+    LibraryStore db;
     std::unique_ptr<FakePlayer> player;
     ActiveProfile profile;
     std::unique_ptr<MobileLibrary> mobile;

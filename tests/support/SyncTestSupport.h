@@ -2,7 +2,7 @@
 
 #include "device/ActiveProfile.h"
 #include "device/DeviceProfile.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "support/FakePlayer.h"
 #include "support/FileBytes.h"
 
@@ -43,13 +43,13 @@ inline QByteArray patternBytes(qint64 size, int seed)
 }
 
 // A library entry with a real local file of the given size.
-inline TrackInfo &addTrack(Tracks &db, const QString &folder, const QString &fileName,
-                           qint64 size, const QString &artist, const QString &title,
-                           const QString &trackNo = QStringLiteral("1"))
+inline const TrackInfo &addTrack(LibraryStore &db, const QString &folder, const QString &fileName,
+                                 qint64 size, const QString &artist, const QString &title,
+                                 const QString &trackNo = QStringLiteral("1"))
 {
     const QString path = QDir(folder).filePath(fileName);
     writeBytes(path, patternBytes(size, static_cast<int>(db.Count()) + 1));
-    TrackInfo &track = db.Add();
+    TrackInfo track;
     track.setFileName(path);
     track.setFilenum(db.FreeFileNo());
     track.Artist = artist;
@@ -58,5 +58,5 @@ inline TrackInfo &addTrack(Tracks &db, const QString &folder, const QString &fil
     track.Title = title;
     track.setTrackNo(trackNo);
     track.FileSize = size;
-    return track;
+    return *db.Item(db.Add(std::move(track)));
 }

@@ -30,19 +30,23 @@ protected:
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
     QString file(const QString &name) const { return QDir(data.path()).filePath(name); }
+    void setSize(const TrackInfo &track, qint64 size)
+    {
+        db.Change(track.Key, [size](TrackInfo &entry) { entry.FileSize = size; });
+    }
     QStringList listed() const { return mobile.RemoteLib().Keys(); }
 
     QTemporaryDir data;
     QTemporaryDir media;
-    Tracks db;
+    LibraryStore db;
     FakePlayer player;
     ActiveProfile profile = activeProfile(makeProfile(), player.point());
     MobileLibrary mobile{db, profile, player.volume(), data.path()};
     int questions = 0;
     bool answer = false;
-    TrackInfo *a = nullptr;
-    TrackInfo *b = nullptr;
-    TrackInfo *c = nullptr;
+    const TrackInfo *a = nullptr;
+    const TrackInfo *b = nullptr;
+    const TrackInfo *c = nullptr;
 };
 
 TEST_F(MobileLibraryTest, ReadingDropsGoneUnknownAndRepeatedEntries)
@@ -114,17 +118,17 @@ TEST_F(MobileLibraryTest, LabelShowsTotalAgainstThePlayerOrItsAbsence)
 TEST_F(MobileLibraryTest, LabelWaitsForTheSizesOfTheSelection)
 {
     player.card().stats.totalBytes = 1048576;
-    a->FileSize = TrackInfo::kSizeNotAsked;
+    setSize(*a, TrackInfo::kSizeNotAsked);
     ASSERT_TRUE(mobile.Add({a->Key, b->Key}));
     EXPECT_EQ(mobile.StatsText(), QString());
-    a->FileSize = 5000;
+    setSize(*a, 5000);
     mobile.UpdateRmtStats();
     EXPECT_EQ(mobile.StatsText(), QStringLiteral("Total Selected: 20 Kb.\r\nAvailable Space: 1004 Kb."));
 }
 
 TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
 {
-    a->FileSize = 20 * 1024 * 1024;  // 20975616 bytes on disk
+    setSize(*a, 20 * 1024 * 1024);  // 20975616 bytes on disk
     player.card().stats.totalBytes = 20975616 - 13107200;
     ASSERT_TRUE(mobile.Add({a->Key}));
     EXPECT_EQ(mobile.StatsText(),
@@ -134,7 +138,7 @@ TEST_F(MobileLibraryTest, LabelGoesNegativeWhenTheSelectionDoesNotFit)
 TEST_F(MobileLibraryTest, SizesCountWholeClusters)
 {
     mobile.SetClusterSize(32768);
-    a->FileSize = 1;
+    setSize(*a, 1);
     ASSERT_TRUE(mobile.Add({a->Key}));
     EXPECT_EQ(mobile.SelectionTotal(), 32768.0);
 }

@@ -49,13 +49,13 @@ void MobileListTest::cleanup()
 
 void MobileListTest::addRows(int count)
 {
-    Tracks &db = fixture_->db;
+    LibraryStore &db = fixture_->db;
     for (int i = 0; i < count; ++i) {
-        TrackInfo &track = db.Add();
-        track.setFileName(QStringLiteral("/music/%1.mp3").arg(db.Count()));
+        TrackInfo track;
+        track.setFileName(QStringLiteral("/music/%1.mp3").arg(db.Count() + 1));
         track.Artist = QStringLiteral("Artist");
-        track.Title = QStringLiteral("Title %1").arg(db.Count());
-        fixture_->addRow(track);
+        track.Title = QStringLiteral("Title %1").arg(db.Count() + 1);
+        fixture_->addRow(*db.Item(db.Add(std::move(track))));
     }
 }
 

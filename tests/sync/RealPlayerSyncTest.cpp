@@ -53,7 +53,7 @@ protected:
     QTemporaryDir media;
     QString point;
     std::unique_ptr<ScopedMount> mount;
-    Tracks db;
+    LibraryStore db;
     std::unique_ptr<PlayerVolume> volume;
     std::unique_ptr<MobileLibrary> mobile;
     FileCopier copier;
@@ -94,14 +94,14 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
 
 TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
 {
-    TrackInfo &one = addTrack(db, media.path(), QStringLiteral("one.mp3"), 300000, QStringLiteral("A"),
+    const TrackInfo &one = addTrack(db, media.path(), QStringLiteral("one.mp3"), 300000, QStringLiteral("A"),
                               QStringLiteral("First"), QStringLiteral("1"));
     addTrack(db, media.path(), QStringLiteral("two.mp3"), 200000, QStringLiteral("A"),
              QStringLiteral("Second"), QStringLiteral("2"));
     selectAll();
     ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
 
-    one.Title = QStringLiteral("Renamed");
+    db.Change(one.Key, [](TrackInfo &entry) { entry.Title = QStringLiteral("Renamed"); });
     writeBytes(point + QStringLiteral("/MUSIC/02 Second.mp3"), QByteArray(10, 'x'));
     writeBytes(point + QStringLiteral("/MUSIC/list.m3u"), "keep");
     const SyncResult changed = engine->Start(false);

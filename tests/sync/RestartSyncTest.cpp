@@ -4,7 +4,7 @@
 // keeps "01": every restart deleted and copied the whole player again.
 #include "support/CliRunner.h"
 #include "app/MainWindow.h"
-#include "library/Tracks.h"
+#include "library/LibraryStore.h"
 #include "platform/LinuxPlatform.h"
 #include "session/DataFolder.h"
 #include "session/SettingsStore.h"

@@ -16,7 +16,7 @@ namespace {
 // The shared engine fixture, with a library of real files.
 class SyncEngineTest : public SyncEngineFixture {
 protected:
-    TrackInfo &track(const QString &file, qint64 size, const QString &artist, const QString &title)
+    const TrackInfo &track(const QString &file, qint64 size, const QString &artist, const QString &title)
     {
         return addTrack(db, media.path(), file, size, artist, title);
     }
@@ -37,9 +37,9 @@ protected:
 
 TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 70000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.MP3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    TrackInfo &v = track(QStringLiteral("holiday.avi"), 9000, QString(), QString());
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 70000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.MP3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &v = track(QStringLiteral("holiday.avi"), 9000, QString(), QString());
     select({&a, &b, &v});
 
     const SyncResult first = engine->Start(false);
@@ -73,7 +73,7 @@ TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
 
 TEST_F(SyncEngineTest, DeletesStaleMediaButKeepsUnsupportedHiddenAndFolders)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_TRUE(engine->Start(false).Succeeded());
     writeBytes(music(QStringLiteral("old.mp3")), "old");
@@ -103,7 +103,7 @@ TEST_F(SyncEngineTest, SymlinksOnThePlayerAreNeverFollowedNorTouched)
     ASSERT_TRUE(QFile::link(outsideFile, music(QStringLiteral("link.mp3"))));
     ASSERT_TRUE(QFile::link(base.filePath(QStringLiteral("outside/dir")), music(QStringLiteral("linkdir"))));
     // A selected track whose name on the player is taken by a symlink.
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     ASSERT_TRUE(QFile::link(outsideFile, music(QStringLiteral("Ann - One.mp3"))));
     select({&a});
 
@@ -125,7 +125,7 @@ TEST_F(SyncEngineTest, ATargetFolderLeadingOffThePlayerIsNeverWritten)
     writeBytes(home + QStringLiteral("/mine.mp3"), "mine");
     ASSERT_TRUE(QDir(point + QStringLiteral("/MUSIC")).removeRecursively());
     ASSERT_TRUE(QFile::link(home, point + QStringLiteral("/MUSIC")));
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
 
     const SyncResult result = engine->Start(true);
@@ -149,7 +149,7 @@ TEST_F(SyncEngineTest, AnotherVolumeMountedInsideThePlayerIsLeftAlone)
 
 TEST_F(SyncEngineTest, ALocalLibraryFileOnThePlayerIsNeverDeleted)
 {
-    TrackInfo &onPlayer = addTrack(db, point + QStringLiteral("/MUSIC"), QStringLiteral("scanned.mp3"),
+    const TrackInfo &onPlayer = addTrack(db, point + QStringLiteral("/MUSIC"), QStringLiteral("scanned.mp3"),
                                    3000, QStringLiteral("X"), QStringLiteral("Y"));
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     const SyncResult result = engine->Start(true);
@@ -160,12 +160,12 @@ TEST_F(SyncEngineTest, ALocalLibraryFileOnThePlayerIsNeverDeleted)
 
 TEST_F(SyncEngineTest, RenamedTitleReplacesTheOldFileAndWrongLengthIsRecopied)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
     ASSERT_TRUE(engine->Start(false).Succeeded());
 
-    a.Title = QStringLiteral("Uno");
+    db.Change(a.Key, [](TrackInfo &entry) { entry.Title = QStringLiteral("Uno"); });
     writeBytes(music(QStringLiteral("Bob - Two.mp3")), QByteArray(100, 'x'));
     const SyncResult result = engine->Start(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
@@ -179,7 +179,7 @@ TEST_F(SyncEngineTest, RenamedTitleReplacesTheOldFileAndWrongLengthIsRecopied)
 
 TEST_F(SyncEngineTest, FullSyncRecopiesEverythingAndKeepsUnsupportedFiles)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_TRUE(engine->Start(false).Succeeded());
     writeBytes(music(QStringLiteral("list.m3u")), "keep");
@@ -197,8 +197,8 @@ TEST_F(SyncEngineTest, FullSyncRecopiesEverythingAndKeepsUnsupportedFiles)
 
 TEST_F(SyncEngineTest, SelectionJustOverTheFreeSpaceStopsBeforeAnyCopy)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     player->card().stats.freeBytes = 8192 * 2 - 1;
@@ -216,8 +216,8 @@ TEST_F(SyncEngineTest, SelectionJustOverTheFreeSpaceStopsBeforeAnyCopy)
 
 TEST_F(SyncEngineTest, PlayerFillingUpStopsTheCopyPassKeepingEarlierCopies)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
     copier.afterCopy = [this](const QString &) { player->card().stats.freeBytes = 100; };
 
@@ -230,10 +230,10 @@ TEST_F(SyncEngineTest, PlayerFillingUpStopsTheCopyPassKeepingEarlierCopies)
 
 TEST_F(SyncEngineTest, CancelDuringACopyLeavesNoPartialFile)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &big = track(QStringLiteral("big.mp3"), 3 * FileCopier::kChunkSize + 7,
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &big = track(QStringLiteral("big.mp3"), 3 * FileCopier::kChunkSize + 7,
                            QStringLiteral("Big"), QStringLiteral("File"));
-    TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    const TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
     select({&a, &big, &c});
     view.onProgress = [this] {
         if (!view.steps.isEmpty() && view.steps.back() == QStringLiteral("big.mp3")
@@ -250,9 +250,9 @@ TEST_F(SyncEngineTest, CancelDuringACopyLeavesNoPartialFile)
 
 TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
     select({&a, &b, &c});
     copier.failNames = {QStringLiteral("Bob - Two.mp3"), QStringLiteral("Cy - Three.mp3")};
 
@@ -280,7 +280,7 @@ TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
 
 TEST_F(SyncEngineTest, NoPlayerMeansNothingButTheMessage)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     player->setPresent(false);
@@ -303,8 +303,8 @@ TEST_F(SyncEngineTest, NoPlayerMeansNothingButTheMessage)
 
 TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
     const QByteArray localA = readBytes(a.FileName());
     copier.afterCopy = [this](const QString &) { player->setPresent(false); };
@@ -326,8 +326,8 @@ TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
 // Missing tracks that add up to less than one 4096-byte block were never copied.
 TEST_F(SyncEngineTest, TinyAndEmptyTracksAreCopied)
 {
-    TrackInfo &empty = track(QStringLiteral("a.mp3"), 0, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &tiny = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &empty = track(QStringLiteral("a.mp3"), 0, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &tiny = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&empty, &tiny});
     const SyncResult first = engine->Start(false);
     EXPECT_EQ(first.Ending, SyncResult::End::Complete);
@@ -341,7 +341,7 @@ TEST_F(SyncEngineTest, TinyAndEmptyTracksAreCopied)
 TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
 {
     player->card().driveType = DriveType::Fixed;
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     const SyncResult result = engine->Start(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
@@ -353,8 +353,8 @@ TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
 
 TEST_F(SyncEngineTest, HostileTagsStayInsideThePlayerFolder)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("../.."), QStringLiteral("x"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("a/b"), QStringLiteral("CON:*?"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("../.."), QStringLiteral("x"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("a/b"), QStringLiteral("CON:*?"));
     select({&a, &b});
     ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
     EXPECT_EQ(filesBelow(base.path()).filter(QStringLiteral(".mp3")),
@@ -366,8 +366,8 @@ TEST_F(SyncEngineTest, HostileTagsStayInsideThePlayerFolder)
 
 TEST_F(SyncEngineTest, UnsupportedAndVanishedTracksAreSkipped)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &gone = track(QStringLiteral("gone.mp3"), 5000, QStringLiteral("Gone"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &gone = track(QStringLiteral("gone.mp3"), 5000, QStringLiteral("Gone"), QStringLiteral("Two"));
     select({&a, &gone});
     QFile::remove(gone.FileName());
     const SyncResult result = engine->Start(false);
@@ -407,7 +407,7 @@ TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
     for (const PlayerCopyCase &c : cases) {
         SCOPED_TRACE(c.what);
         ++seed;
-        TrackInfo &t = track(QStringLiteral("q%1.mp3").arg(seed), 9000, QStringLiteral("Q"), QString::number(seed));
+        const TrackInfo &t = track(QStringLiteral("q%1.mp3").arg(seed), 9000, QStringLiteral("Q"), QString::number(seed));
         const QString copy = music(QStringLiteral("Q - %1.mp3").arg(seed));
         const QByteArray source = readBytes(t.FileName());
         const QByteArray held = c.sameBytes ? source : QByteArray(9000 + c.sizeDelta, 'z');
@@ -439,8 +439,8 @@ TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
 // time of each track rather than asking again; a track the check never saw is asked.
 TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
 {
-    TrackInfo &seen = track(QStringLiteral("seen.mp3"), 9000, QStringLiteral("S"), QStringLiteral("Seen"));
-    TrackInfo &unseen = track(QStringLiteral("unseen.mp3"), 9000, QStringLiteral("U"), QStringLiteral("Unseen"));
+    const TrackInfo &seen = track(QStringLiteral("seen.mp3"), 9000, QStringLiteral("S"), QStringLiteral("Seen"));
+    const TrackInfo &unseen = track(QStringLiteral("unseen.mp3"), 9000, QStringLiteral("U"), QStringLiteral("Unseen"));
     select({&seen, &unseen});
     ASSERT_EQ(engine->Start(false).Copied, 2);
     // Both sources change after the check, keeping their sizes: only the check's answer for
@@ -471,7 +471,7 @@ TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
 // takes that listing; one over other folders, or a later plan, reads the player itself.
 TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_EQ(engine->Start(false).Copied, 1);
     const auto listingOf = [](QStringList folders) {
@@ -493,7 +493,7 @@ TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders
 
 TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     ASSERT_TRUE(FileSystem::SetModificationTime(a.FileName(), 1'500'000'000'123'456'789));
     select({&a});
     ASSERT_EQ(engine->Start(false).Copied, 1);
@@ -503,9 +503,9 @@ TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
 // Two tracks that got one name overwrote each other, and every later sync copied both again.
 TEST_F(SyncEngineTest, TracksSharingANameAreBothKeptAndSyncedOnce)
 {
-    TrackInfo &first = track(QStringLiteral("one/song.mp3"), 5000, QStringLiteral("Case"), QStringLiteral("Song"));
-    TrackInfo &copy = track(QStringLiteral("two/song.mp3"), 6000, QStringLiteral("Case"), QStringLiteral("Song"));
-    TrackInfo &shout = track(QStringLiteral("three/song.mp3"), 7000, QStringLiteral("CASE"), QStringLiteral("SONG"));
+    const TrackInfo &first = track(QStringLiteral("one/song.mp3"), 5000, QStringLiteral("Case"), QStringLiteral("Song"));
+    const TrackInfo &copy = track(QStringLiteral("two/song.mp3"), 6000, QStringLiteral("Case"), QStringLiteral("Song"));
+    const TrackInfo &shout = track(QStringLiteral("three/song.mp3"), 7000, QStringLiteral("CASE"), QStringLiteral("SONG"));
     select({&shout, &copy, &first});
 
     const SyncResult result = engine->Start(false);
@@ -523,8 +523,8 @@ TEST_F(SyncEngineTest, TracksSharingANameAreBothKeptAndSyncedOnce)
 // the copy. A case-sensitive player keeps it when current, else it makes way.
 TEST_F(SyncEngineTest, ACopyUnderAnotherSpellingOfItsNameIsTheCopy)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     ASSERT_TRUE(QFile::copy(a.FileName(), music(QStringLiteral("ANN - ONE.mp3"))));
     ASSERT_TRUE(FileSystem::SetModificationTime(music(QStringLiteral("ANN - ONE.mp3")), mtimeOf(a.FileName())));
     writeBytes(music(QStringLiteral("bob - two.MP3")), "cut");
@@ -542,9 +542,9 @@ TEST_F(SyncEngineTest, ACopyUnderAnotherSpellingOfItsNameIsTheCopy)
 
 TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
 {
-    TrackInfo &longName = track(QStringLiteral("a.mp3"), 5000, QString(300, QLatin1Char('L')), QStringLiteral("x"));
-    TrackInfo &dots = track(QStringLiteral("b.mp3"), 5000, QStringLiteral(".."), QStringLiteral("."));
-    TrackInfo &untagged = track(QStringLiteral("song.mp3"), 5000, QStringLiteral("Unknown"), QStringLiteral("song.mp3"));
+    const TrackInfo &longName = track(QStringLiteral("a.mp3"), 5000, QString(300, QLatin1Char('L')), QStringLiteral("x"));
+    const TrackInfo &dots = track(QStringLiteral("b.mp3"), 5000, QStringLiteral(".."), QStringLiteral("."));
+    const TrackInfo &untagged = track(QStringLiteral("song.mp3"), 5000, QStringLiteral("Unknown"), QStringLiteral("song.mp3"));
     profile.SetProfile(makeProfile(QStringLiteral("%ARTIST%.%TRACK%")));
     select({&longName, &dots, &untagged});
     const SyncResult first = engine->Start(false);
@@ -567,7 +567,7 @@ TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
 
 TEST_F(SyncEngineTest, ADeletionThePlayerRefusesIsAFailure)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_TRUE(engine->Start(false).Succeeded());
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
@@ -585,7 +585,7 @@ TEST_F(SyncEngineTest, AWindowListsTwentyFailuresTheMessageKeepsThemAll)
 {
     std::vector<const TrackInfo *> tracks;
     for (int i = 0; i < 23; ++i) {
-        TrackInfo &t = track(QStringLiteral("f%1.mp3").arg(i), 100, QStringLiteral("F"), QString::number(i));
+        const TrackInfo &t = track(QStringLiteral("f%1.mp3").arg(i), 100, QStringLiteral("F"), QString::number(i));
         copier.failNames.insert(QStringLiteral("F - %1.mp3").arg(i));
         tracks.push_back(&t);
     }
@@ -658,7 +658,7 @@ TEST_F(SyncEngineTest, CancelWhileAskedDeletesNothing)
 // A killed run leaves its temporary copy; the next sync removes it and counts it nowhere.
 TEST_F(SyncEngineTest, LeftoversOfAKilledRunAreRemovedNotCounted)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     ASSERT_TRUE(engine->Start(false).Succeeded());
     const QString dead = music(QStringLiteral(".velmora-partial-2147483646-3"));
@@ -680,9 +680,9 @@ TEST_F(SyncEngineTest, LeftoversOfAKilledRunAreRemovedNotCounted)
 
 TEST_F(SyncEngineTest, DryRunPlansEverythingAndChangesNothing)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    TrackInfo &c = track(QStringLiteral("c.mp3"), 7000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &c = track(QStringLiteral("c.mp3"), 7000, QStringLiteral("Cy"), QStringLiteral("Three"));
     writeBytes(music(QStringLiteral("Bob - Two.mp3")), QByteArray(10, 'x'));
     ASSERT_TRUE(QFile::copy(c.FileName(), music(QStringLiteral("Cy - Three.mp3"))));
     ASSERT_TRUE(FileSystem::SetModificationTime(music(QStringLiteral("Cy - Three.mp3")), mtimeOf(c.FileName()) + 3'600'000'000'000));

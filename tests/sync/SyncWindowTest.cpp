@@ -42,8 +42,8 @@ private slots:
     void quittingMidSyncAnsweredNoLetsItFinish();
 
 private:
-    TrackInfo &addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
-                           const QString &artist, const QString &title);
+    const TrackInfo &addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
+                                 const QString &artist, const QString &title);
     QPushButton *button(const QString &name) const { return fixture_->button(name); }
     QTreeWidget *list() const { return fixture_->list(); }
 
@@ -74,10 +74,11 @@ void SyncWindowTest::cleanup()
     fixture_.reset();
 }
 
-TrackInfo &SyncWindowTest::addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
-                                       const QString &artist, const QString &title)
+const TrackInfo &SyncWindowTest::addTrackRow(const QTemporaryDir &media, const QString &name,
+                                             qint64 size, const QString &artist,
+                                             const QString &title)
 {
-    TrackInfo &track = addTrack(fixture_->db, media.path(), name, size, artist, title);
+    const TrackInfo &track = addTrack(fixture_->db, media.path(), name, size, artist, title);
     fixture_->addRow(track);
     return track;
 }
@@ -122,9 +123,9 @@ void SyncWindowTest::progressOutsideTheRangeLeavesTheBar()
 void SyncWindowTest::addTakesSelectedRowsInViewOrder()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     addTrackRow(media, QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    TrackInfo &c = addTrackRow(media, QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
+    const TrackInfo &c = addTrackRow(media, QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
     fixture_->selectRow(2);
     fixture_->selectRow(0);
     mobile_->Add();
@@ -139,8 +140,8 @@ void SyncWindowTest::addTakesSelectedRowsInViewOrder()
 void SyncWindowTest::addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrack(fixture_->db, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = addTrack(fixture_->db, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = addTrack(fixture_->db, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = addTrack(fixture_->db, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     // An empty view: Add All does nothing.
     mobile_->AddAll();
     QCOMPARE(list()->topLevelItemCount(), 0);
@@ -175,7 +176,7 @@ void SyncWindowTest::tooLargeSelectionShowsTheMessageOncePerAdd()
 void SyncWindowTest::syncLocksTheControlsAndSelectsTheItemBeingCopied()
 {
     QTemporaryDir media;
-    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
     mobile_->AddAll();
     bool lockedDuringCopy = false;
     bool itemSelected = false;
@@ -331,8 +332,8 @@ void SyncWindowTest::quittingMidSyncStopsItThenCloses()
 void SyncWindowTest::quittingMidSyncAnsweredNoLetsItFinish()
 {
     QTemporaryDir media;
-    TrackInfo &big = addTrackRow(media, QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
-                                 QStringLiteral("Big"), QStringLiteral("Two"));
+    const TrackInfo &big = addTrackRow(media, QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
+                                       QStringLiteral("Big"), QStringLiteral("Two"));
     mobile_->AddAll();
     mobile_->askStopSync = [] { return false; };
     bool stopped = true;

@@ -1,11 +1,11 @@
-#include "ArtistIndex.h"
+#include "AlbumArtistIndex.h"
 
 #include "TextStorage.h"
-#include "library/Tracks.h"
+#include "Tracks.h"
 
 #include <algorithm>
 
-void ArtistIndex::clear()
+void AlbumArtistIndex::Reset()
 {
     built_ = false;
     artists_.clear();
@@ -13,15 +13,14 @@ void ArtistIndex::clear()
     keys_.clear();
 }
 
-void ArtistIndex::Added(const TrackInfo &track)
+void AlbumArtistIndex::Added(const TrackInfo &track)
 {
-    if (!built_)
-        return;
-    ++expectedCount_;
-    Changed(track);
+    // Keys rise with every insertion: the new one goes last.
+    if (built_ && !track.AlbumArtist.isEmpty())
+        keysOf(track.AlbumArtist).push_back(track.Key.Number());
 }
 
-void ArtistIndex::Changed(const TrackInfo &track)
+void AlbumArtistIndex::Changed(const TrackInfo &track)
 {
     if (!built_ || track.AlbumArtist.isEmpty())
         return;
@@ -32,15 +31,9 @@ void ArtistIndex::Changed(const TrackInfo &track)
         keys.insert(place, number);
 }
 
-void ArtistIndex::Removing(const QString &key, const Tracks &db)
+std::vector<const TrackInfo *> AlbumArtistIndex::EntriesOf(const QString &albumArtist, const Tracks &db)
 {
-    if (built_ && db.Item(key))
-        --expectedCount_;
-}
-
-std::vector<const TrackInfo *> ArtistIndex::EntriesOf(const QString &albumArtist, const Tracks &db)
-{
-    if (!built_ || db.Count() != expectedCount_)
+    if (!built_)
         Build(db);
     std::vector<const TrackInfo *> entries;
     const auto found = artists_.constFind(albumArtist);
@@ -60,9 +53,9 @@ std::vector<const TrackInfo *> ArtistIndex::EntriesOf(const QString &albumArtist
     return entries;
 }
 
-void ArtistIndex::Build(const Tracks &db)
+void AlbumArtistIndex::Build(const Tracks &db)
 {
-    clear();
+    Reset();
     // The library holds each album artist's text once: most entries are placed by the
     // text's storage without hashing the text.
     QHash<TextStorage, size_t> byStorage;
@@ -84,10 +77,9 @@ void ArtistIndex::Build(const Tracks &db)
         keys_[lastArtist].push_back(track.Key.Number());
     }
     built_ = true;
-    expectedCount_ = db.Count();
 }
 
-std::vector<qint64> &ArtistIndex::keysOf(const QString &albumArtist)
+std::vector<qint64> &AlbumArtistIndex::keysOf(const QString &albumArtist)
 {
     auto found = artists_.constFind(albumArtist);
     if (found == artists_.constEnd()) {
