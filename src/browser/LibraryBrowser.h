@@ -31,23 +31,14 @@ public:
     void PopulateArtists();
     // Empty the album and track views.
     void ClearAlbumsAndTracks();
-    // Drop the track view's row for this key, if it has one.
-    void RemoveTrackRow(const QString &key);
-    // A new audio entry joined the library: list its album artist and album and show its row
-    // where the current selection includes it. Video entries wait for the next refill.
-    void TrackAdded(const TrackInfo &track);
     // After an import: select "(ALL MEDIA)" and "(ALL)" and refill the albums and tracks.
     void RefreshLibraryView();
-    // Every entry's file size is known now (the start-up check asked them): show them.
-    void SizesKnown();
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();
     void PopulateAlbums(const QString &tArtist);
     void PopulateTracks(const QString &tArtist, const QString &tAlbum);
     void SortTracks();
-    // Refreshes an edited entry's row and lists its album artist and album if missing.
-    void UpdateTrackView(const TrackInfo &dbTrack);
     bool TrackIsVisible(const QString &trackKey) const;
 
     // The click handlers, also replayed by the program.
@@ -75,7 +66,17 @@ signals:
     void playEnabled(bool enabled);
 
 private:
+    // The library's changes as the store tells of them.
     void followLibrary();
+    // A new audio entry joined the library: list its album artist and album and show its row
+    // where the current selection includes it. Video entries wait for the next refill.
+    void TrackAdded(const TrackInfo &track);
+    // Refreshes an edited entry's row and lists its album artist and album if missing.
+    void UpdateTrackView(const TrackInfo &dbTrack);
+    // Drop the track view's row for this key, if it has one.
+    void RemoveTrackRow(const QString &key);
+    // Every entry's file size is known now (the start-up check asked them): show them.
+    void SizesKnown();
     void fillAlbums(QList<QString> albumNames);
     SelectionScan scanFor(const QString &tArtist, const QString &tAlbum, SelectionScan::Want want);
     void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);

@@ -37,8 +37,10 @@ class Tracks;
 // short, since the owner's writes wait for it, and name entries by key from one batch to the
 // next, never by pointer (an entry may change or go in between). Work the owner hands to
 // helper threads and waits for within one of its own calls (the prune's questions to the
-// file system, naming a selection for the player) reads as the owner does. A callback run
-// under the lock (ReadShared's, Change's edit) must not write to the store.
+// file system, naming a selection for the player) reads as the owner does. ReadShared's
+// callback runs under the lock and must not write to the store; Change's edit works on a copy
+// of the entry and must not call the store either. Long writes (a load, a prune) let events
+// run between their batches with the lock released.
 class LibraryStore : public QObject {
     Q_OBJECT
 public:
