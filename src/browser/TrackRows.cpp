@@ -10,21 +10,6 @@ TrackRow TrackRows::Make(const TrackInfo &track)
     return TrackRow{track.Key, heads_.Add(LibrarySortHead(track)), tails_.Add(track.TrackNo())};
 }
 
-void TrackRows::Append(const LibrarySelection::Result &selection)
-{
-    std::vector<quint32> headOf;
-    headOf.reserve(selection.albumGroups.size());
-    for (const LibrarySelection::AlbumGroup &group : selection.albumGroups)
-        headOf.push_back(heads_.Add(sortHead(group.albumArtist, group.album)));
-    std::vector<quint32> tailOf;
-    tailOf.reserve(selection.trackNoGroups.size());
-    for (const QString &trackNo : selection.trackNoGroups)
-        tailOf.push_back(tails_.Add(trackNo));
-    rows_.reserve(rows_.size() + selection.rows.size());
-    for (const LibrarySelection::Row &row : selection.rows)
-        rows_.push_back(TrackRow{row.key, headOf[row.album], tailOf[row.trackNo]});
-}
-
 void TrackRows::Refresh(TrackRow &row, const TrackInfo &track)
 {
     row.SortHead = heads_.Add(track.DiscNo() % QLatin1Char('.'));
@@ -58,11 +43,6 @@ bool TrackRows::SortsBefore(const TrackRow &a, const TrackRow &b) const
 
 QString TrackRows::LibrarySortHead(const TrackInfo &track)
 {
-    return sortHead(track.AlbumArtist, track.Album);
-}
-
-QString TrackRows::sortHead(const QString &albumArtist, const QString &album)
-{
     const QChar dot = QLatin1Char('.');
-    return albumArtist % dot % album % dot;
+    return track.AlbumArtist.text() % dot % track.Album.text() % dot;
 }

@@ -2,7 +2,6 @@
 
 #include "SortTexts.h"
 #include "TrackRow.h"
-#include "library/LibrarySelection.h"
 
 #include <QString>
 
@@ -18,9 +17,6 @@ class TrackRows {
 public:
     // A row for the entry with the key a fill gives (not yet in the list).
     TrackRow Make(const TrackInfo &track);
-    // The rows of a selection, in its order, with the keys a fill gives: each of its groups
-    // makes its sort text once.
-    void Append(const LibrarySelection::Result &selection);
     // The row takes the key of an edit.
     void Refresh(TrackRow &row, const TrackInfo &track);
 
@@ -42,8 +38,6 @@ public:
     const SortTexts &Tails() const { return tails_; }
 
 private:
-    static QString sortHead(const QString &albumArtist, const QString &album);
-
     std::vector<TrackRow> rows_;
     SortTexts heads_;
     SortTexts tails_;

@@ -8,7 +8,6 @@
 #include <array>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class TrackInfo;
 
@@ -27,27 +26,16 @@ struct LibrarySelection {
     // Rows only for the entries of this album; none: of every album.
     std::optional<QString> album;
     bool wantAlbums = true;
-    bool wantRows = true;
+    // Called for each row, in library order, with the entry and the numbers of its two sort
+    // groups: its album (album artist and album) and its track number. Groups are numbered
+    // from 0 in the order first met, so a group's first row brings the next number; rows of
+    // one group share the texts the list sorts them by. Unset: no rows are wanted.
+    std::function<void(const TrackInfo &entry, quint32 album, quint32 trackNo)> row;
 
-    // One row: the entry's key and the numbers of its two sort groups, its album (album
-    // artist and album) and its track number, each counted from 0 in the order first met.
-    struct Row {
-        TrackKey key;
-        quint32 album = 0;
-        quint32 trackNo = 0;
-    };
-    struct AlbumGroup {
-        QString albumArtist;
-        QString album;
-    };
     struct Result {
         // Each non-empty album name of the entries taken once, in the order first met.
         QList<QString> albums;
-        // In library order.
-        std::vector<Row> rows;
-        std::vector<AlbumGroup> albumGroups;
-        // The track number as the list shows it (TrackInfo::TrackNo).
-        std::vector<QString> trackNoGroups;
+        // The rows handed out, by the kind of their entry.
         std::array<qint64, kKinds> rowsOfKind{};
     };
 };

@@ -102,25 +102,23 @@ LibrarySelection::Result LibraryStore::Select(const LibrarySelection &selection)
 {
     LibrarySelection::Result result;
     DistinctTexts albums;
-    RowGroups rows(result);
+    RowGroups groups;
     const auto take = [&](const TrackInfo &track) {
         const int kind = selection.kindOf(track);
         if (kind < 0)
             return;
         if (selection.wantAlbums)
             albums.Add(track.Album);
-        if (!selection.wantRows || (selection.album && track.Album != *selection.album))
+        if (!selection.row || (selection.album && track.Album != *selection.album))
             return;
         ++result.rowsOfKind[static_cast<size_t>(kind)];
-        rows.Append(track);
+        const quint32 album = groups.AlbumOf(track);
+        selection.row(track, album, groups.TrackNoOf(track));
     };
     if (selection.albumArtist) {
         for (const TrackInfo *track : EntriesOf(*selection.albumArtist))
             take(*track);
     } else {
-        // Taking every entry is the common choice: room for all of them at once.
-        if (selection.wantRows)
-            result.rows.reserve(static_cast<size_t>(Count()));
         for (const TrackInfo &track : *tracks_)
             take(track);
     }

@@ -1,21 +1,20 @@
 #pragma once
 
-#include "LibrarySelection.h"
 #include "TextStorage.h"
 
 #include <QHash>
 
 class TrackInfo;
 
-// Appends the rows of one selection, each with the numbers of its album and track-number
-// groups. The library holds each album artist, album and track number text once, so an
-// entry's groups are found by the storage of its texts, without building or hashing the
-// texts. It lives for one read of the library, during which the library does not change.
+// Numbers the sort groups of a selection's rows: an entry's album (album artist and album)
+// and its track number, each group numbered from 0 in the order first met. The library holds
+// each album artist, album and track number text once, so an entry's groups are found by the
+// storage of its texts, without building or hashing the texts. It lives for one read of the
+// library, during which the library does not change.
 class RowGroups {
 public:
-    explicit RowGroups(LibrarySelection::Result &result) : result_(result) {}
-
-    void Append(const TrackInfo &track);
+    quint32 AlbumOf(const TrackInfo &track);
+    quint32 TrackNoOf(const TrackInfo &track);
 
 private:
     struct AlbumKey {
@@ -28,10 +27,6 @@ private:
         }
     };
 
-    quint32 albumOf(const TrackInfo &track);
-    quint32 trackNoOf(const TrackInfo &track);
-
-    LibrarySelection::Result &result_;
     QHash<AlbumKey, quint32> albums_;
     AlbumKey lastAlbum_;
     quint32 lastAlbumNumber_ = 0;

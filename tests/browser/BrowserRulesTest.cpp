@@ -149,24 +149,6 @@ TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
     EXPECT_EQ(rows.Text(row, TrackRow::ColumnCount, &track), QString());
 }
 
-// A selection's rows get the keys a fill gives, their texts made once per group; groups
-// whose texts come out alike share them.
-TEST(TrackRows, SelectionRowsTakeTheSortKeysOfTheirGroups)
-{
-    LibrarySelection::Result selection;
-    selection.albumGroups = {{"A", "B"}, {"", "(Video)"}, {"A.B", ""}, {"A", "B."}};
-    selection.trackNoGroups = {"07", "00"};
-    selection.rows = {{TrackKey(3), 0, 0}, {TrackKey(1), 1, 1}, {TrackKey(9), 2, 0}, {TrackKey(4), 3, 0}};
-    TrackRows rows;
-    rows.Append(selection);
-    QStringList keys;
-    for (const TrackRow &row : rows.Rows())
-        keys << row.RowKey.Text() + QLatin1Char(' ') + rows.SortKey(row);
-    EXPECT_EQ(keys, (QStringList{"t3 A.B.07", "t1 .(Video).00", "t9 A.B..07", "t4 A.B..07"}));
-    EXPECT_EQ(rows.Heads().Count(), 3u);
-    EXPECT_EQ(rows.Tails().Count(), 2u);
-}
-
 TEST(TextOrder, IgnoresCaseFirstThenBreaksTiesByCase)
 {
     EXPECT_TRUE(TextOrder::Less("abba", "Beta"));

@@ -331,21 +331,24 @@ struct Selected {
 Selected select(const LibraryStore &db, std::optional<QString> albumArtist, std::optional<QString> album,
                 bool wantAlbums = true, bool wantRows = true)
 {
+    Selected out;
     LibrarySelection selection;
     selection.albumArtist = std::move(albumArtist);
     selection.album = std::move(album);
     selection.kindOf = kindByExtension;
     selection.wantAlbums = wantAlbums;
-    selection.wantRows = wantRows;
+    if (wantRows) {
+        selection.row = [&out](const TrackInfo &entry, quint32 album, quint32 trackNo) {
+            // A group's number is new at its first row.
+            if (album == static_cast<quint32>(out.albumGroups.size()))
+                out.albumGroups << entry.AlbumArtist + QLatin1Char('/') + entry.Album;
+            if (trackNo == static_cast<quint32>(out.trackNoGroups.size()))
+                out.trackNoGroups << entry.TrackNo();
+            out.rows << QStringLiteral("%1 %2 %3").arg(entry.Key.Text()).arg(album).arg(trackNo);
+        };
+    }
     const LibrarySelection::Result result = db.Select(selection);
-    Selected out;
     out.albums = result.albums;
-    for (const LibrarySelection::Row &row : result.rows)
-        out.rows << QStringLiteral("%1 %2 %3").arg(row.key.Text()).arg(row.album).arg(row.trackNo);
-    for (const LibrarySelection::AlbumGroup &group : result.albumGroups)
-        out.albumGroups << group.albumArtist + QLatin1Char('/') + group.album;
-    for (const QString &trackNo : result.trackNoGroups)
-        out.trackNoGroups << trackNo;
     out.kinds = result.rowsOfKind;
     return out;
 }
