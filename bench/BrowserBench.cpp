@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -240,7 +241,13 @@ void benchAddAll(MainWindow &window)
     clock.start();
     tick.start();
     turns.push_back(0);
-    const Timing added = timed([&] { mobile.AddAll(); });
+    const Timing added = timed([&] {
+        QEventLoop loop;
+        QObject::connect(&mobile, &MobileController::addEnded, &loop, &QEventLoop::quit);
+        mobile.AddAll();
+        if (mobile.Adding())
+            loop.exec();
+    });
     turns.push_back(clock.nsecsElapsed());
     tick.stop();
     qint64 longest = 0;

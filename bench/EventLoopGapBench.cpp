@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -134,11 +135,23 @@ int main(int argc, char *argv[])
 
     // Add All >> on the whole library is one click too.
     watch.start("add");
-    window.mobile().AddAll();
+    {
+        QEventLoop added;
+        QObject::connect(&window.mobile(), &MobileController::addEnded, &added, &QEventLoop::quit);
+        window.mobile().AddAll();
+        if (window.mobile().Adding())
+            added.exec();
+    }
     watch.report();
     watch.start("sync");
-    const SyncResult result = window.mobile().SyncIt();
+    {
+        QEventLoop synced;
+        QObject::connect(&window.mobile(), &MobileController::syncEnded, &synced, &QEventLoop::quit);
+        window.mobile().SyncIt();
+        if (window.mobile().SyncRunning())
+            synced.exec();
+    }
     watch.report();
-    std::printf("sync: %s\n", qPrintable(result.Message.Text));
+    std::printf("sync: %s\n", qPrintable(window.mobile().LastSync().Message.Text));
     return 0;
 }

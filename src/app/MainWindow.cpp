@@ -23,6 +23,7 @@
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/MobilePanel.h"
+#include "sync/SyncEngine.h"
 #include "sync/SyncWindow.h"
 #include "widgets/WindowSize.h"
 
@@ -34,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 
@@ -84,9 +86,8 @@ void MainWindow::buildPanels()
     libraryPanel_->ShowBrowser(*Browser);
     syncWindow_ = new SyncWindow(this);
     mobile_ = std::make_unique<MobileController>(Db, session_.profile, session_.DataFolder(),
-                                                 Browser->Selection(), *syncWindow_, platform_,
-                                                 yieldToEvents);
-    auto *mobilePanel = new MobilePanel(*mobile_, yieldToEvents, client);
+                                                 Browser->Selection(), *syncWindow_, platform_);
+    auto *mobilePanel = new MobilePanel(*mobile_, client);
 
     auto *frames = new QVBoxLayout(client);
     frames->addWidget(libraryPanel_, 4695);
@@ -254,7 +255,16 @@ void MainWindow::PruneLibrary()
 {
     if (!databaseRead_)
         return;
+    // The prune asks every file its size and time; a sync soon after takes those answers.
+    const auto checkedAt = std::chrono::steady_clock::now();
+    Db.KeepFileTimes(true);
     session_.PruneLibrary(*this, yieldToEvents);
+    const LibraryStore &db = Db;
+    mobile_->engine().SetCheckedTimes(
+        [&db](const TrackInfo &track) {
+            return db.ReadShared([&track](const LibraryStore &store) { return store.CheckedFileTime(track); });
+        },
+        checkedAt);
     // The selection's size was worked out before the prune knew the files' sizes.
     UpdateRmtStats();
 }

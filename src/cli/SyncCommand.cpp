@@ -5,13 +5,11 @@
 #include "MobileCommand.h"
 #include "platform/VolumeInfo.h"
 #include "sync/MobileLibrary.h"
-#include "sync/PlayerFolderGuard.h"
+#include "sync/PlayerListingJob.h"
 #include "sync/SyncEngine.h"
 #include "sync/SyncTarget.h"
 #include "sync/SyncView.h"
 
-#include <future>
-#include <utility>
 
 namespace {
 
@@ -73,15 +71,9 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     // the two wait on different disks.
     const ActiveProfile &profile = session.profile();
     const VolumeInfoProvider &volumes = context.platform.Volumes;
-    std::future<PlayerListing> listing =
-        std::async(std::launch::async, [&volumes, &db = std::as_const(session.db()),
-                                        drive = profile.RemoteDrive(), audio = profile.AudioTargetPath(),
-                                        video = profile.VideoTargetPath()] {
-            PlayerFolderGuard guard(drive, volumes, db);
-            guard.AddFolder(audio);
-            guard.AddFolder(video);
-            return guard.List();
-        });
+    PlayerListingJob listing(profile.RemoteDrive(), volumes, session.db(), profile.AudioTargetPath(),
+                             profile.VideoTargetPath());
+    listing.Start();
     session.ReadLibrary(true);
     session.Prune();
 
@@ -89,12 +81,15 @@ int runSyncCommand(CliContext &context, const QStringList &args)
     PrintingSyncView view(yes);
     const std::unique_ptr<MobileLibrary> mobile = openMobileLibrary(context, session, volume, dryRun);
     SyncEngine engine(session.db(), session.profile(), *mobile,
-                      SyncTarget{volume, volumes, context.platform.Copier}, view, {});
+                      SyncTarget{volume, volumes, context.platform.Copier}, view);
     // The session's start-up has just asked every library file its size and time.
+    // The sync asks from its own thread.
     const LibraryStore &db = session.db();
-    engine.SetCheckedTimes([&db](const TrackInfo &track) { return db.CheckedFileTime(track); });
-    engine.SetPlayerListing(std::move(listing));
-    const SyncResult result = engine.Start(full, dryRun);
+    engine.SetCheckedTimes([&db](const TrackInfo &track) {
+        return db.ReadShared([&track](const LibraryStore &store) { return store.CheckedFileTime(track); });
+    });
+    engine.SetPlayerListing(listing.Listing());
+    const SyncResult result = engine.RunToEnd(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {
         printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));
         if (result.Plan.NeedsConfirmation())

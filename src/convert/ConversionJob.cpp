@@ -13,15 +13,11 @@ namespace {
 struct GstObjectDeleter {
     void operator()(gpointer object) const { gst_object_unref(object); }
 };
-struct GstMessageDeleter {
-    void operator()(GstMessage *message) const { gst_message_unref(message); }
-};
 struct GErrorDeleter {
     void operator()(GError *error) const { g_error_free(error); }
 };
 using ElementPtr = std::unique_ptr<GstElement, GstObjectDeleter>;
 using BusPtr = std::unique_ptr<GstBus, GstObjectDeleter>;
-using MessagePtr = std::unique_ptr<GstMessage, GstMessageDeleter>;
 using ErrorPtr = std::unique_ptr<GError, GErrorDeleter>;
 
 void setLocation(GstElement *pipeline, const char *name, const QString &path)
@@ -43,6 +39,11 @@ QString errorText(GstMessage *message)
 
 } // namespace
 
+void ConversionJob::PipelineDeleter::operator()(GstElement *pipeline) const
+{
+    gst_object_unref(pipeline);
+}
+
 // The decoding and encoding chain. The files are never part of the text: they are given to
 // the named source and sink as properties, so no file name can change the pipeline.
 const char *ConversionJob::PipelineFor(ConversionTarget target)
@@ -61,32 +62,97 @@ const char *ConversionJob::PipelineFor(ConversionTarget target)
     return "";
 }
 
-ConversionJob::ConversionJob(QString source, QString output, ConversionTarget target)
-    : source_(std::move(source)), output_(std::move(output)), target_(target)
+ConversionJob::ConversionJob(QString source, QString output, ConversionTarget target,
+                             std::function<void()> finished)
+    : source_(std::move(source)), output_(std::move(output)), target_(target),
+      onFinished_(std::move(finished))
 {
 }
 
 ConversionJob::~ConversionJob()
 {
     Cancel();
-    Wait();
 }
 
 void ConversionJob::Start()
 {
-    if (!thread_.joinable() && !finished_)
-        thread_ = std::thread([this] { run(); });
+    if (pipeline_ || finished_)
+        return;
+    gst_init(nullptr, nullptr);
+    GError *rawError = nullptr;
+    GstElement *made = gst_parse_launch(PipelineFor(target_), &rawError);
+    const ErrorPtr parseError(rawError);
+    if (made)
+        pipeline_.reset(GST_ELEMENT(gst_object_ref_sink(made)));
+    if (!pipeline_ || parseError) {
+        ended(false, parseError ? QString::fromUtf8(parseError->message)
+                                : QStringLiteral("no GStreamer pipeline for the conversion"));
+        return;
+    }
+    setLocation(pipeline_.get(), "source", source_);
+    setLocation(pipeline_.get(), "sink", output_);
+    // The end and any error are heard on the thread that posts them, so nobody has to poll.
+    const BusPtr bus(gst_element_get_bus(pipeline_.get()));
+    gst_bus_set_sync_handler(
+        bus.get(),
+        [](GstBus *, GstMessage *message, gpointer self) {
+            auto *job = static_cast<ConversionJob *>(self);
+            if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS)
+                job->ended(true, QString());
+            else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR)
+                job->ended(false, errorText(message));
+            return GST_BUS_DROP;
+        },
+        this, nullptr);
+    if (gst_element_set_state(pipeline_.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        ended(false, QStringLiteral("the file cannot be decoded"));
+}
+
+void ConversionJob::ended(bool ok, const QString &error)
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        // The first word counts: an error after the end, or a cancel after either, changes
+        // nothing.
+        if (finished_)
+            return;
+        ok_ = ok;
+        error_ = error;
+        finished_ = true;
+    }
+    if (onFinished_)
+        onFinished_();
 }
 
 void ConversionJob::Cancel()
 {
-    cancel_ = true;
+    ended(false, QStringLiteral("canceled"));
+    stop();
 }
 
 void ConversionJob::Wait()
 {
-    if (thread_.joinable())
-        thread_.join();
+    stop();
+}
+
+// Never from a streaming thread: setting the state to NULL waits for those threads.
+void ConversionJob::stop()
+{
+    if (!finished_)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (stopped_)
+            return;
+        stopped_ = true;
+    }
+    if (pipeline_) {
+        gst_element_set_state(pipeline_.get(), GST_STATE_NULL);
+        const BusPtr bus(gst_element_get_bus(pipeline_.get()));
+        gst_bus_set_sync_handler(bus.get(), nullptr, nullptr, nullptr);
+    }
+    if (!Succeeded())
+        QFile::remove(output_);
 }
 
 bool ConversionJob::Succeeded() const
@@ -101,58 +167,11 @@ QString ConversionJob::Error() const
     return error_;
 }
 
-void ConversionJob::finish(bool ok, const QString &error)
+double ConversionJob::SecondsDone() const
 {
-    if (!ok)
-        QFile::remove(output_);
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ok_ = ok;
-        error_ = error;
-    }
-    finished_ = true;
-}
-
-void ConversionJob::run()
-{
-    gst_init(nullptr, nullptr);
-    GError *rawError = nullptr;
-    ElementPtr pipeline(gst_parse_launch(PipelineFor(target_), &rawError));
-    const ErrorPtr parseError(rawError);
-    if (!pipeline || parseError) {
-        finish(false, parseError ? QString::fromUtf8(parseError->message)
-                                 : QStringLiteral("no GStreamer pipeline for the conversion"));
-        return;
-    }
-    setLocation(pipeline.get(), "source", source_);
-    setLocation(pipeline.get(), "sink", output_);
-    if (gst_element_set_state(pipeline.get(), GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-        finish(false, QStringLiteral("the file cannot be decoded"));
-        return;
-    }
-    const BusPtr bus(gst_element_get_bus(pipeline.get()));
-    bool ok = false;
-    QString error;
-    for (;;) {
-        if (cancel_) {
-            error = QStringLiteral("canceled");
-            break;
-        }
-        const MessagePtr message(gst_bus_timed_pop_filtered(
-            bus.get(), 100 * GST_MSECOND,
-            static_cast<GstMessageType>(GST_MESSAGE_ERROR | GST_MESSAGE_EOS)));
-        gint64 position = 0;
-        if (gst_element_query_position(pipeline.get(), GST_FORMAT_TIME, &position) && position > 0)
-            secondsDone_ = static_cast<double>(position) / GST_SECOND;
-        if (!message)
-            continue;
-        if (GST_MESSAGE_TYPE(message.get()) == GST_MESSAGE_EOS)
-            ok = true;
-        else
-            error = errorText(message.get());
-        break;
-    }
-    gst_element_set_state(pipeline.get(), GST_STATE_NULL);
-    finish(ok, error);
+    gint64 position = 0;
+    if (pipeline_ && !finished_
+        && gst_element_query_position(pipeline_.get(), GST_FORMAT_TIME, &position) && position > 0)
+        secondsDone_ = static_cast<double>(position) / GST_SECOND;
+    return secondsDone_;
 }

@@ -2,10 +2,16 @@
 
 #include "ConvertedCache.h"
 
-#include <QDeadlineTimer>
 #include <QThread>
 
-ConversionQueue::ConversionQueue(int parallel) : parallel_(parallel > 0 ? parallel : 1) {}
+#include <algorithm>
+
+#include <chrono>
+
+ConversionQueue::ConversionQueue(int parallel)
+    : parallel_(parallel > 0 ? parallel : std::max(1, QThread::idealThreadCount()))
+{
+}
 
 ConversionQueue::~ConversionQueue()
 {
@@ -23,7 +29,13 @@ void ConversionQueue::startWaiting()
         Request request = std::move(waiting_.front());
         waiting_.pop_front();
         auto job = std::make_unique<ConversionJob>(
-            request.source, ConvertedCache::PartialPathOf(request.cached), request.target);
+            request.source, ConvertedCache::PartialPathOf(request.cached), request.target, [this] {
+                {
+                    const std::lock_guard<std::mutex> lock(finishedMutex_);
+                    anyFinished_ = true;
+                }
+                finished_.notify_all();
+            });
         job->Start();
         running_.push_back({std::move(request), std::move(job)});
     }
@@ -51,6 +63,10 @@ std::vector<ConversionQueue::Outcome> ConversionQueue::collect()
 
 std::vector<ConversionQueue::Outcome> ConversionQueue::Poll()
 {
+    {
+        const std::lock_guard<std::mutex> lock(finishedMutex_);
+        anyFinished_ = false;
+    }
     startWaiting();
     std::vector<Outcome> done = collect();
     startWaiting();
@@ -59,13 +75,15 @@ std::vector<ConversionQueue::Outcome> ConversionQueue::Poll()
 
 std::vector<ConversionQueue::Outcome> ConversionQueue::Wait(int timeoutMs)
 {
-    const QDeadlineTimer deadline(timeoutMs);
     std::vector<Outcome> done = Poll();
-    while (done.empty() && !running_.empty() && !deadline.hasExpired()) {
-        QThread::msleep(10);
-        done = Poll();
+    if (!done.empty() || running_.empty())
+        return done;
+    {
+        // One that finished since the Poll above has set the flag already.
+        std::unique_lock<std::mutex> lock(finishedMutex_);
+        finished_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return anyFinished_; });
     }
-    return done;
+    return Poll();
 }
 
 void ConversionQueue::CancelAll()

@@ -7,13 +7,16 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <deque>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-// The conversions of one sync: run in the order asked, at most `parallel` at once, each into
-// the cache's partial file and stored there when whole. The caller polls between its own work
-// (copying what is ready) and waits only when it has nothing else to do.
+// The conversions of one sync: run in the order asked, at most `parallel` at once (as many
+// as the machine has cores unless told), each into the cache's partial file and stored there
+// when whole. The caller polls between its own work (copying what is ready) and, when it has
+// nothing else to do, sleeps until one finishes.
 class ConversionQueue {
 public:
     struct Request {
@@ -29,7 +32,7 @@ public:
         Expected<void> result;
     };
 
-    explicit ConversionQueue(int parallel = 2);
+    explicit ConversionQueue(int parallel = 0);
     ~ConversionQueue();
     ConversionQueue(const ConversionQueue &) = delete;
     ConversionQueue &operator=(const ConversionQueue &) = delete;
@@ -37,7 +40,8 @@ public:
     void Add(Request request);
     // Starts what may start and hands back what finished since the last call; never blocks.
     std::vector<Outcome> Poll();
-    // As Poll, but waits up to timeoutMs for at least one to finish when none has.
+    // As Poll, but waits up to timeoutMs for at least one to finish when none has. The wait
+    // ends as soon as one finishes.
     std::vector<Outcome> Wait(int timeoutMs);
     // Stops every conversion; nothing partial stays behind.
     void CancelAll();
@@ -58,4 +62,8 @@ private:
     int parallel_;
     std::deque<Request> waiting_;
     std::vector<Running> running_;
+    // Set by the conversions' own threads when one ends.
+    std::mutex finishedMutex_;
+    std::condition_variable finished_;
+    bool anyFinished_ = false;
 };

@@ -1,5 +1,6 @@
 #include "Job.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 
 #include <cstdio>
@@ -38,6 +39,11 @@ void Job::Start()
 
 bool Job::RunToEnd()
 {
+    // Without an application object no report would ever arrive: say so rather than hang.
+    if (!QCoreApplication::instance()) {
+        std::fputs("velmora: a job was run to its end without an application object\n", stderr);
+        std::abort();
+    }
     QEventLoop loop;
     connect(this, &Job::Finished, &loop, &QEventLoop::quit);
     Start();
@@ -48,7 +54,21 @@ bool Job::RunToEnd()
 
 void Job::Cancel()
 {
-    cancel_.store(true, std::memory_order_relaxed);
+    {
+        // Under the lock, so a question's wait cannot miss it between its check and its sleep.
+        const std::lock_guard<std::mutex> lock(answerMutex_);
+        cancel_.store(true, std::memory_order_relaxed);
+    }
+    answered_.notify_all();
+}
+
+void Job::Answer(bool yes)
+{
+    {
+        const std::lock_guard<std::mutex> lock(answerMutex_);
+        answer_ = yes;
+    }
+    answered_.notify_all();
 }
 
 void Job::StopAndWait()

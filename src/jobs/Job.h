@@ -4,6 +4,9 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 // Long work (a load, a scan, a sync) that runs off the thread that starts it, so the window
@@ -28,8 +31,11 @@ public:
     // Starts the job and runs the calling thread's events until Finished has arrived: the
     // way velmora-cli and tests drive a job. True unless the job was cancelled.
     bool RunToEnd();
-    // Any thread; Run() stops at its next check.
+    // Any thread; Run() stops at its next check, and a question it waits on counts as
+    // answered no.
     void Cancel();
+    // The answer to the question Run() waits on in AwaitAnswer(); any thread.
+    void Answer(bool yes);
     bool CancelRequested() const { return cancel_.load(std::memory_order_relaxed); }
     // From Start() until Finished has reached the starting thread.
     bool Running() const { return running_; }
@@ -48,10 +54,28 @@ signals:
 protected:
     // The work, on the job's own thread. Checks CancelRequested() between steps.
     virtual void Run() = 0;
+    // Run() asks the starting thread something (a question a person answers, a check only
+    // that thread may make): ask() emits the signal that asks, and the job waits until
+    // Answer() comes. A Cancel meanwhile ends the wait with false.
+    template <typename Ask>
+    bool AwaitAnswer(Ask ask)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(answerMutex_);
+            answer_.reset();
+        }
+        ask();
+        std::unique_lock<std::mutex> lock(answerMutex_);
+        answered_.wait(lock, [this] { return answer_.has_value() || CancelRequested(); });
+        return answer_.value_or(false) && !CancelRequested();
+    }
 
 private:
     std::thread worker_;
     std::atomic<bool> cancel_{false};
+    std::mutex answerMutex_;
+    std::condition_variable answered_;
+    std::optional<bool> answer_;
     std::atomic<bool> working_{false};
     bool running_ = false;
     bool started_ = false;

@@ -23,37 +23,36 @@ const QString MobileController::StopSyncQuestion =
 MobileController::MobileController(const LibraryStore &db, const ActiveProfile &profile,
                                    const QString &dataFolder, QItemSelectionModel &trackSelection,
                                    SyncView &syncWindow, const PlatformServices &platform,
-                                   std::function<void()> yield, QObject *parent)
+                                   QObject *parent)
     : QObject(parent), db_(db), profile_(profile), trackSelection_(trackSelection),
       ownVolume_(std::make_unique<PlayerVolume>(platform, dataFolder))
 {
-    setUp(dataFolder, SyncTarget{*ownVolume_, platform.Volumes, platform.Copier}, syncWindow,
-          std::move(yield));
+    setUp(dataFolder, SyncTarget{*ownVolume_, platform.Volumes, platform.Copier}, syncWindow);
 }
 
 MobileController::MobileController(const LibraryStore &db, const ActiveProfile &profile,
                                    const QString &dataFolder, QItemSelectionModel &trackSelection,
                                    SyncView &syncWindow, const SyncTarget &target,
-                                   std::function<void()> yield, QObject *parent)
+                                   QObject *parent)
     : QObject(parent), db_(db), profile_(profile), trackSelection_(trackSelection)
 {
-    setUp(dataFolder, target, syncWindow, std::move(yield));
+    setUp(dataFolder, target, syncWindow);
 }
 
 MobileController::~MobileController() = default;
 
 void MobileController::setUp(const QString &dataFolder, const SyncTarget &target,
-                             SyncView &syncWindow, std::function<void()> yield)
+                             SyncView &syncWindow)
 {
-    yield_ = yield;
     library_ = std::make_unique<MobileLibrary>(db_, profile_, target.Volume, dataFolder);
     view_ = std::make_unique<SyncViewRelay>(
         syncWindow, [this](bool enabled) { LockSync(enabled); },
         [this](const QString &key, bool selected) { emit itemSelected(key, selected); });
-    engine_ = std::make_unique<SyncEngine>(db_, profile_, *library_, target, *view_,
-                                           std::move(yield));
+    engine_ = std::make_unique<SyncEngine>(db_, profile_, *library_, target, *view_);
+    connect(engine_.get(), &SyncEngine::Ended, this, &MobileController::syncFinished);
     connect(library_.get(), &MobileLibrary::entriesChanged, this, &MobileController::refillList);
     connect(library_.get(), &MobileLibrary::statsChanged, this, &MobileController::statsChanged);
+    connect(library_.get(), &MobileLibrary::addFinished, this, &MobileController::addFinished);
     connect(library_.get(), &MobileLibrary::selectionTooLarge, this,
             [this] { message(SelectionCheck::Message); });
 }
@@ -121,27 +120,32 @@ void MobileController::saved(bool written)
 void MobileController::Add()
 {
     const QAbstractItemModel *model = trackSelection_.model();
-    if (!model || model->rowCount() == 0)
+    if (!model || model->rowCount() == 0 || adding_)
         return;
     const QStringList keys = selectedTrackKeys();
     // The library announces the new entries before it saves them and works out the space
-    // they take: the list shows them once all of that is done, letting events run meanwhile.
+    // they take: the list shows them once all of that is done.
     pendingChanges_ = 0;
     adding_ = true;
-    // A long selection is added with events running and the selection's controls locked.
-    constexpr qsizetype kLongSelection = 4096;
-    const bool lock = keys.size() > kLongSelection && !locked_;
-    if (lock)
+    lockedForAdd_ = !locked_;
+    if (lockedForAdd_)
         LockSync(false);
-    const bool written = library_->Add(keys, lock ? yield_ : std::function<void()>());
-    if (lock)
-        LockSync(true);
+    library_->StartAdd(keys);
+}
+
+void MobileController::addFinished(bool written)
+{
+    if (!adding_)
+        return;
     adding_ = false;
+    if (std::exchange(lockedForAdd_, false))
+        LockSync(true);
     if (pendingChanges_ == 1)
         emit entriesAdded();
     else if (pendingChanges_ > 0)
         emit entriesChanged();
     saved(written);
+    emit addEnded();
 }
 
 void MobileController::AddAll()
@@ -168,26 +172,33 @@ void MobileController::RemoveAll()
     saved(library_->RemoveAll());
 }
 
-SyncResult MobileController::SyncIt()
+void MobileController::SyncIt()
 {
-    return runSync(false);
+    runSync(false);
 }
 
-SyncResult MobileController::FullSync()
+void MobileController::FullSync()
 {
-    return runSync(true);
+    runSync(true);
 }
 
-SyncResult MobileController::runSync(bool full)
+void MobileController::runSync(bool full)
 {
-    const SyncResult result = engine_->Start(full);
-    if (result.Ending != SyncResult::End::Busy) {
+    engine_->Start(full);
+}
+
+void MobileController::syncFinished()
+{
+    if (!askingToStop_)
         view_->setQuiet(false);
-        emit syncEnded();
-        if (std::function<void()> then = std::exchange(afterSync_, nullptr))
-            QTimer::singleShot(0, this, then);
-    }
-    return result;
+    emit syncEnded();
+    if (std::function<void()> then = std::exchange(afterSync_, nullptr))
+        QTimer::singleShot(0, this, then);
+}
+
+const SyncResult &MobileController::LastSync() const
+{
+    return engine_->LastResult();
 }
 
 bool MobileController::SyncRunning() const
@@ -208,11 +219,17 @@ bool MobileController::StopSyncAndThen(std::function<void()> then)
     // nothing.
     if (afterSync_ || askingToStop_ || !askStopSync)
         return false;
+    // The sync may end on its own while the question is open: its message waits for the
+    // answer, and is shown only if the program goes on.
     askingToStop_ = true;
+    view_->setQuiet(true);
     const bool stop = askStopSync();
     askingToStop_ = false;
-    if (!stop)
+    if (!stop) {
+        view_->setQuiet(false);
+        view_->ShowKeptMessage();
         return false;
+    }
     // The sync may have ended on its own while the question was open: the user still asked
     // to quit.
     if (!engine_->Running()) {

@@ -29,17 +29,14 @@ class MobileController : public QObject {
 public:
     // On the program's platform: the player at the profile's mount point; the mobile
     // libraries live in dataFolder. Column 0 of the track rows holds the library key; the
-    // sync window shows the sync; yield lets window events run during a sync. The selection
-    // and the window outlive the controller.
+    // sync window shows the sync. The selection and the window outlive the controller.
     MobileController(const LibraryStore &db, const ActiveProfile &profile, const QString &dataFolder,
                      QItemSelectionModel &trackSelection, SyncView &syncWindow,
-                     const PlatformServices &platform, std::function<void()> yield,
-                     QObject *parent = nullptr);
+                     const PlatformServices &platform, QObject *parent = nullptr);
     // On a given player (tests).
     MobileController(const LibraryStore &db, const ActiveProfile &profile, const QString &dataFolder,
                      QItemSelectionModel &trackSelection, SyncView &syncWindow,
-                     const SyncTarget &target, std::function<void()> yield,
-                     QObject *parent = nullptr);
+                     const SyncTarget &target, QObject *parent = nullptr);
     ~MobileController() override;
 
     // Start-up: identify the card and load its library or the default one.
@@ -48,16 +45,22 @@ public:
     void ReloadDefault();
     void UpdateRmtStats();
 
-    // Add takes the selected track rows in view order; Add All selects every row first.
+    // Add takes the selected track rows in view order; Add All selects every row first. The
+    // entries are looked up and the file written off the window's thread, with the
+    // selection's controls locked until the add has ended.
     void Add();
     void AddAll();
+    bool Adding() const { return adding_; }
     // Takes the entries of these keys (the mobile library list's selected items) out.
     void Remove(const QStringList &keys);
     void RemoveAll();
-    // "&Sync It" / "&Sync Media", and "&Full Sync Media".
-    SyncResult SyncIt();
-    SyncResult FullSync();
+    // "&Sync It" / "&Sync Media", and "&Full Sync Media": the sync runs off the window's
+    // thread; syncEnded follows.
+    void SyncIt();
+    void FullSync();
     bool SyncRunning() const;
+    // The outcome of the last sync started here, once syncEnded has come.
+    const SyncResult &LastSync() const;
     // The sync window's Cancel: the sync stops after the file being copied.
     void CancelSync();
     // Quitting while a sync runs: asks whether to stop it; when the answer is yes, cancels it
@@ -84,6 +87,8 @@ public:
 signals:
     // A sync (started here) has ended, whatever its outcome.
     void syncEnded();
+    // An add (started here) has ended: its entries are in the library and its file written.
+    void addEnded();
     // The controls that could change the selection or the profile are locked, or free again.
     void syncLockChanged(bool locked);
     // The mobile library's entries changed and are shown anew; entriesAdded: one change while
@@ -96,9 +101,10 @@ signals:
     void itemSelected(const QString &key, bool selected);
 
 private:
-    void setUp(const QString &dataFolder, const SyncTarget &target, SyncView &syncWindow,
-               std::function<void()> yield);
-    SyncResult runSync(bool full);
+    void setUp(const QString &dataFolder, const SyncTarget &target, SyncView &syncWindow);
+    void addFinished(bool written);
+    void runSync(bool full);
+    void syncFinished();
     void saved(bool written);
     void refillList();
     void message(const QString &text);
@@ -111,10 +117,11 @@ private:
     std::unique_ptr<MobileLibrary> library_;
     std::unique_ptr<SyncViewRelay> view_;
     std::unique_ptr<SyncEngine> engine_;
-    std::function<void()> yield_;
     bool locked_ = false;
-    // Set while Add hands entries to the library: the list is filled once it is done.
+    // Set while an add runs: the list is filled once it is done.
     bool adding_ = false;
+    // The add locked the controls, and frees them when it ends.
+    bool lockedForAdd_ = false;
     // Changes of the library's entries the list has not shown yet, while adding.
     int pendingChanges_ = 0;
     std::function<void()> afterSync_;

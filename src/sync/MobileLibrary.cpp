@@ -1,9 +1,9 @@
 #include "MobileLibrary.h"
 
+#include "MobileAddJob.h"
 #include "RemoteDbFile.h"
 #include "device/ActiveProfile.h"
 #include "library/NumberFormat.h"
-#include "library/TimedYield.h"
 #include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
@@ -43,6 +43,8 @@ QString MobileLibrary::dataFile(const QString &name) const
 {
     return QDir(dataFolder_).filePath(name);
 }
+
+MobileLibrary::~MobileLibrary() = default;
 
 void MobileLibrary::SetClusterSize(qint64 clusterSize)
 {
@@ -92,6 +94,7 @@ bool MobileLibrary::readRemoteDB(const QString &name)
     const RemoteDbFile::ReadStatus status = RemoteDbFile::Read(path, lines);
     if (status == RemoteDbFile::ReadStatus::Missing)
         return false;
+    stopAdding();
     remoteLib_.Clear();
     remoteLib_.Reserve(lines.size());
     // Only lines naming a library track whose file is on disk are kept.
@@ -148,6 +151,7 @@ void MobileLibrary::OpenCardLibrary(const QString &serial)
     if (create) {
         state.CardLibraryActive = true;
         state.MobileLibraryFile = name;
+        stopAdding();
         remoteLib_.Clear();
         emit entriesChanged();
         if (!readOnly_)
@@ -221,8 +225,12 @@ MobileLibrary::SelectionSize MobileLibrary::selectionSize() const
 
 void MobileLibrary::UpdateRemoteSelection()
 {
+    showSelection(selectionSize());
+}
+
+void MobileLibrary::showSelection(const SelectionSize &size)
+{
     const PlayerStatus &state = player_;
-    const SelectionSize size = selectionSize();
     const double total = selectionTotal_ = size.total;
     // At start-up the files are asked their sizes after the list is read: no figure until then
     // rather than a wrong one.
@@ -248,33 +256,94 @@ void MobileLibrary::UpdateRmtStats()
 
 void MobileLibrary::afterChange(bool grew)
 {
-    UpdateRmtStats();
+    CheckRemoteSpace();
+    afterChange(grew, selectionSize());
+}
+
+// The space check is made first: it may find another card and switch the list, whose size is
+// then worked out anew.
+void MobileLibrary::afterChange(bool grew, const SelectionSize &size)
+{
+    showSelection(size);
     const PlayerStatus &state = player_;
     if (check_.ValidateStats(selectionTotal_, state.RemoteTotalSize, state.RemoteAvailable, grew))
         emit selectionTooLarge();
 }
 
-bool MobileLibrary::Add(const QStringList &trackKeys, const std::function<void()> &yield)
+std::unique_ptr<MobileAddJob> MobileLibrary::makeAddJob(const QStringList &trackKeys)
 {
-    qsizetype added = 0;
-    TimedYield yieldNow(yield);
-    for (const QString &key : trackKeys) {
-        // Looked up afresh after every pause: an entry may have changed meanwhile.
-        const TrackInfo *track = db_.Item(key);
-        if (track && remoteLib_.Add(track->FileName(), entryText(*track)))
-            ++added;
-        yieldNow();
-    }
-    if (added > 0)
+    stopAdding();
+    MobileAddJob::Request request;
+    request.trackKeys = trackKeys;
+    request.listed = remoteLib_.KeySet();
+    request.listedInOrder = remoteLib_.Keys();
+    request.file = FileInUse();
+    request.clusterSize = player_.ClusterSize;
+    request.texts = entryTexts_;
+    auto job = std::make_unique<MobileAddJob>(db_, std::move(request));
+    const quint64 add = ++adds_;
+    connect(job.get(), &MobileAddJob::EntriesFound, this, [this, add](const std::vector<MobileEntry> &entries) {
+        if (add != adds_)
+            return;
+        for (const MobileEntry &entry : entries)
+            remoteLib_.Add(entry.Key, entry.Text);
+    });
+    return job;
+}
+
+void MobileLibrary::StartAdd(const QStringList &trackKeys)
+{
+    addJob_ = makeAddJob(trackKeys);
+    const quint64 add = adds_;
+    connect(addJob_.get(), &Job::Finished, this, [this, add] {
+        if (add != adds_ || !addJob_)
+            return;
+        // Deleted once its own signal has been delivered.
+        MobileAddJob *job = addJob_.release();
+        finishAdd(*job);
+        job->deleteLater();
+    });
+    addJob_->Start();
+}
+
+bool MobileLibrary::Add(const QStringList &trackKeys)
+{
+    const std::unique_ptr<MobileAddJob> job = makeAddJob(trackKeys);
+    job->RunToEnd();
+    finishAdd(*job);
+    return job->Written();
+}
+
+void MobileLibrary::finishAdd(MobileAddJob &job)
+{
+    const bool grew = job.Added() > 0;
+    if (grew)
         emit entriesChanged();
-    if (!WriteRemoteDB())
-        return false;
-    afterChange(added > 0);
-    return true;
+    if (job.Written()) {
+        const qsizetype before = remoteLib_.Count();
+        const QString file = FileInUse();
+        CheckRemoteSpace();
+        // Another card's list may have come in meanwhile: its size is worked out anew.
+        const bool same = file == FileInUse() && before == remoteLib_.Count();
+        afterChange(grew, same ? SelectionSize{job.SelectionTotal(), job.SizeKnown()} : selectionSize());
+    }
+    emit addFinished(job.Written());
+}
+
+// A change of the list while an add runs ends the add; what it found so far stays listed.
+void MobileLibrary::stopAdding()
+{
+    if (!addJob_)
+        return;
+    ++adds_;
+    const std::unique_ptr<MobileAddJob> job = std::move(addJob_);
+    job->StopAndWait();
+    emit addFinished(true);
 }
 
 bool MobileLibrary::Remove(const QStringList &keys)
 {
+    stopAdding();
     if (remoteLib_.IsEmpty())
         return true;
     if (remoteLib_.Remove(keys) > 0)
@@ -287,6 +356,7 @@ bool MobileLibrary::Remove(const QStringList &keys)
 
 bool MobileLibrary::RemoveAll()
 {
+    stopAdding();
     remoteLib_.Clear();
     emit entriesChanged();
     if (!WriteRemoteDB())

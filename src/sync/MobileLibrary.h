@@ -9,8 +9,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 class ActiveProfile;
+class MobileAddJob;
 class PlayerVolume;
 class TrackInfo;
 class LibraryStore;
@@ -25,6 +27,8 @@ public:
     // dataFolder.
     MobileLibrary(const LibraryStore &db, const ActiveProfile &profile, const PlayerVolume &volume,
                   QString dataFolder, QObject *parent = nullptr);
+    // Ends an add still running.
+    ~MobileLibrary() override;
 
     // Asked when a card without a library of its own is seen: create one for it? Only one
     // question is ever open; refreshes asked for meanwhile run after the answer.
@@ -62,10 +66,14 @@ public:
     void UpdateRmtStats();
 
     // The buttons. Add takes library keys in view order; Remove takes list keys.
-    // Each returns false when the mobile library file could not be written. yield lets
-    // events run now and then while a long selection is added (the caller keeps the
-    // selection's controls locked meanwhile).
-    bool Add(const QStringList &trackKeys, const std::function<void()> &yield = {});
+    // Each returns false when the mobile library file could not be written.
+    // StartAdd adds off this thread (MobileAddJob): the entries join the list as they are
+    // found, and addFinished follows once the file is written and the figures are shown. The
+    // caller keeps the selection's controls and the library locked meanwhile; a change of
+    // the list ends an add still running. Add is the same, run to its end (velmora-cli, tests).
+    void StartAdd(const QStringList &trackKeys);
+    bool Add(const QStringList &trackKeys);
+    bool Adding() const { return addJob_ != nullptr; }
     bool Remove(const QStringList &keys);
     bool RemoveAll();
 
@@ -87,10 +95,19 @@ signals:
     void statsChanged(const QString &text);
     // The selection check wants its message shown (SelectionCheck::Message).
     void selectionTooLarge();
+    // An add has ended (or was ended by a later change); false when the file could not be
+    // written.
+    void addFinished(bool written);
 
 private:
+    struct SelectionSize;
     QString entryText(const TrackInfo &track) const;
     void afterChange(bool grew);
+    void afterChange(bool grew, const SelectionSize &size);
+    void showSelection(const SelectionSize &size);
+    std::unique_ptr<MobileAddJob> makeAddJob(const QStringList &trackKeys);
+    void finishAdd(MobileAddJob &job);
+    void stopAdding();
     bool checkRemoteSpaceOnce();
     // False when the file is missing (the list is kept).
     bool readRemoteDB(const QString &name);
@@ -122,4 +139,7 @@ private:
     bool asking_ = false;
     bool refreshPending_ = false;
     bool forgetPending_ = false;
+    std::unique_ptr<MobileAddJob> addJob_;
+    // Counts the adds started: what an add sends after a later one began is dropped.
+    quint64 adds_ = 0;
 };

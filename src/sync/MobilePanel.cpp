@@ -2,25 +2,30 @@
 
 #include "MobileController.h"
 #include "MobileLibrary.h"
-#include "library/TimedYield.h"
 #include "widgets/PanelButton.h"
 #include "widgets/PanelList.h"
 #include "widgets/ShownText.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
-MobilePanel::MobilePanel(MobileController &controller, std::function<void()> yield, QWidget *parent)
+MobilePanel::MobilePanel(MobileController &controller, QWidget *parent)
     : QGroupBox(QStringLiteral("Mobile Library"), parent), entries_(controller.library().RemoteLib()),
-      yield_(std::move(yield))
+      filler_(new QTimer(this))
 {
+    filler_->setSingleShot(true);
+    filler_->setInterval(0);
+    connect(filler_, &QTimer::timeout, this, &MobilePanel::fillSome);
     setAccessibleName(QStringLiteral("Mobile Library"));
     build();
     connectTo(controller);
@@ -91,51 +96,55 @@ void MobilePanel::append()
     fill(listed == static_cast<size_t>(items_.size()) ? listed : 0);
 }
 
-// Fills the list from the given entry on (0: anew). The items of a long fill are made with
-// events running every frame or so and handed to the list at once (the list lays out all its
-// items whenever it is given some). Meanwhile the controls that change the selection are
-// locked, and a change of the entries fills the list anew, which ends this fill.
+MobilePanel::~MobilePanel() = default;
+
+// Fills the list from the given entry on (0: anew). The items of a long fill are made a slice
+// of a few milliseconds at a time, the window's events running in between, and handed to the
+// list at once (the list lays out all its items whenever it is given some). Meanwhile the
+// controls that change the selection are locked, and a change of the entries fills the list
+// anew, which ends this fill.
 void MobilePanel::fill(size_t first)
 {
-    const quint64 thisFill = ++fills_;
+    made_.clear();
     if (first == 0) {
         items_.clear();
         list_->clear();
     }
+    next_ = first;
+    fillSome();
+}
+
+void MobilePanel::fillSome()
+{
     constexpr size_t kBatch = 512;
-    const bool lock = entries_.Entries().size() > first + kBatch && !locked_;
-    if (lock)
-        emit lockWanted(true);
-    std::vector<std::unique_ptr<QTreeWidgetItem>> made;
-    QStringList keys;
-    TimedYield yieldNow(yield_);
-    bool overtaken = false;
-    for (size_t next = first;;) {
-        // Read anew after every yield: the entries may have changed meanwhile.
-        const std::vector<MobileEntry> &entries = entries_.Entries();
-        const size_t end = std::min(entries.size(), next + kBatch);
-        for (; next < end; ++next) {
-            made.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next].Text}));
-            made.back()->setData(0, Qt::UserRole, entries[next].Key);
-            keys.append(entries[next].Key);
+    constexpr qint64 kSliceMs = 8;
+    QElapsedTimer slice;
+    slice.start();
+    const std::vector<MobileEntry> &entries = entries_.Entries();
+    while (next_ < entries.size() && slice.elapsed() < kSliceMs) {
+        const size_t end = std::min(entries.size(), next_ + kBatch);
+        for (; next_ < end; ++next_) {
+            made_.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next_].Text}));
+            made_.back()->setData(0, Qt::UserRole, entries[next_].Key);
         }
-        if (next >= entries.size())
-            break;
-        yieldNow();
-        overtaken = fills_ != thisFill;
-        if (overtaken)
-            break;
     }
-    if (!overtaken) {
-        QList<QTreeWidgetItem *> items;
-        items.reserve(static_cast<qsizetype>(made.size()));
-        for (size_t i = 0; i < made.size(); ++i) {
-            items_.insert(keys.at(static_cast<qsizetype>(i)), made[i].get());
-            items.append(made[i].release());
+    if (next_ < entries.size()) {
+        if (!fillLocked_ && !locked_) {
+            fillLocked_ = true;
+            emit lockWanted(true);
         }
-        list_->addTopLevelItems(items);
+        filler_->start();
+        return;
     }
-    if (lock)
+    QList<QTreeWidgetItem *> items;
+    items.reserve(static_cast<qsizetype>(made_.size()));
+    for (std::unique_ptr<QTreeWidgetItem> &item : made_) {
+        items_.insert(item->data(0, Qt::UserRole).toString(), item.get());
+        items.append(item.release());
+    }
+    made_.clear();
+    list_->addTopLevelItems(items);
+    if (std::exchange(fillLocked_, false))
         emit lockWanted(false);
 }
 

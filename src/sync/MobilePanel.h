@@ -4,13 +4,15 @@
 #include <QHash>
 #include <QString>
 
-#include <functional>
+#include <memory>
+#include <vector>
 
 class MobileController;
 class MobileSelection;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
+class QTimer;
 class QTreeWidgetItem;
 
 // The "Mobile Library" frame: the list of the mobile library's entries, the label with the
@@ -19,9 +21,9 @@ class QTreeWidgetItem;
 class MobilePanel : public QGroupBox {
     Q_OBJECT
 public:
-    // yield lets events run while a long list fills; the list shows the controller's entries
-    // whenever the controller says they changed.
-    MobilePanel(MobileController &controller, std::function<void()> yield, QWidget *parent = nullptr);
+    // The list shows the controller's entries whenever the controller says they changed.
+    MobilePanel(MobileController &controller, QWidget *parent = nullptr);
+    ~MobilePanel() override;
 
     // A sync runs (or a long change of the selection): the buttons are disabled.
     void SetSyncLocked(bool locked);
@@ -37,20 +39,24 @@ private:
     void build();
     void connectTo(MobileController &controller);
     void fill(size_t first);
+    void fillSome();
     void append();
     void showStats(const QString &text);
     void selectItem(const QString &key, bool selected);
     QStringList selectedKeys() const;
 
     const MobileSelection &entries_;
-    std::function<void()> yield_;
     QTreeWidget *list_ = nullptr;
     QLabel *space_ = nullptr;
     QPushButton *remove_ = nullptr;
     QPushButton *removeAll_ = nullptr;
     QPushButton *sync_ = nullptr;
     QHash<QString, QTreeWidgetItem *> items_;
-    // Counts the list's fills: a fill that lets events run stops when a newer one began.
-    quint64 fills_ = 0;
+    // A long fill makes its items a slice at a time, from the event loop, and hands them to
+    // the list at once; a newer fill starts over.
+    QTimer *filler_ = nullptr;
+    std::vector<std::unique_ptr<QTreeWidgetItem>> made_;
+    size_t next_ = 0;
+    bool fillLocked_ = false;
     bool locked_ = false;
 };

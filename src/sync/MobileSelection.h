@@ -28,6 +28,8 @@ public:
     bool IsEmpty() const { return entries_.empty(); }
     const std::vector<MobileEntry> &Entries() const { return entries_; }
     QStringList Keys() const;
+    // The keys as a set (shared, not copied).
+    const QSet<QString> &KeySet() const { return keys_; }
 
 private:
     std::vector<MobileEntry> entries_;

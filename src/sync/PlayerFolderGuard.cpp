@@ -129,7 +129,9 @@ bool PlayerFolderGuard::MayDelete(const QString &path) const
     const QFileInfo info(clean);
     if (info.isSymLink() || !info.isFile())
         return false;
-    if (db_.FileExists(clean) || db_.FileExists(info.canonicalFilePath()))
+    // The sync asks from its own thread: through the store's shared side.
+    const QString canonical = info.canonicalFilePath();
+    if (db_.ReadShared([&](const LibraryStore &store) { return store.FileExists(clean) || store.FileExists(canonical); }))
         return false;
     return onPlayerVolume(clean);
 }

@@ -58,7 +58,7 @@ public:
     // state, so it may run on another thread.
     PlayerListing List() const { return {folders_, ListFiles()}; }
 
-    // A file the sync may delete or replace.
+    // A file the sync may delete or replace; any thread may ask.
     bool MayDelete(const QString &path) const;
 
     static constexpr int kMaxDepth = 64;

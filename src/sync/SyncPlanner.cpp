@@ -8,33 +8,11 @@
 #include "library/TrackInfo.h"
 #include "platform/FileSystem.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QVarLengthArray>
 
 #include <cstdlib>
 #include <limits>
-
-namespace {
-
-// Lets events run about every 16 ms of work, never per item.
-class YieldClock {
-public:
-    explicit YieldClock(const std::function<void()> &yield) : yield_(yield) { clock_.start(); }
-    void tick()
-    {
-        if (yield_ && clock_.elapsed() >= 16) {
-            yield_();
-            clock_.restart();
-        }
-    }
-
-private:
-    const std::function<void()> &yield_;
-    QElapsedTimer clock_;
-};
-
-} // namespace
 
 SyncPlanner::Verdict SyncPlanner::QuickCheck(qint64 playerSize, qint64 playerMtimeNs,
                                              qint64 sourceSize, qint64 sourceMtimeNs)
@@ -48,10 +26,8 @@ SyncPlanner::Verdict SyncPlanner::QuickCheck(qint64 playerSize, qint64 playerMti
 }
 
 SyncPlanner::SyncPlanner(const ActiveProfile &profile, QStringList takenFolders,
-                         std::function<bool(const QString &)> mayDelete,
-                         std::function<void()> yield)
-    : profile_(profile), takenFolders_(std::move(takenFolders)), mayDelete_(std::move(mayDelete)),
-      yield_(std::move(yield))
+                         std::function<bool(const QString &)> mayDelete)
+    : profile_(profile), takenFolders_(std::move(takenFolders)), mayDelete_(std::move(mayDelete))
 {
 }
 
@@ -78,7 +54,6 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
                             const std::vector<Selected> &selection, bool full) const
 {
     SyncPlan plan;
-    YieldClock clock(yield_);
 
     // Player files by name as FAT compares names; a case-sensitive player may hold several,
     // chained through sameName.
@@ -98,7 +73,6 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
         if (first != 0)
             sameName[i] = first - 1;
         first = i + 1;  // 0 is "none yet"
-        clock.tick();
     }
 
     std::vector<bool> kept(files.size(), false);
@@ -129,7 +103,6 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
     }
 
     for (size_t k = 0; k < selection.size(); ++k) {
-        clock.tick();
         const Selected &item = selection[k];
         const SelectionNames::Destination &destination = item.destination;
         if (!item.track || destination.IsEmpty())
@@ -210,7 +183,6 @@ SyncPlan SyncPlanner::Build(const std::vector<PlayerFile> &files,
     }
 
     for (size_t i = 0; i < files.size(); ++i) {
-        clock.tick();
         const PlayerFile &file = files[i];
         if (kept[i] || file.kind != PlayerFile::Kind::Media)
             continue;

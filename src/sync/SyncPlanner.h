@@ -38,9 +38,9 @@ public:
 
     // full: every selected track is copied again and every other media file deleted.
     // takenFolders: the target folders the sync may write; mayDelete: whether a file may be
-    // deleted or replaced; yield lets events run now and then.
+    // deleted or replaced.
     SyncPlanner(const ActiveProfile &profile, QStringList takenFolders,
-                std::function<bool(const QString &)> mayDelete, std::function<void()> yield);
+                std::function<bool(const QString &)> mayDelete);
 
     // Where converted tracks are kept; without one, no track is converted.
     void SetConvertedCache(const ConvertedCache *cache) { cache_ = cache; }
@@ -67,7 +67,6 @@ private:
     const ActiveProfile &profile_;
     QStringList takenFolders_;
     std::function<bool(const QString &)> mayDelete_;
-    std::function<void()> yield_;
     const ConvertedCache *cache_ = nullptr;
     CheckedTimes checkedTimes_;
 };

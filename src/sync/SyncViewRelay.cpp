@@ -1,5 +1,7 @@
 #include "SyncViewRelay.h"
 
+#include <utility>
+
 SyncViewRelay::SyncViewRelay(SyncView &window, Lock lock, Select select)
     : window_(window), lock_(std::move(lock)), select_(std::move(select))
 {
@@ -41,8 +43,16 @@ void SyncViewRelay::SelectItem(const QString &key, bool selected)
 
 void SyncViewRelay::ShowMessage(const SyncMessage &message)
 {
-    if (!quiet_)
+    if (quiet_)
+        kept_ = message;
+    else
         window_.ShowMessage(message);
+}
+
+void SyncViewRelay::ShowKeptMessage()
+{
+    if (std::optional<SyncMessage> message = std::exchange(kept_, std::nullopt))
+        window_.ShowMessage(*message);
 }
 
 void SyncViewRelay::Unload()

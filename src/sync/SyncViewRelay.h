@@ -3,6 +3,7 @@
 #include "SyncView.h"
 
 #include <functional>
+#include <optional>
 
 // The view a sync of the desktop program reports to: everything goes on to the sync window;
 // the lock and the item being handled go to the mobile library's controls as well, and the
@@ -15,8 +16,15 @@ public:
     // The window outlives the relay.
     SyncViewRelay(SyncView &window, Lock lock, Select select);
 
-    // No end-of-sync message (the program is quitting).
-    void setQuiet(bool quiet) { quiet_ = quiet; }
+    // No end-of-sync message (the program is quitting, or asks whether to): a message that
+    // comes meanwhile is kept, and ShowKeptMessage shows it if the program goes on after all.
+    void setQuiet(bool quiet)
+    {
+        quiet_ = quiet;
+        if (quiet)
+            kept_.reset();
+    }
+    void ShowKeptMessage();
 
     void LockSync(bool bEnabled) override;
     void ShowWindow() override;
@@ -34,4 +42,5 @@ private:
     Lock lock_;
     Select select_;
     bool quiet_ = false;
+    std::optional<SyncMessage> kept_;
 };

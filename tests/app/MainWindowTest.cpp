@@ -156,6 +156,7 @@ void MainWindowTest::accessKeysTriggerTheirButtons()
     window->findChild<SyncWindow *>()->showMessage = [](QWidget *, const SyncMessage &) {};
     clickRow(trackList(window), rowWithTitle(trackList(window), QStringLiteral("Dancing Queen")));
     button(window, "Add >>")->click();
+    QTRY_COMPARE(mobileList(window)->topLevelItemCount(), 1);
     mobileList(window)->topLevelItem(0)->setSelected(true);
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
@@ -407,7 +408,8 @@ void MainWindowTest::aSyncLocksWhatCouldChangeTheSelection()
     window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
     QVERIFY(window.Startup());
     button(&window, "Add All >>")->click();
-    QCOMPARE(mobileList(&window)->topLevelItemCount(), 1);
+    QTRY_COMPARE(mobileList(&window)->topLevelItemCount(), 1);
+    QTRY_VERIFY(button(&window, "Sync It")->isEnabled());
 
     const QList<QPushButton *> buttons{button(&window, "Add >>"),    button(&window, "Add All >>"),
                                        button(&window, "Media Folders"), button(&window, "Import Media"),
@@ -427,9 +429,13 @@ void MainWindowTest::aSyncLocksWhatCouldChangeTheSelection()
                 enabled << control->text();
         return enabled;
     };
-    QStringList enabledDuringCopy{QStringLiteral("no copy")};
-    copier.afterCopy = [&](const QString &) { enabledDuringCopy = enabledOnes(); };
+    copier.holdName = QStringLiteral("Band - Album - 01 - Song.mp3");
+    QSignalSpy ended(&window.mobile(), &MobileController::syncEnded);
     button(&window, "Sync It")->click();
+    QVERIFY(copier.hold.WaitHeld());
+    const QStringList enabledDuringCopy = enabledOnes();
+    copier.hold.Release();
+    QVERIFY(ended.wait(60000));
 
     QCOMPARE(enabledDuringCopy, QStringList());
     QCOMPARE(enabledOnes().size(), buttons.size() + commands.size());

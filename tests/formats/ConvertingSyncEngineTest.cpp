@@ -2,6 +2,8 @@
 // the conversions, and Cancel stops them without leaving a partial file anywhere.
 #include "support/AudioKit.h"
 #include "support/SyncEngineFixture.h"
+#include "support/SyncTestSupport.h"
+#include "support/WaitUntil.h"
 
 #include <QFileInfo>
 
@@ -52,7 +54,7 @@ TEST_F(ConvertingSyncEngine, ProgressAndRateCountTheConversions)
         engine->TimerTick();
         ratesWhileConverting.append(view.rates.last());
     };
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     ASSERT_EQ(result.Ending, SyncResult::End::Complete) << result.Message.Text.toStdString();
     EXPECT_EQ(result.Copied, 2);
     EXPECT_EQ(filesBelow(point), (QStringList{QStringLiteral("MUSIC/Ann - Song.mp3"), QStringLiteral("MUSIC/Bob - Song.mp3")}));
@@ -67,21 +69,43 @@ TEST_F(ConvertingSyncEngine, ProgressAndRateCountTheConversions)
 
 TEST_F(ConvertingSyncEngine, CancelStopsTheConversionsAndLeavesNoPartialFile)
 {
-    view.onProgress = [&] {
-        if (converting())
-            engine->Cancel();
+    // A track copied as it is, held at its first report while the conversions run: their
+    // partial files stay where they are until the sync goes on.
+    const QString plain = media.filePath(QStringLiteral("cy.mp3"));
+    writeBytes(plain, QByteArray(2 * FileCopier::kChunkSize, 'c'));
+    TrackInfo &cy = db.Add();
+    cy.setFileName(plain);
+    cy.setFilenum(db.FreeFileNo());
+    cy.Artist = QStringLiteral("Cy");
+    cy.Title = QStringLiteral("Song");
+    cy.FileSize = QFileInfo(plain).size();
+    selectAll();
+    copier.holdName = QStringLiteral("Cy - Song.mp3");
+    const auto partials = [this] {
+        QStringList found;
+        for (const QString &name : filesBelow(cache.path())) {
+            if (name.contains(QStringLiteral(".partial.")))
+                found.append(name);
+        }
+        return found;
     };
-    const SyncResult result = engine->Start(false);
+
+    ASSERT_TRUE(engine->Start(false));
+    ASSERT_TRUE(copier.hold.WaitHeld());
+    EXPECT_FALSE(partials().isEmpty()) << "no conversion was under way";
+    engine->Cancel();
+    copier.hold.Release();
+    ASSERT_TRUE(waitUntil([this] { return !engine->Running(); }, 60000));
+    const SyncResult &result = engine->LastResult();
     EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
     EXPECT_TRUE(filesBelow(point).isEmpty()) << filesBelow(point).join(QLatin1Char(' ')).toStdString();
-    for (const QString &name : filesBelow(cache.path()))
-        EXPECT_FALSE(name.contains(QStringLiteral(".partial."))) << name.toStdString();
+    EXPECT_TRUE(partials().isEmpty()) << partials().join(QLatin1Char(' ')).toStdString();
 
     // The next sync starts them again and completes.
-    view.onProgress = nullptr;
-    const SyncResult again = engine->Start(false);
+    copier.holdName.clear();
+    const SyncResult again = engine->RunToEnd(false);
     EXPECT_EQ(again.Ending, SyncResult::End::Complete) << again.Message.Text.toStdString();
-    EXPECT_EQ(filesBelow(point).size(), 2);
+    EXPECT_EQ(filesBelow(point).size(), 3);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -57,6 +58,21 @@ private:
     int steps_;
     bool hold_;
     std::promise<void> reached_;
+};
+
+
+// Asks the starting thread once and keeps what it was told.
+class AskingJob : public Job {
+    Q_OBJECT
+public:
+    ~AskingJob() override { StopAndWait(); }
+    std::optional<bool> told;
+
+signals:
+    void Asked();
+
+protected:
+    void Run() override { told = AwaitAnswer([this] { emit Asked(); }); }
 };
 
 // Runs this thread's events until the job's Finished has arrived here, for at most ten seconds.
@@ -159,6 +175,33 @@ TEST(Job, RunsOnce)
     job.RunToEnd();
     job.RunToEnd();
     EXPECT_EQ(steps, 2);
+}
+
+TEST(Job, AQuestionWaitsForItsAnswerOnTheStartingThread)
+{
+    application();
+    enum class Reply { Yes, No, Cancel };
+    const struct {
+        Reply reply;
+        bool told;
+    } cases[] = {{Reply::Yes, true}, {Reply::No, false}, {Reply::Cancel, false}};
+    for (const auto &c : cases) {
+        AskingJob job;
+        QThread *askedOn = nullptr;
+        QObject::connect(&job, &AskingJob::Asked, &job, [&] {
+            askedOn = QThread::currentThread();
+            // The job waits meanwhile: nothing but the answer (or a cancel) ends it.
+            EXPECT_TRUE(job.Working());
+            if (c.reply == Reply::Cancel)
+                job.Cancel();
+            else
+                job.Answer(c.reply == Reply::Yes);
+        });
+        job.RunToEnd();
+        EXPECT_EQ(askedOn, QThread::currentThread());
+        ASSERT_TRUE(job.told.has_value());
+        EXPECT_EQ(*job.told, c.told);
+    }
 }
 
 #include "JobTest.moc"

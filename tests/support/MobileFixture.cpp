@@ -2,11 +2,13 @@
 
 #include "support/PanelControls.h"
 #include "support/SyncTestSupport.h"
+#include "support/WaitUntil.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncTarget.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QSignalSpy>
 
 MobileFixture::MobileFixture(const QString &audioPattern)
     : point(base.filePath(QStringLiteral("player"))), profile(activeProfile(makeProfile(audioPattern), point)),
@@ -16,11 +18,39 @@ MobileFixture::MobileFixture(const QString &audioPattern)
     QDir().mkpath(point + QStringLiteral("/VIDEO"));
     QDir().mkpath(base.filePath(QStringLiteral("data")));
     mobile = std::make_unique<MobileController>(db, profile, base.filePath(QStringLiteral("data")), selection,
-                                                syncWindow, SyncTarget{player.volume(), player.volumes, copier},
-                                                [] { QCoreApplication::processEvents(); });
-    panel = std::make_unique<MobilePanel>(*mobile, [] { QCoreApplication::processEvents(); });
+                                                syncWindow, SyncTarget{player.volume(), player.volumes, copier});
+    panel = std::make_unique<MobilePanel>(*mobile);
     QObject::connect(&syncWindow, &SyncWindow::cancelRequested, mobile.get(), &MobileController::CancelSync);
     mobile->setCardQuestion([] { return false; });
+}
+
+SyncResult syncToEnd(MobileController &controller, bool full)
+{
+    QSignalSpy ended(&controller, &MobileController::syncEnded);
+    if (full)
+        controller.FullSync();
+    else
+        controller.SyncIt();
+    if (ended.isEmpty())
+        ended.wait(60000);
+    return controller.LastSync();
+}
+
+bool MobileFixture::add()
+{
+    mobile->Add();
+    return waitUntil([this] { return settled(); }, 60000);
+}
+
+bool MobileFixture::addAll()
+{
+    mobile->AddAll();
+    return waitUntil([this] { return settled(); }, 60000);
+}
+
+bool MobileFixture::settled() const
+{
+    return !mobile->Adding() && list()->topLevelItemCount() == mobile->library().RemoteLib().Count();
 }
 
 void MobileFixture::addRow(const TrackInfo &track)

@@ -18,12 +18,22 @@
 class QPushButton;
 class QTreeWidget;
 
+// Starts the controller's sync ("Sync It", or "Full Sync Media" when full) and runs events
+// until it has ended (at most a minute); its outcome.
+SyncResult syncToEnd(MobileController &controller, bool full = false);
+
 // The mobile library's controller, its panel and the sync window, put together as the main
 // window does, over a fake player mounted at player/ (with MUSIC and VIDEO folders), a
 // library, and a track list model of key and title whose selection Add takes.
 class MobileFixture {
 public:
     explicit MobileFixture(const QString &audioPattern = QStringLiteral("%TRACK%"));
+
+    // Add or Add All, then the window's events until the add has ended and the list shows
+    // the mobile library's entries (at most a minute); false when that did not come.
+    bool add();
+    bool addAll();
+    bool settled() const;
 
     // Appends the track's row to the track list.
     void addRow(const TrackInfo &track);

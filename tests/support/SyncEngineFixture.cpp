@@ -19,7 +19,7 @@ void SyncEngineFixture::SetUp()
     mobile = std::make_unique<MobileLibrary>(db, profile, player->volume(), data.path());
     mobile->SetClusterSize(4096);
     engine = std::make_unique<SyncEngine>(
-        db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view, testYield);
+        db, profile, *mobile, SyncTarget{player->volume(), player->volumes, copier}, view);
 }
 
 void SyncEngineFixture::TearDown()

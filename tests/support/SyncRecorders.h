@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FileCopier.h"
+#include "support/SyncHold.h"
 #include "sync/SyncView.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QSet>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -19,12 +21,6 @@ inline QCoreApplication &testApplication()
     static char *argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     return app;
-}
-
-// Lets pending events run, as the desktop program does between files and chunks.
-inline void testYield()
-{
-    QCoreApplication::processEvents();
 }
 
 // Records what a sync shows; a test may act on progress (to cancel, for instance).
@@ -74,7 +70,8 @@ public:
     std::function<void()> onQuestion;
 };
 
-// The real copier, plus failures on demand and a hook after every copy.
+// The real copier, plus failures on demand, hooks on the sync's thread during and after every
+// copy, and a hold at the first progress report of a copy by its file name.
 class ScriptedCopier : public FileCopier {
 public:
     Result Copy(const QString &source, const QString &destination,
@@ -83,13 +80,21 @@ public:
         ++copies;
         if (failNames.contains(QFileInfo(destination).fileName()))
             return Result::Failed;
+        const bool holding = !holdName.isEmpty() && QFileInfo(destination).fileName() == holdName;
+        bool held = false;
         const Result result = FileCopier::Copy(source, destination, [&](qint64 done, qint64 total) {
+            if (holding && !holdAfterCopy && !held) {
+                held = true;
+                hold.Reach();
+            }
             if (duringCopy)
                 duringCopy(destination);
             return !progress || progress(done, total);
         });
         if (afterCopy)
             afterCopy(destination);
+        if (holding && holdAfterCopy)
+            hold.Reach();
         return result;
     }
     bool FlushVolume(const QString &path) override
@@ -108,10 +113,15 @@ public:
 
     QSet<QString> failNames;
     QSet<QString> refuseRemoving;
+    // The copy under this name stops at its first report (or once it is done) until hold is
+    // released.
+    QString holdName;
+    bool holdAfterCopy = false;
+    SyncHold hold;
     // Runs at every progress report of a copy, before the sync hears of it.
     std::function<void(const QString &)> duringCopy;
     int refusedRemovals = 0;
     std::function<void(const QString &)> afterCopy;
-    int copies = 0;
-    int flushes = 0;
+    std::atomic<int> copies{0};
+    std::atomic<int> flushes{0};
 };

@@ -1,3 +1,4 @@
+#include "support/SyncRecorders.h"
 #include "support/SyncTestSupport.h"
 #include "sync/MobileLibrary.h"
 #include "sync/RemoteDbFile.h"
@@ -14,6 +15,8 @@ class MobileLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // An add runs as a job, whose reports arrive through the event loop.
+        testApplication();
         QLocale::setDefault(QLocale::c());
         mobile.SetClusterSize(4096);
         mobile.setCardQuestion([this] {

@@ -1,4 +1,5 @@
 #include "support/MobileFixture.h"
+#include "support/WaitUntil.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 
@@ -75,7 +76,7 @@ void MobileListTest::addTakesWholeRowsOfTheSelectionInViewOrder()
     selection.select(tracks.index(0, 1), QItemSelectionModel::Select);
     selection.select(tracks.index(1, 0), QItemSelectionModel::Select);
     selection.select(tracks.index(0, 0), QItemSelectionModel::Select);
-    mobile_->Add();
+    QVERIFY(fixture_->add());
     const QStringList expected{QStringLiteral("/music/1.mp3"), QStringLiteral("/music/4.mp3")};
     QCOMPARE(fixture_->libraryKeys(), expected);
     QCOMPARE(fixture_->listedKeys(), expected);
@@ -84,7 +85,7 @@ void MobileListTest::addTakesWholeRowsOfTheSelectionInViewOrder()
 void MobileListTest::longAddAllLetsEventsRunWithTheControlsLocked()
 {
     addRows(1500);
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
     QCOMPARE(fixture_->list()->topLevelItemCount(), 1500);
 
     // More rows: Add All appends only the new entries, while events run.
@@ -96,6 +97,8 @@ void MobileListTest::longAddAllLetsEventsRunWithTheControlsLocked()
         locked = controlsLocked();
     });
     mobile_->AddAll();
+    QVERIFY(controlsLocked());
+    QVERIFY(waitUntil([this] { return fixture_->settled(); }, 60000));
     QVERIFY(ran);
     QVERIFY(locked);
     QVERIFY(!mobile_->Locked());
@@ -117,6 +120,7 @@ void MobileListTest::aVeryLongSelectionIsTakenWithEventsRunning()
         locked = controlsLocked();
     });
     mobile_->AddAll();
+    QVERIFY(waitUntil([this] { return fixture_->settled(); }, 60000));
     QVERIFY(takenWhenEventsRan >= 0);
     QVERIFY(takenWhenEventsRan < 5000);
     QVERIFY(locked);
@@ -130,6 +134,7 @@ void MobileListTest::aChangeWhileTheListFillsLeavesTheNewEntries()
     addRows(1500);
     QTimer::singleShot(0, mobile_, [&] { mobile_->RemoveAll(); });
     mobile_->AddAll();
+    QVERIFY(waitUntil([this] { return fixture_->settled(); }, 60000));
     QCOMPARE(fixture_->libraryKeys(), QStringList());
     QCOMPARE(fixture_->list()->topLevelItemCount(), 0);
     QVERIFY(!mobile_->Locked());

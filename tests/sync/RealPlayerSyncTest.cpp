@@ -33,7 +33,7 @@ protected:
         volume = std::make_unique<PlayerVolume>(mounts, volumeInfo, QStringList{data.path(), QDir::homePath()});
         mobile = std::make_unique<MobileLibrary>(db, profile, *volume, data.path());
         engine = std::make_unique<SyncEngine>(
-            db, profile, *mobile, SyncTarget{*volume, volumeInfo, copier}, view, testYield);
+            db, profile, *mobile, SyncTarget{*volume, volumeInfo, copier}, view);
     }
     void TearDown() override { QLocale::setDefault(QLocale::system()); }
 
@@ -56,7 +56,7 @@ protected:
     LibraryStore db;
     std::unique_ptr<PlayerVolume> volume;
     std::unique_ptr<MobileLibrary> mobile;
-    FileCopier copier;
+    ScriptedCopier copier;
     RecordingView view;
     std::unique_ptr<SyncEngine> engine;
 };
@@ -73,7 +73,7 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
     selectAll();
     EXPECT_EQ(mobile->Player().ClusterSize, 16384);  // not asked yet: the sync asks it
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(mobile->Player().ClusterSize, 4096);
     // A RAM disk is not removable media: the message tells time and rate.
@@ -89,7 +89,7 @@ TEST_F(RealPlayerSyncTest, SyncsOntoARealMountAndAgreesOnTheSecondRun)
         EXPECT_EQ(readBytes(point + folder + name), readBytes(track.FileName())) << name.toStdString();
     }
 
-    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(engine->RunToEnd(false).Message.Text, QStringLiteral("There is nothing to sync!"));
 }
 
 TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
@@ -99,12 +99,12 @@ TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
     addTrack(db, media.path(), QStringLiteral("two.mp3"), 200000, QStringLiteral("A"),
              QStringLiteral("Second"), QStringLiteral("2"));
     selectAll();
-    ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
+    ASSERT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::Complete);
 
     db.Change(one.Key, [](TrackInfo &entry) { entry.Title = QStringLiteral("Renamed"); });
     writeBytes(point + QStringLiteral("/MUSIC/02 Second.mp3"), QByteArray(10, 'x'));
     writeBytes(point + QStringLiteral("/MUSIC/list.m3u"), "keep");
-    const SyncResult changed = engine->Start(false);
+    const SyncResult changed = engine->RunToEnd(false);
     EXPECT_EQ(changed.Ending, SyncResult::End::Complete);
     EXPECT_EQ(changed.Deleted, 1);
     EXPECT_EQ(changed.Copied, 1);
@@ -115,7 +115,7 @@ TEST_F(RealPlayerSyncTest, LaterSyncsFollowRenamesLengthsAndFullSync)
     EXPECT_EQ(readBytes(point + QStringLiteral("/MUSIC/02 Second.mp3")).size(), 200000);
 
     // A full sync writes every track again, each renamed over its old copy.
-    const SyncResult full = engine->Start(true);
+    const SyncResult full = engine->RunToEnd(true);
     EXPECT_EQ(full.Deleted, 0);
     EXPECT_EQ(full.Replaced, 2);
     EXPECT_TRUE(QFileInfo::exists(point + QStringLiteral("/MUSIC/list.m3u")));
@@ -128,11 +128,11 @@ TEST_F(RealPlayerSyncTest, CancelRemovesTheFileBeingCopied)
     addTrack(db, media.path(), QStringLiteral("big.mp3"), 3 * FileCopier::kChunkSize / 2,
              QStringLiteral("A"), QStringLiteral("Big"), QStringLiteral("2"));
     selectAll();
-    view.onProgress = [this] {
-        if (!view.steps.isEmpty() && view.steps.back() == QStringLiteral("big.mp3"))
+    copier.duringCopy = [this](const QString &destination) {
+        if (destination.endsWith(QStringLiteral("Big.mp3")))
             engine->Cancel();
     };
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
     EXPECT_EQ(QDir(point + QStringLiteral("/MUSIC")).entryList(QDir::Files | QDir::Hidden),
               QStringList{QStringLiteral("01 First.mp3")});
@@ -146,7 +146,7 @@ TEST_F(RealPlayerSyncTest, SelectionJustOverTheRealFreeSpaceStopsBeforeAnyCopy)
     addTrack(db, media.path(), QStringLiteral("big.mp3"), free, QStringLiteral("A"),
              QStringLiteral("Big"));
     selectAll();
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::NotEnoughSpace);
     EXPECT_TRUE(QDir(point + QStringLiteral("/MUSIC")).isEmpty());
 }
@@ -158,9 +158,9 @@ TEST_F(RealPlayerSyncTest, APlayerHoldingTheDataFolderIsNeverSynced)
     const PlayerVolume guarded(mounts, volumeInfo, QStringList{dataFolder, QDir::homePath()});
     MobileLibrary onPlayer(db, profile, guarded, dataFolder);
     SyncEngine refusing(db, profile, onPlayer, SyncTarget{guarded, volumeInfo, copier},
-                        view, testYield);
+                        view);
     writeBytes(point + QStringLiteral("/MUSIC/mine.mp3"), "mine");
-    const SyncResult result = refusing.Start(true);
+    const SyncResult result = refusing.RunToEnd(true);
     EXPECT_EQ(result.Ending, SyncResult::End::NoMedia);
     EXPECT_TRUE(QFileInfo::exists(point + QStringLiteral("/MUSIC/mine.mp3")));
 }

@@ -9,6 +9,7 @@
 #include "session/DataFolder.h"
 #include "session/SettingsStore.h"
 #include "support/ScopedMount.h"
+#include "support/MobileFixture.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "sync/SyncWindow.h"
@@ -89,7 +90,7 @@ void RestartSyncTest::aRestartFindsNothingToSync()
         for (const TrackInfo &track : window.Db)
             keys.append(track.Key);
         QVERIFY(window.mobile().library().Add(keys));
-        const SyncResult first = window.mobile().SyncIt();
+        const SyncResult first = syncToEnd(window.mobile());
         QCOMPARE(first.Copied, 3);
         QVERIFY2(QFileInfo::exists(player_ + QStringLiteral("/MUSIC/(Unknown) - (Unknown) - 01 - first.mp3")),
                  qPrintable(QDir(player_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).join(u',')));

@@ -2,11 +2,14 @@
 #include "support/SyncTestSupport.h"
 #include "platform/FileSystem.h"
 #include "sync/SyncPlanner.h"
+#include "support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
 #include <QLocale>
+#include <QThread>
 
+#include <chrono>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -42,7 +45,7 @@ TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
     const TrackInfo &v = track(QStringLiteral("holiday.avi"), 9000, QString(), QString());
     select({&a, &b, &v});
 
-    const SyncResult first = engine->Start(false);
+    const SyncResult first = engine->RunToEnd(false);
     EXPECT_EQ(first.Ending, SyncResult::End::Complete);
     EXPECT_EQ(first.Copied, 3);
     EXPECT_EQ(first.Message.Text, QStringLiteral("Sync Complete! It is now safe to remove media."));
@@ -65,7 +68,7 @@ TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
     EXPECT_TRUE(std::is_sorted(view.bars.begin(), view.bars.end()));
     EXPECT_EQ(view.bars.back(), (70000 + 5000 + 9000) * 1000 / (73728 + 8192 + 12288));
 
-    const SyncResult second = engine->Start(false);
+    const SyncResult second = engine->RunToEnd(false);
     EXPECT_EQ(second.Ending, SyncResult::End::NothingToSync);
     EXPECT_EQ(second.Message.Text, QStringLiteral("There is nothing to sync!"));
     EXPECT_EQ(copier.copies, 3);
@@ -75,7 +78,7 @@ TEST_F(SyncEngineTest, DeletesStaleMediaButKeepsUnsupportedHiddenAndFolders)
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    ASSERT_TRUE(engine->Start(false).Succeeded());
+    ASSERT_TRUE(engine->RunToEnd(false).Succeeded());
     writeBytes(music(QStringLiteral("old.mp3")), "old");
     writeBytes(music(QStringLiteral("sub/deeper.WMA")), "old");
     writeBytes(video(QStringLiteral("clip.mp4")), "old");
@@ -83,7 +86,7 @@ TEST_F(SyncEngineTest, DeletesStaleMediaButKeepsUnsupportedHiddenAndFolders)
     writeBytes(music(QStringLiteral(".hidden.mp3")), "keep");
     writeBytes(point + QStringLiteral("/OTHER/elsewhere.mp3"), "keep");
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     // Only deletions: the sync ends before the copy pass.
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Complete!"));
@@ -108,7 +111,7 @@ TEST_F(SyncEngineTest, SymlinksOnThePlayerAreNeverFollowedNorTouched)
     select({&a});
 
     for (const bool full : {false, true}) {
-        const SyncResult result = engine->Start(full);
+        const SyncResult result = engine->RunToEnd(full);
         EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed) << full;
         EXPECT_EQ(result.Failed, 1);
         EXPECT_TRUE(QFileInfo(music(QStringLiteral("link.mp3"))).isSymLink());
@@ -128,7 +131,7 @@ TEST_F(SyncEngineTest, ATargetFolderLeadingOffThePlayerIsNeverWritten)
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
 
-    const SyncResult result = engine->Start(true);
+    const SyncResult result = engine->RunToEnd(true);
     EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
     EXPECT_TRUE(result.Message.Text.endsWith(QStringLiteral("1 file could not be copied, replaced or deleted:")));
     EXPECT_EQ(result.Message.Details,
@@ -142,7 +145,7 @@ TEST_F(SyncEngineTest, AnotherVolumeMountedInsideThePlayerIsLeftAlone)
     const QString nested = point + QStringLiteral("/MUSIC/nested");
     writeBytes(nested + QStringLiteral("/foreign.mp3"), "foreign");
     player->volumes.add(nested, DriveType::Fixed);
-    const SyncResult result = engine->Start(true);
+    const SyncResult result = engine->RunToEnd(true);
     EXPECT_EQ(result.Ending, SyncResult::End::NothingToSync);
     EXPECT_TRUE(QFileInfo::exists(nested + QStringLiteral("/foreign.mp3")));
 }
@@ -152,7 +155,7 @@ TEST_F(SyncEngineTest, ALocalLibraryFileOnThePlayerIsNeverDeleted)
     const TrackInfo &onPlayer = addTrack(db, point + QStringLiteral("/MUSIC"), QStringLiteral("scanned.mp3"),
                                    3000, QStringLiteral("X"), QStringLiteral("Y"));
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
-    const SyncResult result = engine->Start(true);
+    const SyncResult result = engine->RunToEnd(true);
     EXPECT_EQ(result.Deleted, 1);
     EXPECT_TRUE(QFileInfo::exists(onPlayer.FileName()));
     EXPECT_FALSE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));
@@ -163,11 +166,11 @@ TEST_F(SyncEngineTest, RenamedTitleReplacesTheOldFileAndWrongLengthIsRecopied)
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     const TrackInfo &b = track(QStringLiteral("b.mp3"), 6000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
-    ASSERT_TRUE(engine->Start(false).Succeeded());
+    ASSERT_TRUE(engine->RunToEnd(false).Succeeded());
 
     db.Change(a.Key, [](TrackInfo &entry) { entry.Title = QStringLiteral("Uno"); });
     writeBytes(music(QStringLiteral("Bob - Two.mp3")), QByteArray(100, 'x'));
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Deleted, 1);
     EXPECT_EQ(result.Copied, 1);
@@ -181,11 +184,11 @@ TEST_F(SyncEngineTest, FullSyncRecopiesEverythingAndKeepsUnsupportedFiles)
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    ASSERT_TRUE(engine->Start(false).Succeeded());
+    ASSERT_TRUE(engine->RunToEnd(false).Succeeded());
     writeBytes(music(QStringLiteral("list.m3u")), "keep");
 
     // The copy is replaced in place: no moment without it, never half of it.
-    const SyncResult result = engine->Start(true);
+    const SyncResult result = engine->RunToEnd(true);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Deleted, 0);
     EXPECT_EQ(result.Replaced, 1);
@@ -203,7 +206,7 @@ TEST_F(SyncEngineTest, SelectionJustOverTheFreeSpaceStopsBeforeAnyCopy)
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     player->card().stats.freeBytes = 8192 * 2 - 1;
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::NotEnoughSpace);
     EXPECT_EQ(result.Message.Text,
               QStringLiteral("There is not enough free space to copy all the files!\r\n"
@@ -221,7 +224,7 @@ TEST_F(SyncEngineTest, PlayerFillingUpStopsTheCopyPassKeepingEarlierCopies)
     select({&a, &b});
     copier.afterCopy = [this](const QString &) { player->card().stats.freeBytes = 100; };
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::OutOfSpace);
     EXPECT_EQ(result.Message.Text,
               QStringLiteral("Not enough space to copy any more media. Click 'Ok' to terminate sync."));
@@ -235,13 +238,14 @@ TEST_F(SyncEngineTest, CancelDuringACopyLeavesNoPartialFile)
                            QStringLiteral("Big"), QStringLiteral("File"));
     const TrackInfo &c = track(QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
     select({&a, &big, &c});
-    view.onProgress = [this] {
-        if (!view.steps.isEmpty() && view.steps.back() == QStringLiteral("big.mp3")
-            && engine->Counters().BytesCopied > 5000)
+    // Cancelled on the sync's own thread at the big file's first report: the copy is then
+    // partway for certain.
+    copier.duringCopy = [this](const QString &destination) {
+        if (destination.endsWith(QStringLiteral("Big - File.mp3")))
             engine->Cancel();
     };
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
     EXPECT_EQ(result.Message.Text, QStringLiteral("Sync Canceled by user!"));
     EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
@@ -256,7 +260,7 @@ TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
     select({&a, &b, &c});
     copier.failNames = {QStringLiteral("Bob - Two.mp3"), QStringLiteral("Cy - Three.mp3")};
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
     EXPECT_FALSE(result.Succeeded());
     EXPECT_EQ(result.Failed, 2);
@@ -273,7 +277,7 @@ TEST_F(SyncEngineTest, CopyFailuresAreCountedAndNeverReportedAsComplete)
     // The missing folder of a profile counts the same way.
     copier.failNames.clear();
     ASSERT_TRUE(QDir(point + QStringLiteral("/MUSIC")).removeRecursively());
-    const SyncResult again = engine->Start(false);
+    const SyncResult again = engine->RunToEnd(false);
     EXPECT_EQ(again.Ending, SyncResult::End::CopyFailed);
     EXPECT_EQ(again.Failed, 3);
 }
@@ -285,7 +289,7 @@ TEST_F(SyncEngineTest, NoPlayerMeansNothingButTheMessage)
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     player->setPresent(false);
 
-    const SyncResult result = engine->Start(true);
+    const SyncResult result = engine->RunToEnd(true);
     EXPECT_EQ(result.Ending, SyncResult::End::NoMedia);
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0].Text, QStringLiteral("Remote media not detected!"));
@@ -296,7 +300,7 @@ TEST_F(SyncEngineTest, NoPlayerMeansNothingButTheMessage)
 
     // A later normal sync does not inherit the full-sync request.
     player->setPresent(true);
-    const SyncResult later = engine->Start(false);
+    const SyncResult later = engine->RunToEnd(false);
     EXPECT_EQ(later.Deleted, 1);
     EXPECT_EQ(later.Copied, 1);
 }
@@ -309,7 +313,7 @@ TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
     const QByteArray localA = readBytes(a.FileName());
     copier.afterCopy = [this](const QString &) { player->setPresent(false); };
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::MediaLost);
     EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Remote media not detected!")));
     EXPECT_EQ(readBytes(a.FileName()), localA);
@@ -317,7 +321,7 @@ TEST_F(SyncEngineTest, PulledCardStopsTheSyncAndTheNextSyncCompletes)
 
     copier.afterCopy = nullptr;
     player->setPresent(true);
-    const SyncResult next = engine->Start(false);
+    const SyncResult next = engine->RunToEnd(false);
     EXPECT_EQ(next.Ending, SyncResult::End::Complete);
     EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
               (QStringList{QStringLiteral("Ann - One.mp3"), QStringLiteral("Bob - Two.mp3")}));
@@ -329,12 +333,12 @@ TEST_F(SyncEngineTest, TinyAndEmptyTracksAreCopied)
     const TrackInfo &empty = track(QStringLiteral("a.mp3"), 0, QStringLiteral("Ann"), QStringLiteral("One"));
     const TrackInfo &tiny = track(QStringLiteral("b.mp3"), 3000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&empty, &tiny});
-    const SyncResult first = engine->Start(false);
+    const SyncResult first = engine->RunToEnd(false);
     EXPECT_EQ(first.Ending, SyncResult::End::Complete);
     EXPECT_EQ(first.Copied, 2);
     EXPECT_TRUE(QFileInfo(music(QStringLiteral("Ann - One.mp3"))).isFile());
     EXPECT_EQ(readBytes(music(QStringLiteral("Bob - Two.mp3"))), readBytes(tiny.FileName()));
-    EXPECT_EQ(engine->Start(false).Message.Text, QStringLiteral("There is nothing to sync!"));
+    EXPECT_EQ(engine->RunToEnd(false).Message.Text, QStringLiteral("There is nothing to sync!"));
     EXPECT_EQ(copier.copies, 2);
 }
 
@@ -343,7 +347,7 @@ TEST_F(SyncEngineTest, FixedPlayerGetsTheTimeAndRate)
     player->card().driveType = DriveType::Fixed;
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_TRUE(result.Message.Text.startsWith(QStringLiteral("Sync Complete!\r\nDone in ")));
     EXPECT_TRUE(result.Message.Text.contains(QStringLiteral(" seconds.\r\nRate = ")));
@@ -356,12 +360,12 @@ TEST_F(SyncEngineTest, HostileTagsStayInsideThePlayerFolder)
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("../.."), QStringLiteral("x"));
     const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("a/b"), QStringLiteral("CON:*?"));
     select({&a, &b});
-    ASSERT_EQ(engine->Start(false).Ending, SyncResult::End::Complete);
+    ASSERT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::Complete);
     EXPECT_EQ(filesBelow(base.path()).filter(QStringLiteral(".mp3")),
               (QStringList{QStringLiteral("player/MUSIC/___.. - x.mp3"),
                            QStringLiteral("player/MUSIC/a_b - CON___.mp3")}));
     // The second sync agrees on the names: nothing to do.
-    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
 }
 
 TEST_F(SyncEngineTest, UnsupportedAndVanishedTracksAreSkipped)
@@ -370,7 +374,7 @@ TEST_F(SyncEngineTest, UnsupportedAndVanishedTracksAreSkipped)
     const TrackInfo &gone = track(QStringLiteral("gone.mp3"), 5000, QStringLiteral("Gone"), QStringLiteral("Two"));
     select({&a, &gone});
     QFile::remove(gone.FileName());
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Copied, 1);
     EXPECT_EQ(result.Failed, 0);
@@ -417,7 +421,7 @@ TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
         mobile->RemoveAll();
         select({&t});
 
-        const SyncResult result = engine->Start(false);
+        const SyncResult result = engine->RunToEnd(false);
         const QString outcome = QString::fromLatin1(c.outcome);
         EXPECT_EQ(result.Replaced, outcome == QLatin1String("replaced") ? 1 : 0);
         EXPECT_EQ(result.TimesSet, outcome == QLatin1String("time set") ? 1 : 0);
@@ -430,7 +434,7 @@ TEST_F(SyncEngineTest, QuickCheckDecidesWhatIsCurrent)
         EXPECT_EQ(result.Ending, outcome == QLatin1String("replaced") ? SyncResult::End::Complete
                                                                        : SyncResult::End::NothingToSync);
         // Whatever it was, the next sync has nothing to do.
-        EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+        EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
         QFile::remove(copy);
     }
 }
@@ -442,12 +446,12 @@ TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
     const TrackInfo &seen = track(QStringLiteral("seen.mp3"), 9000, QStringLiteral("S"), QStringLiteral("Seen"));
     const TrackInfo &unseen = track(QStringLiteral("unseen.mp3"), 9000, QStringLiteral("U"), QStringLiteral("Unseen"));
     select({&seen, &unseen});
-    ASSERT_EQ(engine->Start(false).Copied, 2);
+    ASSERT_EQ(engine->RunToEnd(false).Copied, 2);
     // Both sources change after the check, keeping their sizes: only the check's answer for
     // "seen" says it is as it was.
     const qint64 checkedTime = mtimeOf(seen.FileName());
     const SyncPlanner::CheckedTimes checkedTimes = [&](const TrackInfo &t) -> std::optional<qint64> {
-        if (&t == &seen)
+        if (t.Key == seen.Key)
             return checkedTime;
         return std::nullopt;
     };
@@ -455,16 +459,41 @@ TEST_F(SyncEngineTest, ALibraryJustCheckedIsNotAskedAgain)
         ASSERT_TRUE(FileSystem::SetModificationTime(t->FileName(), checkedTime + 3600'000'000'000));
 
     engine->SetCheckedTimes(checkedTimes);
-    const SyncResult checked = engine->Start(false);
+    const SyncResult checked = engine->RunToEnd(false);
     EXPECT_EQ(checked.Replaced, 1);
     EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("U - Unseen.mp3"))) - mtimeOf(unseen.FileName())),
               SyncPlanner::kTimeWindowNs);
 
     engine->SetCheckedTimes({});
-    const SyncResult asked = engine->Start(false);
+    const SyncResult asked = engine->RunToEnd(false);
     EXPECT_EQ(asked.Replaced, 1);
     EXPECT_LE(std::llabs(mtimeOf(music(QStringLiteral("S - Seen.mp3"))) - mtimeOf(seen.FileName())),
               SyncPlanner::kTimeWindowNs);
+}
+
+// The check's answers count only while fresh: a sync long after the check asks each file
+// again, since it may have changed meanwhile (here: a newer source of the same size).
+TEST_F(SyncEngineTest, CheckedTimesCountOnlyWhileFresh)
+{
+    using std::chrono::seconds;
+    const struct {
+        seconds age;
+        qint64 replaced;
+    } cases[] = {{seconds(0), 0},
+                 {SyncEngine::kCheckedTimesFresh - seconds(5), 0},
+                 {SyncEngine::kCheckedTimesFresh + seconds(5), 1},
+                 {seconds(300), 1}};
+    TrackInfo &t = track(QStringLiteral("t.mp3"), 9000, QStringLiteral("T"), QStringLiteral("Tee"));
+    select({&t});
+    ASSERT_EQ(engine->RunToEnd(false).Copied, 1);
+    for (const auto &c : cases) {
+        // The check saw the source as the copy has it; the source changes afterwards.
+        const qint64 checkedTime = mtimeOf(music(QStringLiteral("T - Tee.mp3")));
+        ASSERT_TRUE(FileSystem::SetModificationTime(t.FileName(), checkedTime + 3600'000'000'000));
+        engine->SetCheckedTimes([checkedTime](const TrackInfo &) -> std::optional<qint64> { return checkedTime; },
+                                std::chrono::steady_clock::now() - c.age);
+        EXPECT_EQ(engine->RunToEnd(false).Replaced, c.replaced) << c.age.count() << " s after the check";
+    }
 }
 
 // velmora-cli lists the player while the library loads: the first plan over the same folders
@@ -473,7 +502,7 @@ TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    ASSERT_EQ(engine->Start(false).Copied, 1);
+    ASSERT_EQ(engine->RunToEnd(false).Copied, 1);
     const auto listingOf = [](QStringList folders) {
         // Made before the copy above existed: the track is not on it.
         std::promise<PlayerListing> made;
@@ -483,11 +512,11 @@ TEST_F(SyncEngineTest, APlayerListingMadeAheadServesTheFirstPlanOfTheSameFolders
     const QStringList folders{QDir::cleanPath(music(QString())), QDir::cleanPath(video(QString()))};
 
     engine->SetPlayerListing(listingOf({QDir::cleanPath(music(QString()))}));
-    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
 
     engine->SetPlayerListing(listingOf(folders));
-    EXPECT_EQ(engine->Start(false).Copied, 1);
-    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(engine->RunToEnd(false).Copied, 1);
+    EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
     EXPECT_EQ(filesBelow(point), QStringList{QStringLiteral("MUSIC/Ann - One.mp3")});
 }
 
@@ -496,7 +525,7 @@ TEST_F(SyncEngineTest, CopiesKeepTheirTracksTime)
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     ASSERT_TRUE(FileSystem::SetModificationTime(a.FileName(), 1'500'000'000'123'456'789));
     select({&a});
-    ASSERT_EQ(engine->Start(false).Copied, 1);
+    ASSERT_EQ(engine->RunToEnd(false).Copied, 1);
     EXPECT_EQ(mtimeOf(music(QStringLiteral("Ann - One.mp3"))), 1'500'000'000'123'456'789);
 }
 
@@ -508,13 +537,13 @@ TEST_F(SyncEngineTest, TracksSharingANameAreBothKeptAndSyncedOnce)
     const TrackInfo &shout = track(QStringLiteral("three/song.mp3"), 7000, QStringLiteral("CASE"), QStringLiteral("SONG"));
     select({&shout, &copy, &first});
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Copied, 3);
     EXPECT_EQ(readBytes(music(QStringLiteral("Case - Song.mp3"))), readBytes(first.FileName()));
     EXPECT_EQ(readBytes(music(QStringLiteral("Case - Song (2).mp3"))), readBytes(copy.FileName()));
     EXPECT_EQ(readBytes(music(QStringLiteral("CASE - SONG (3).mp3"))), readBytes(shout.FileName()));
-    const SyncResult again = engine->Start(false);
+    const SyncResult again = engine->RunToEnd(false);
     EXPECT_EQ(again.Ending, SyncResult::End::NothingToSync);
     EXPECT_EQ(copier.copies, 3);
 }
@@ -530,14 +559,14 @@ TEST_F(SyncEngineTest, ACopyUnderAnotherSpellingOfItsNameIsTheCopy)
     writeBytes(music(QStringLiteral("bob - two.MP3")), "cut");
     select({&a, &b});
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Complete);
     EXPECT_EQ(result.Replaced, 1);
     EXPECT_EQ(result.Deleted, 0);  // the old spelling went as part of the replacement
     EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")),
               (QStringList{QStringLiteral("ANN - ONE.mp3"), QStringLiteral("Bob - Two.mp3")}));
     EXPECT_TRUE(view.questions.isEmpty());
-    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
 }
 
 TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
@@ -547,7 +576,7 @@ TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
     const TrackInfo &untagged = track(QStringLiteral("song.mp3"), 5000, QStringLiteral("Unknown"), QStringLiteral("song.mp3"));
     profile.SetProfile(makeProfile(QStringLiteral("%ARTIST%.%TRACK%")));
     select({&longName, &dots, &untagged});
-    const SyncResult first = engine->Start(false);
+    const SyncResult first = engine->RunToEnd(false);
     EXPECT_EQ(first.Ending, SyncResult::End::Complete);
     EXPECT_EQ(first.Copied, 3);
     const QStringList names = filesBelow(point + QStringLiteral("/MUSIC"));
@@ -556,11 +585,11 @@ TEST_F(SyncEngineTest, NamesAPlayerCannotHoldOrTheSyncCannotSee)
     EXPECT_TRUE(names.contains(QStringLiteral("Unknown.song.mp3")));
     for (const QString &name : names)
         EXPECT_LE(name.toUtf8().size(), 255);
-    EXPECT_EQ(engine->Start(false).Ending, SyncResult::End::NothingToSync);
+    EXPECT_EQ(engine->RunToEnd(false).Ending, SyncResult::End::NothingToSync);
 
     // Deselected, every one of them is deleted again.
     ASSERT_TRUE(mobile->RemoveAll());
-    const SyncResult emptied = engine->Start(false);
+    const SyncResult emptied = engine->RunToEnd(false);
     EXPECT_EQ(emptied.Deleted, 3);
     EXPECT_TRUE(filesBelow(point + QStringLiteral("/MUSIC")).isEmpty());
 }
@@ -569,10 +598,10 @@ TEST_F(SyncEngineTest, ADeletionThePlayerRefusesIsAFailure)
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    ASSERT_TRUE(engine->Start(false).Succeeded());
+    ASSERT_TRUE(engine->RunToEnd(false).Succeeded());
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     copier.refuseRemoving = {QStringLiteral("stale.mp3")};
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::CopyFailed);
     EXPECT_EQ(result.Failed, 1);
     EXPECT_EQ(result.Message.Details,
@@ -593,7 +622,7 @@ TEST_F(SyncEngineTest, AWindowListsTwentyFailuresTheMessageKeepsThemAll)
     for (const TrackInfo *t : tracks)
         keys.append(t->Key);
     ASSERT_TRUE(mobile->Add(keys));
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Failed, 23);
     EXPECT_EQ(result.Message.Details.size(), 23);
     const QStringList shown = result.Message.ShownText(SyncMessage::kShownDetails).split(QStringLiteral("\r\n"));
@@ -629,7 +658,7 @@ TEST_F(SyncEngineTest, ALargeDeletionAsksFirstAndNoMeansNothingChanges)
         view.questions.clear();
         view.confirm = false;
 
-        const SyncResult refused = engine->Start(false);
+        const SyncResult refused = engine->RunToEnd(false);
         EXPECT_EQ(view.questions.size(), c.asks ? 1 : 0);
         EXPECT_EQ(refused.Ending, c.asks ? SyncResult::End::DeletionRefused : SyncResult::End::Complete);
         EXPECT_EQ(refused.Deleted, c.asks ? 0 : c.stale);
@@ -641,16 +670,53 @@ TEST_F(SyncEngineTest, ALargeDeletionAsksFirstAndNoMeansNothingChanges)
         EXPECT_EQ(view.locks.back(), true);
 
         view.confirm = true;
-        EXPECT_EQ(engine->Start(false).Deleted, c.stale);
+        EXPECT_EQ(engine->RunToEnd(false).Deleted, c.stale);
         EXPECT_EQ(filesBelow(point + QStringLiteral("/MUSIC")).size(), c.kept);
     }
+}
+
+// The sync runs on a thread of its own; the mobile library is this thread's. The card check
+// (which may ask about a new card) runs here, and a swapped card stops the sync before any copy.
+TEST_F(SyncEngineTest, TheCardIsCheckedOnTheMobileLibrarysThread)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    select({&a});
+    writeBytes(music(QStringLiteral("stale.mp3")), "stale");
+    std::vector<QThread *> askedOn;
+    mobile->setCardQuestion([&] {
+        askedOn.push_back(QThread::currentThread());
+        return false;
+    });
+    // Swapped while the deletion question is open: the deletions go on, the copies do not.
+    view.onQuestion = [this] { player->card().serial = QStringLiteral("5678"); };
+    const SyncResult result = engine->RunToEnd(false);
+    EXPECT_EQ(result.Ending, SyncResult::End::MediaLost);
+    EXPECT_EQ(askedOn, std::vector<QThread *>{QThread::currentThread()});
+    EXPECT_TRUE(filesBelow(point).isEmpty()) << filesBelow(point).join(QLatin1Char(' ')).toStdString();
+}
+
+// The free space the sync reads before each copy reaches the mobile library before the copy.
+TEST_F(SyncEngineTest, FreeSpaceReadBetweenFilesReachesTheMobileLibrary)
+{
+    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    select({&a, &b});
+    // The first copy leaves less room than the sync saw at its start.
+    copier.afterCopy = [this](const QString &) { player->card().stats.freeBytes = 30LL * 1024 * 1024; };
+    copier.holdName = QStringLiteral("Bob - Two.mp3");
+    ASSERT_TRUE(engine->Start(false));
+    ASSERT_TRUE(copier.hold.WaitHeld());
+    EXPECT_EQ(mobile->Player().RemoteFreeSpace, 30.0 * 1024 * 1024);
+    copier.hold.Release();
+    ASSERT_TRUE(waitUntil([this] { return !engine->Running(); }, 60000));
+    EXPECT_EQ(engine->LastResult().Copied, 2);
 }
 
 TEST_F(SyncEngineTest, CancelWhileAskedDeletesNothing)
 {
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     view.onQuestion = [this] { engine->Cancel(); };
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::Canceled);
     EXPECT_TRUE(QFileInfo::exists(music(QStringLiteral("stale.mp3"))));
 }
@@ -660,7 +726,7 @@ TEST_F(SyncEngineTest, LeftoversOfAKilledRunAreRemovedNotCounted)
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
-    ASSERT_TRUE(engine->Start(false).Succeeded());
+    ASSERT_TRUE(engine->RunToEnd(false).Succeeded());
     const QString dead = music(QStringLiteral(".velmora-partial-2147483646-3"));
     const QString mine = music(QStringLiteral(".velmora-partial-%1-9").arg(QCoreApplication::applicationPid()));
     const QString alive = music(QStringLiteral(".velmora-partial-1-1"));  // init never goes away
@@ -668,7 +734,7 @@ TEST_F(SyncEngineTest, LeftoversOfAKilledRunAreRemovedNotCounted)
     for (const QString &path : {dead, mine, alive, other})
         writeBytes(path, QByteArray(4096, 'p'));
 
-    const SyncResult result = engine->Start(false);
+    const SyncResult result = engine->RunToEnd(false);
     EXPECT_EQ(result.Ending, SyncResult::End::NothingToSync);
     EXPECT_EQ(result.Plan.leftovers.size(), 2);
     EXPECT_TRUE(view.questions.isEmpty());
@@ -691,7 +757,7 @@ TEST_F(SyncEngineTest, DryRunPlansEverythingAndChangesNothing)
     const QStringList before = filesBelow(point);
     const qint64 cTime = mtimeOf(music(QStringLiteral("Cy - Three.mp3")));
 
-    const SyncResult result = engine->Start(false, true);
+    const SyncResult result = engine->RunToEnd(false, true);
     EXPECT_EQ(result.Ending, SyncResult::End::DryRun);
     EXPECT_TRUE(result.Succeeded());
     EXPECT_EQ(result.Plan.Lines(),
@@ -711,7 +777,7 @@ TEST_F(SyncEngineTest, DryRunPlansEverythingAndChangesNothing)
     EXPECT_FALSE(engine->Running());
 
     // The sync itself shows the same plan before deleting.
-    const SyncResult done = engine->Start(false);
+    const SyncResult done = engine->RunToEnd(false);
     EXPECT_EQ(view.plans, QStringList{result.Plan.Summary()});
     EXPECT_EQ(done.Deleted, 1);
     EXPECT_EQ(done.Copied, 1);

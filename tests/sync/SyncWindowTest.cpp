@@ -40,6 +40,8 @@ private slots:
     void aSelectionThatCannotBeSavedIsSaid();
     void quittingMidSyncStopsItThenCloses();
     void quittingMidSyncAnsweredNoLetsItFinish();
+    void aSyncEndingWhileTheQuitQuestionIsOpen_data();
+    void aSyncEndingWhileTheQuitQuestionIsOpen();
 
 private:
     const TrackInfo &addTrackRow(const QTemporaryDir &media, const QString &name, qint64 size,
@@ -128,7 +130,7 @@ void SyncWindowTest::addTakesSelectedRowsInViewOrder()
     const TrackInfo &c = addTrackRow(media, QStringLiteral("c.mp3"), 5000, QStringLiteral("Cy"), QStringLiteral("Three"));
     fixture_->selectRow(2);
     fixture_->selectRow(0);
-    mobile_->Add();
+    QVERIFY(fixture_->add());
 
     QCOMPARE(list()->topLevelItemCount(), 2);
     QCOMPARE(list()->topLevelItem(0)->text(0), a.Desc());
@@ -143,14 +145,14 @@ void SyncWindowTest::addAllSkipsWhatIsAlreadyThereAndRemoveTakesSelection()
     const TrackInfo &a = addTrack(fixture_->db, media.path(), QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     const TrackInfo &b = addTrack(fixture_->db, media.path(), QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     // An empty view: Add All does nothing.
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
     QCOMPARE(list()->topLevelItemCount(), 0);
 
     fixture_->addRow(a);
     fixture_->addRow(b);
     fixture_->selectRow(1);
-    mobile_->Add();
-    mobile_->AddAll();
+    QVERIFY(fixture_->add());
+    QVERIFY(fixture_->addAll());
     QCOMPARE(list()->topLevelItemCount(), 2);
     QCOMPARE(list()->topLevelItem(0)->text(0), b.Desc());
 
@@ -168,8 +170,8 @@ void SyncWindowTest::tooLargeSelectionShowsTheMessageOncePerAdd()
     QTemporaryDir media;
     addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     fixture_->player.card().stats.totalBytes = 4096;
-    mobile_->AddAll();
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
+    QVERIFY(fixture_->addAll());
     QCOMPARE(messages_, QStringList{SelectionCheck::Message});
 }
 
@@ -177,19 +179,19 @@ void SyncWindowTest::syncLocksTheControlsAndSelectsTheItemBeingCopied()
 {
     QTemporaryDir media;
     const TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
-    mobile_->AddAll();
-    bool lockedDuringCopy = false;
-    bool itemSelected = false;
-    bool windowShown = false;
+    QVERIFY(fixture_->addAll());
     QSignalSpy locks(mobile_, &MobileController::syncLockChanged);
-    fixture_->copier.afterCopy = [&](const QString &) {
-        lockedDuringCopy = mobile_->Locked() && !button(QStringLiteral("Sync It"))->isEnabled()
-                           && !button(QStringLiteral("<< Remove"))->isEnabled()
-                           && !button(QStringLiteral("<< Remove All"))->isEnabled();
-        itemSelected = list()->topLevelItem(0)->isSelected();
-        windowShown = fixture_->syncWindow.isVisible();
-    };
+    QSignalSpy ended(mobile_, &MobileController::syncEnded);
+    fixture_->copier.holdName = QStringLiteral("One.mp3");
     QTest::mouseClick(button(QStringLiteral("Sync It")), Qt::LeftButton);
+    QVERIFY(fixture_->copier.hold.WaitHeld());
+    const bool lockedDuringCopy = mobile_->Locked() && !button(QStringLiteral("Sync It"))->isEnabled()
+                                  && !button(QStringLiteral("<< Remove"))->isEnabled()
+                                  && !button(QStringLiteral("<< Remove All"))->isEnabled();
+    const bool itemSelected = list()->topLevelItem(0)->isSelected();
+    const bool windowShown = fixture_->syncWindow.isVisible();
+    fixture_->copier.hold.Release();
+    QVERIFY(ended.wait(60000));
 
     QVERIFY(lockedDuringCopy);
     QVERIFY(itemSelected);
@@ -210,11 +212,16 @@ void SyncWindowTest::cancelDuringASyncKeepsNothingOfTheFile()
     QTemporaryDir media;
     addTrackRow(media, QStringLiteral("a.mp3"), 50000, QStringLiteral("Ann"), QStringLiteral("One"));
     addTrackRow(media, QStringLiteral("b.mp3"), 50000, QStringLiteral("Bob"), QStringLiteral("Two"));
-    mobile_->AddAll();
-    fixture_->copier.afterCopy = [&](const QString &) {
-        QTest::mouseClick(fixture_->syncWindow.Cancel, Qt::LeftButton);
-    };
+    QVERIFY(fixture_->addAll());
+    // Cancelled once the first copy has gone out whole: it is not kept either.
+    fixture_->copier.holdName = QStringLiteral("One.mp3");
+    fixture_->copier.holdAfterCopy = true;
+    QSignalSpy ended(mobile_, &MobileController::syncEnded);
     mobile_->SyncIt();
+    QVERIFY(fixture_->copier.hold.WaitHeld());
+    QTest::mouseClick(fixture_->syncWindow.Cancel, Qt::LeftButton);
+    fixture_->copier.hold.Release();
+    QVERIFY(ended.wait(60000));
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Canceled by user!"));
     QVERIFY(QDir(point_ + QStringLiteral("/MUSIC")).isEmpty());
@@ -225,7 +232,7 @@ void SyncWindowTest::fullSyncWithoutPlayerOnlySaysSo()
 {
     writeBytes(point_ + QStringLiteral("/MUSIC/keep.mp3"), "keep");
     fixture_->player.setPresent(false);
-    mobile_->FullSync();
+    syncToEnd(*mobile_, true);
     QCOMPARE(syncMessages_.size(), size_t(1));
     QCOMPARE(syncMessages_[0].Text, QStringLiteral("Remote media not detected!"));
     QVERIFY(QFileInfo::exists(point_ + QStringLiteral("/MUSIC/keep.mp3")));
@@ -260,7 +267,7 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
         planShown = fixture_->syncWindow.planLabel->text();
         return answer;
     };
-    mobile_->SyncIt();
+    syncToEnd(*mobile_);
     QCOMPARE(questions.size(), 1);
     QVERIFY(questions[0].startsWith(QStringLiteral("This sync would delete 3 files of the 3 files on the player (6 Kb).")));
     QCOMPARE(planShown, QStringLiteral("Delete: 3 files (6 Kb)   Copy: 0 files (0 Kb)\nReplace: 0 files (0 Kb)"));
@@ -270,7 +277,7 @@ void SyncWindowTest::planIsShownAndALargeDeletionAsksFirst()
     QVERIFY(button(QStringLiteral("Sync It"))->isEnabled());
 
     answer = true;
-    mobile_->SyncIt();
+    syncToEnd(*mobile_);
     QCOMPARE(questions.size(), 2);
     QVERIFY(QDir(point_ + QStringLiteral("/MUSIC")).entryList(QDir::Files).isEmpty());
     QCOMPARE(syncMessages_.back().Text, QStringLiteral("Sync Complete!"));
@@ -282,7 +289,7 @@ void SyncWindowTest::aSelectionThatCannotBeSavedIsSaid()
     addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     // The file cannot be replaced: a folder holds its name.
     QVERIFY(QDir().mkpath(fixture_->dataFile(QStringLiteral("RemoteDb.txt/x"))));
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
     QCOMPARE(messages_, QStringList{QStringLiteral("The mobile library could not be saved to %1.")
                                         .arg(fixture_->dataFile(QStringLiteral("RemoteDb.txt")))});
     QTest::mouseClick(button(QStringLiteral("<< Remove All")), Qt::LeftButton);
@@ -294,24 +301,24 @@ void SyncWindowTest::quittingMidSyncStopsItThenCloses()
     QTemporaryDir media;
     addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     addTrackRow(media, QStringLiteral("big.mp3"), 4 * FileCopier::kChunkSize, QStringLiteral("Big"), QStringLiteral("Two"));
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
     int asked = 0;
     mobile_->askStopSync = [&] {
         ++asked;
         return true;
     };
     int closes = 0;
-    bool runningWhenAsked = false;
-    fixture_->copier.duringCopy = [&](const QString &destination) {
-        if (!destination.endsWith(QStringLiteral("Two.mp3")))
-            return;
-        runningWhenAsked = mobile_->SyncRunning();
-        // The window is closed twice, as an impatient user would.
-        mobile_->StopSyncAndThen([&] { ++closes; });
-        mobile_->StopSyncAndThen([&] { ++closes; });
-    };
+    fixture_->copier.holdName = QStringLiteral("Two.mp3");
     QSignalSpy ended(mobile_, &MobileController::syncEnded);
-    const SyncResult result = mobile_->SyncIt();
+    mobile_->SyncIt();
+    QVERIFY(fixture_->copier.hold.WaitHeld());
+    const bool runningWhenAsked = mobile_->SyncRunning();
+    // The window is closed twice, as an impatient user would.
+    mobile_->StopSyncAndThen([&] { ++closes; });
+    mobile_->StopSyncAndThen([&] { ++closes; });
+    fixture_->copier.hold.Release();
+    QVERIFY(ended.wait(60000));
+    const SyncResult &result = mobile_->LastSync();
 
     QVERIFY(runningWhenAsked);
     QCOMPARE(asked, 1);
@@ -334,13 +341,59 @@ void SyncWindowTest::quittingMidSyncAnsweredNoLetsItFinish()
     QTemporaryDir media;
     const TrackInfo &big = addTrackRow(media, QStringLiteral("big.mp3"), 2 * FileCopier::kChunkSize,
                                        QStringLiteral("Big"), QStringLiteral("Two"));
-    mobile_->AddAll();
+    QVERIFY(fixture_->addAll());
     mobile_->askStopSync = [] { return false; };
-    bool stopped = true;
-    fixture_->copier.duringCopy = [&](const QString &) { stopped = mobile_->StopSyncAndThen([] {}); };
-    QCOMPARE(mobile_->SyncIt().Ending, SyncResult::End::Complete);
+    fixture_->copier.holdName = QStringLiteral("Two.mp3");
+    QSignalSpy ended(mobile_, &MobileController::syncEnded);
+    mobile_->SyncIt();
+    QVERIFY(fixture_->copier.hold.WaitHeld());
+    const bool stopped = mobile_->StopSyncAndThen([] {});
+    fixture_->copier.hold.Release();
+    QVERIFY(ended.wait(60000));
+    QCOMPARE(mobile_->LastSync().Ending, SyncResult::End::Complete);
     QVERIFY(!stopped);
     QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/Two.mp3")), readBytes(big.FileName()));
+}
+
+void SyncWindowTest::aSyncEndingWhileTheQuitQuestionIsOpen_data()
+{
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("answered yes") << true;
+    QTest::newRow("answered no") << false;
+}
+
+// The sync ends on its own while the quit question is open: its message waits for the
+// answer, and shows only if the program goes on; a yes still quits.
+void SyncWindowTest::aSyncEndingWhileTheQuitQuestionIsOpen()
+{
+    QFETCH(bool, quit);
+    QTemporaryDir media;
+    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    QVERIFY(fixture_->addAll());
+    QSignalSpy ended(mobile_, &MobileController::syncEnded);
+    bool endedWhileAsked = false;
+    // The question's box runs the window's events: the sync goes on and ends meanwhile.
+    mobile_->askStopSync = [&] {
+        fixture_->copier.hold.Release();
+        endedWhileAsked = ended.wait(60000);
+        return quit;
+    };
+    fixture_->copier.holdName = QStringLiteral("One.mp3");
+    mobile_->SyncIt();
+    QVERIFY(fixture_->copier.hold.WaitHeld());
+    int closes = 0;
+    QCOMPARE(mobile_->StopSyncAndThen([&] { ++closes; }), quit);
+    QVERIFY(endedWhileAsked);
+    QCOMPARE(mobile_->LastSync().Ending, SyncResult::End::Complete);
+    QCOMPARE(readBytes(point_ + QStringLiteral("/MUSIC/One.mp3")), readBytes(a.FileName()));
+    if (quit) {
+        QVERIFY(syncMessages_.empty());
+        QTRY_COMPARE(closes, 1);
+    } else {
+        QCOMPARE(syncMessages_.size(), size_t(1));
+        QCOMPARE(syncMessages_[0].Text, QStringLiteral("Sync Complete! It is now safe to remove media."));
+        QCOMPARE(closes, 0);
+    }
 }
 
 QTEST_MAIN(SyncWindowTest)

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Closes the real program while its sync copies a large file to a slow FAT player (a card
-# image mounted with fusefat): the program asks whether to stop the sync, stops it as Cancel
-# does (the partial copy removed, the player flushed) and ends.
-# Usage: close_during_sync_test.sh PROGRAM   (needs root and fusefat; exit 77 = skipped)
+# Closes the real program while its sync copies a large file to a FAT player (a card image
+# mounted with fusefat): the program asks whether to stop the sync, stops it as Cancel does
+# (the partial copy removed, the player flushed) and ends. The copy is held after its first
+# chunk by a preloaded shim until the question is answered, so the close always comes mid-copy.
+# Usage: close_during_sync_test.sh PROGRAM SHIM   (needs root and fusefat; exit 77 = skipped)
 set -euo pipefail
 program=$1
+shim=$2
 here=$(cd "$(dirname "$0")" && pwd)
 drive="$here/../support/x11_drive.py"
 if [ "$(id -u)" -ne 0 ] || ! command -v fusefat > /dev/null || ! command -v mkfs.vfat > /dev/null; then
@@ -35,24 +37,28 @@ printf 'DBVersion=2\r\n%s|Pop|A|A|B|2001|01|Small|01|1\r\n%s|Pop|A|A|B|2001|02|B
 # The card (volume ID 1234-5678) has its own mobile library holding both tracks.
 printf '#V.0.2\r\n%s\r\n%s\r\n' "$work/music/small.mp3" "$work/music/big.mp3" > "$VELMORA_HOME/RemoteDb-305419896.txt"
 
+hold="$work/hold"
+mkdir -p "$hold"
 status=0
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  program=$1 drive=$2 music=$3
-  "$program" & pid=$!
-  fail() { echo "$1" >&2; kill $pid 2> /dev/null; exit 1; }
+  program=$1 drive=$2 music=$3 shim=$4 hold=$5
+  LD_PRELOAD="$shim" VELMORA_TEST_HOLD_DIR="$hold" "$program" & pid=$!
+  fail() { echo "$1" >&2; touch "$hold/release"; kill $pid 2> /dev/null; exit 1; }
   /usr/bin/python3 "$drive" keys "Velmora Library" 60 alt+s || fail "no main window"
-  for _ in $(seq 1 600); do
-    [ -e "$music/A - Small.mp3" ] && ls -A "$music" | grep -q "^\.velmora-partial-" && break
-    sleep 0.1
-  done
-  ls -A "$music" | grep -q "^\.velmora-partial-" || fail "the sync never copied the big track"
+  for _ in $(seq 1 600); do [ -e "$hold/held" ] && break; sleep 0.1; done
+  [ -e "$hold/held" ] || fail "the sync never copied the big track"
+  [ -e "$music/A - Small.mp3" ] || fail "the small track was not copied first"
+  ls -A "$music" | grep -q "^\.velmora-partial-" || fail "no partial copy while the copy is held"
   /usr/bin/python3 "$drive" close "Velmora Library" 10 --once || fail "no main window to close"
+  # A second close while the question is open changes nothing.
+  /usr/bin/python3 "$drive" close "Velmora Library" 10 --once || true
   /usr/bin/python3 "$drive" keys "Velmora" 30 alt+y || fail "closing mid-sync asked nothing"
-  # A slow player under a loaded machine may take a while to flush.
-  for _ in $(seq 1 1200); do kill -0 $pid 2> /dev/null || break; sleep 0.2; done
+  touch "$hold/release"
+  # The sync stops at its next chunk; flushing a FAT image may take a moment on a loaded machine.
+  for _ in $(seq 1 600); do kill -0 $pid 2> /dev/null || break; sleep 0.1; done
   kill -0 $pid 2> /dev/null && fail "the program did not end after the sync stopped"
   wait $pid
-' close_during_sync "$program" "$drive" "$player/MUSIC" || status=$?
+' close_during_sync "$program" "$drive" "$player/MUSIC" "$shim" "$hold" || status=$?
 
 fail() { echo "$1" >&2; exit 1; }
 [ "$status" -eq 0 ] || fail "the program failed or did not end (status $status)"
