@@ -73,12 +73,13 @@ TEST_F(ConvertingSyncEngine, CancelStopsTheConversionsAndLeavesNoPartialFile)
     // partial files stay where they are until the sync goes on.
     const QString plain = media.filePath(QStringLiteral("cy.mp3"));
     writeBytes(plain, QByteArray(2 * FileCopier::kChunkSize, 'c'));
-    TrackInfo &cy = db.Add();
+    TrackInfo cy;
     cy.setFileName(plain);
     cy.setFilenum(db.FreeFileNo());
     cy.Artist = QStringLiteral("Cy");
     cy.Title = QStringLiteral("Song");
     cy.FileSize = QFileInfo(plain).size();
+    db.Add(std::move(cy));
     selectAll();
     copier.holdName = QStringLiteral("Cy - Song.mp3");
     const auto partials = [this] {

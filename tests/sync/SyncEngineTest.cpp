@@ -483,7 +483,7 @@ TEST_F(SyncEngineTest, CheckedTimesCountOnlyWhileFresh)
                  {SyncEngine::kCheckedTimesFresh - seconds(5), 0},
                  {SyncEngine::kCheckedTimesFresh + seconds(5), 1},
                  {seconds(300), 1}};
-    TrackInfo &t = track(QStringLiteral("t.mp3"), 9000, QStringLiteral("T"), QStringLiteral("Tee"));
+    const TrackInfo &t = track(QStringLiteral("t.mp3"), 9000, QStringLiteral("T"), QStringLiteral("Tee"));
     select({&t});
     ASSERT_EQ(engine->RunToEnd(false).Copied, 1);
     for (const auto &c : cases) {
@@ -679,7 +679,7 @@ TEST_F(SyncEngineTest, ALargeDeletionAsksFirstAndNoMeansNothingChanges)
 // (which may ask about a new card) runs here, and a swapped card stops the sync before any copy.
 TEST_F(SyncEngineTest, TheCardIsCheckedOnTheMobileLibrarysThread)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     select({&a});
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     std::vector<QThread *> askedOn;
@@ -698,8 +698,8 @@ TEST_F(SyncEngineTest, TheCardIsCheckedOnTheMobileLibrarysThread)
 // The free space the sync reads before each copy reaches the mobile library before the copy.
 TEST_F(SyncEngineTest, FreeSpaceReadBetweenFilesReachesTheMobileLibrary)
 {
-    TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
-    TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
+    const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &b = track(QStringLiteral("b.mp3"), 5000, QStringLiteral("Bob"), QStringLiteral("Two"));
     select({&a, &b});
     // The first copy leaves less room than the sync saw at its start.
     copier.afterCopy = [this](const QString &) { player->card().stats.freeBytes = 30LL * 1024 * 1024; };

@@ -368,7 +368,7 @@ void SyncWindowTest::aSyncEndingWhileTheQuitQuestionIsOpen()
 {
     QFETCH(bool, quit);
     QTemporaryDir media;
-    TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
+    const TrackInfo &a = addTrackRow(media, QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
     QVERIFY(fixture_->addAll());
     QSignalSpy ended(mobile_, &MobileController::syncEnded);
     bool endedWhileAsked = false;
