@@ -1,7 +1,9 @@
-// The window's start-up as a whole process, up to the first paint of a filled track view.
-// It starts the program as app/main.cpp does, watches the track view, and at the first paint
-// that shows at least ROWS rows prints the wall clock time (ns since the epoch) and ends at
-// once: what follows (prune, rescan, teardown) is not part of this figure. A view that never
+// The window's start-up as a whole process, up to the first paint of a filled track view
+// that shows every entry's size. It starts the program as app/main.cpp does, watches the
+// track view, and at the first paint after the start-up check has asked every file its size
+// (the library's sizesKnown) that shows at least ROWS rows prints the wall clock time (ns
+// since the epoch) and ends at once: what follows (rescan, teardown) is not part of this
+// figure. A view that never
 // fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 #include "app/MainWindow.h"
@@ -35,9 +37,16 @@ class FilledViewWatch : public QObject {
 public:
     FilledViewWatch(QTreeView &view, qint64 rows) : view_(view), rows_(rows) {}
 
+    // Every entry's size is known: the next filled paint shows them.
+    void SizesKnown()
+    {
+        sizesKnown_ = true;
+        view_.viewport()->update();
+    }
+
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() != QEvent::Paint || painted_ || !view_.model()
+        if (event->type() != QEvent::Paint || painted_ || !sizesKnown_ || !view_.model()
             || view_.model()->rowCount() < rows_)
             return false;
         painted_ = true;
@@ -53,6 +62,7 @@ public:
 private:
     QTreeView &view_;
     const qint64 rows_;
+    bool sizesKnown_ = false;
     bool painted_ = false;
 };
 
@@ -81,6 +91,7 @@ int main(int argc, char *argv[])
     QTreeView *tracks = PanelControls::trackList(&window);
     FilledViewWatch watch(*tracks, rows);
     tracks->viewport()->installEventFilter(&watch);
+    QObject::connect(&window.Db, &LibraryStore::sizesKnown, &watch, [&watch] { watch.SizesKnown(); });
     if (!window.Startup()) {
         std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");
         return 1;

@@ -55,10 +55,10 @@ int main(int argc, char *argv[])
     LibraryStore db(copy, LibraryStore::FileSizeQuery([](const QString &path) { return FileSystem::RegularFileSize(path); }));
     QElapsedTimer timer;
     timer.start();
-    db.ReadDatabase(QStringLiteral("0"), {});
+    db.ReadDatabase(QStringLiteral("0"));
     const double readMs = double(timer.nsecsElapsed()) / 1e6;
     const qint64 loaded = db.Count();
-    db.PruneLibrary(progress, {});
+    db.PruneLibrary(progress);
     const double ours = double(timer.nsecsElapsed()) / 1e6;
     QElapsedTimer writeTimer;
     writeTimer.start();

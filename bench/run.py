@@ -313,7 +313,7 @@ def window_startup(bench, entries):
         bench.sample("gui-ref", reference)
         bench.fresh_home("home-gui", db, media)
         bench.map_sample("gui-map", home)
-    bench.row("window start-up to the first paint of a filled track view, %d entries vs read Db.txt + stat" % entries,
+    bench.row("window start-up until every size is shown, %d entries vs read Db.txt + stat" % entries,
               "gui", "gui-ref", "<= 2.0")
     bench.check_row("build/velmora to its mapped main window, %d entries" % entries, "gui-map", "gui-ref")
     bench.stop(xvfb)

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     LibraryStore db;
-    db.ReadFrom(buffer, QStringLiteral("1"), {});
+    db.ReadFrom(buffer, QStringLiteral("1"));
     for (const TrackInfo &track : db) {
         const QString line = track.WriteString();
         if (line.contains(QLatin1Char('\r')) || line.contains(QLatin1Char('\n')))

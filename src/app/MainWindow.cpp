@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "EventYield.h"
+#include "jobs/Job.h"
 #include "browser/EntryEditor.h"
 #include "browser/LibraryBrowser.h"
 #include "browser/LibraryPanel.h"
@@ -12,6 +13,10 @@
 #include "discovery/MediaScanner.h"
 #include "discovery/ScanWindow.h"
 #include "discovery/TagReread.h"
+#include "discovery/TagRereadJob.h"
+#include "library/DatabaseWriter.h"
+#include "library/LibraryCheckJob.h"
+#include "library/LibraryLoadJob.h"
 #include "platform/MountMonitor.h"
 #include "platform/VolumeInfo.h"
 #include "playback/PlaybackControls.h"
@@ -51,9 +56,9 @@ constexpr QPoint kDesignedPlace(209, 205);
 MainWindow::MainWindow(const QString &dataFolder, const PlatformServices &platform, QWidget *parent)
     : QMainWindow(parent),
       session_(dataFolder), Db(session_.Db), profiles(session_.profiles), platform_(platform),
-      scanWindow_(new ScanWindow(yieldToEvents, this)),
+      scanWindow_(new ScanWindow(this)),
       detector_(std::make_unique<DeviceDetector>(session_.profile, session_.profiles, deviceActions())),
-      importFileChooser_(&ImportDialog::ChooseFile)
+      writer_(std::make_unique<DatabaseWriter>(session_.Db)), importFileChooser_(&ImportDialog::ChooseFile)
 {
     setWindowTitle(QStringLiteral("Velmora Library"));
     player_ = std::make_unique<QtMediaPlayer>();
@@ -178,22 +183,13 @@ bool MainWindow::Startup()
     ApplyProfile();
     CreateWalker();
 
-    scanWindow_->ScanStart(false);
-    scanWindow_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
-    ReadDatabase();
-    scanWindow_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
-    FillViews();
-    scanWindow_->ScanStop();
     RestoreWindowLayout();
     show();
-    if (databaseUnreadable_)
-        QMessageBox::warning(this, QStringLiteral("Velmora"),
-                             LibraryStore::UnreadableMessage(Db.DatabasePath()));
+    scanWindow_->ScanStart(false);
+    scanWindow_->SetCaption(QStringLiteral("Reading DB.\r\nPlease Wait..."));
     WatchMediaChange();
-
-    LoadMobileLibrary();
-    PruneLibrary();
-    ScanMediaFolders();
+    // The rest follows the jobs: DatabaseLoaded, then LibraryChecked.
+    ReadDatabase();
     return true;
 }
 
@@ -224,13 +220,27 @@ void MainWindow::CreateWalker()
 {
     scanner_ = std::make_unique<MediaScanner>(
         Db, *this, tagReader_, session_.profile, session_.settings.FixNames,
-        session_.DataFile(QStringLiteral("MediaFolders.txt")), yieldToEvents);
+        session_.DataFile(QStringLiteral("MediaFolders.txt")), [this] { WriteDatabase(); });
 }
 
 void MainWindow::ReadDatabase()
 {
-    databaseUnreadable_ = session_.ReadDatabase(yieldToEvents) == LibraryStore::ReadResult::Unreadable;
+    loadJob_ = std::make_unique<LibraryLoadJob>(Db, session_.settings.FixNames);
+    connect(loadJob_.get(), &LibraryLoadJob::Loaded, this, &MainWindow::DatabaseLoaded);
+    loadJob_->Start();
+}
+
+void MainWindow::DatabaseLoaded()
+{
+    databaseUnreadable_ = loadJob_->Result() == LibraryStore::ReadResult::Unreadable;
     databaseRead_ = true;
+    scanWindow_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
+    FillViews();
+    scanWindow_->ScanStop();
+    LoadMobileLibrary();
+    PruneLibrary();
+    if (databaseUnreadable_)
+        QMessageBox::warning(this, QStringLiteral("Velmora"), LibraryStore::UnreadableMessage(Db.DatabasePath()));
 }
 
 void MainWindow::FillViews()
@@ -255,23 +265,43 @@ void MainWindow::PruneLibrary()
 {
     if (!databaseRead_)
         return;
-    // The prune asks every file its size and time; a sync soon after takes those answers.
+    // The check asks every file its size and time; a sync soon after takes those answers.
     const auto checkedAt = std::chrono::steady_clock::now();
     Db.KeepFileTimes(true);
-    session_.PruneLibrary(*this, yieldToEvents);
     const LibraryStore &db = Db;
     mobile_->engine().SetCheckedTimes(
         [&db](const TrackInfo &track) {
             return db.ReadShared([&track](const LibraryStore &store) { return store.CheckedFileTime(track); });
         },
         checkedAt);
-    // The selection's size was worked out before the prune knew the files' sizes.
+    checkJob_ = std::make_unique<LibraryCheckJob>(Db);
+    connect(checkJob_.get(), &Job::Progress, this, &MainWindow::SetCount);
+    connect(checkJob_.get(), &LibraryCheckJob::Checked, this, &MainWindow::LibraryChecked);
+    checkJob_->Start();
+}
+
+void MainWindow::LibraryChecked()
+{
+    // The selection's size was worked out before the check knew the files' sizes.
     UpdateRmtStats();
+    if (checkJob_->WriteNeeded())
+        WriteDatabase();
+    ScanMediaFolders();
 }
 
 void MainWindow::ScanMediaFolders()
 {
     scanner_->ReadMediaFolders();
+    scanner_->WhenIdle([this] { startupDone_ = true; });
+}
+
+void MainWindow::CancelLibraryJobs()
+{
+    // Requests only: a job held up in a slow read must not keep the program from ending.
+    for (Job *job : std::initializer_list<Job *>{loadJob_.get(), checkJob_.get(), rereadJob_.get()}) {
+        if (job)
+            job->Cancel();
+    }
 }
 
 void MainWindow::CancelWalker()
@@ -295,7 +325,12 @@ void MainWindow::UnwatchMediaChange()
 void MainWindow::WriteDatabase()
 {
     if (databaseRead_)
-        Db.WriteDatabase();
+        writer_->Request();
+}
+
+bool MainWindow::DatabaseWriting() const
+{
+    return writer_->Busy();
 }
 
 bool MainWindow::SetProfile(const QString &profileKey)
@@ -429,13 +464,18 @@ void MainWindow::ImportMedia()
 
 void MainWindow::ReinitializeTags()
 {
-    if (!scanner_)
+    if (!scanner_ || (rereadJob_ && rereadJob_->Running()))
         return;
-    if (TagReread::Run(Db, session_.profile, session_.settings.FixNames, tagReader_, *scanWindow_) == TagReread::Outcome::Cancelled) {
-        QMessageBox::information(this, TagReread::CancelledTitle(), TagReread::CancelledText());
-        return;
-    }
-    RebuildLibrary();
+    rereadJob_ = std::make_unique<TagRereadJob>(Db, session_.profile, session_.settings.FixNames, tagReader_,
+                                                *scanWindow_);
+    connect(rereadJob_.get(), &Job::Finished, this, [this] {
+        if (rereadJob_->CancelRequested()) {
+            QMessageBox::information(this, TagReread::CancelledTitle(), TagReread::CancelledText());
+            return;
+        }
+        RebuildLibrary();
+    });
+    rereadJob_->Start();
 }
 
 void MainWindow::RestoreWindowLayout()
@@ -461,10 +501,13 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     SaveWindowLayout();
+    CancelLibraryJobs();
     CancelWalker();
     ReleaseMedia();
     UnwatchMediaChange();
-    WriteDatabase();
+    // The last write completes here; a library still loading is never written.
+    if (databaseRead_)
+        writer_->Finish();
     event->accept();
     // End at once: a scan loop suspended further down the call chain must never resume.
     std::fflush(nullptr);

@@ -12,8 +12,11 @@
 #include <functional>
 #include <memory>
 
+class DatabaseWriter;
 class DeviceDetector;
 class EntryEditor;
+class LibraryCheckJob;
+class LibraryLoadJob;
 class LibraryBrowser;
 class LibraryPanel;
 class MediaFoldersWindow;
@@ -27,6 +30,7 @@ class QAction;
 class QMenu;
 class QtMediaPlayer;
 class ScanWindow;
+class TagRereadJob;
 class SyncWindow;
 
 // The main window: it owns the library and the program's subsystems for the whole run,
@@ -44,8 +48,11 @@ public:
     ~MainWindow() override;
 
     // The start-up sequence; returns false when the program must end (first-run chooser
-    // closed). The caller then exits without showing anything.
+    // closed). The caller then exits without showing anything. The window shows at once;
+    // the library loads, is checked and scanned by jobs afterwards (StartupDone).
     bool Startup();
+    // The start-up's load, check and first scan of the media folders have ended.
+    bool StartupDone() const { return startupDone_; }
 
     // The library panel's progress bar.
     void SetCount(qint64 cur, qint64 Max) override;
@@ -62,8 +69,10 @@ public:
     // an open-file dialog unless a test hands in its own chooser.
     using ImportFileChooser = std::function<QString(QWidget *parent, const QString &filterString)>;
     void setImportFileChooser(ImportFileChooser chooser) { importFileChooser_ = std::move(chooser); }
-    // Rewrites Db.txt from Db (after scans, imports, edits and at shutdown).
+    // Rewrites Db.txt from Db (after scans, imports, edits), off the window's thread.
     void WriteDatabase();
+    // A write of Db.txt runs or waits.
+    bool DatabaseWriting() const;
     // Re-scans the media folders and rebuilds the views and the mobile library display
     // (after a tag re-read and a profile change).
     void RebuildLibrary();
@@ -107,13 +116,16 @@ private:
     void ApplyProfile();
     void CreateWalker();
     void ReadDatabase();
+    void DatabaseLoaded();
     void FillViews();
     void WatchMediaChange();
     void LoadMobileLibrary();
     void PruneLibrary();
+    void LibraryChecked();
     void ScanMediaFolders();
 
     // Shutdown steps.
+    void CancelLibraryJobs();
     void CancelWalker();
     void ReleaseMedia();
     void UnwatchMediaChange();
@@ -146,6 +158,12 @@ private:
     // Db.txt is written only from the start-up read on, so nothing replaces it unread.
     bool databaseRead_ = false;
     bool databaseUnreadable_ = false;
+    bool startupDone_ = false;
+    // The start-up's jobs, kept until the program ends.
+    std::unique_ptr<LibraryLoadJob> loadJob_;
+    std::unique_ptr<LibraryCheckJob> checkJob_;
+    std::unique_ptr<DatabaseWriter> writer_;
+    std::unique_ptr<TagRereadJob> rereadJob_;
     FileTagSource tagReader_;
     // The media-folder scans (the walker DSearch, intake, the folder queue).
     std::unique_ptr<MediaScanner> scanner_;

@@ -1,7 +1,8 @@
 #include "CliSession.h"
 
 #include "CliContext.h"
-#include "library/LibraryProgress.h"
+#include "library/LibraryCheckJob.h"
+#include "library/LibraryLoadJob.h"
 #include "session/DataFolder.h"
 
 CliSession::CliSession(const CliContext &context) : context_(context) {}
@@ -57,12 +58,15 @@ QString CliSession::ReadSettings()
 
 void CliSession::ReadLibrary(bool keepFileTimes)
 {
-    session_->ReadDatabase({});
+    LibraryLoadJob load(session_->Db, session_->settings.FixNames);
+    load.RunToEnd();
     session_->Db.KeepFileTimes(keepFileTimes);
 }
 
 void CliSession::Prune(const LibraryStore::KnownPresence &known)
 {
-    NullLibraryProgress progress;
-    session_->PruneLibrary(progress, {}, known);
+    LibraryCheckJob check(session_->Db, known);
+    check.RunToEnd();
+    if (check.WriteNeeded())
+        session_->Db.WriteDatabase();
 }

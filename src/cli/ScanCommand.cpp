@@ -2,6 +2,7 @@
 
 #include "CliSession.h"
 #include "discovery/FileTagSource.h"
+#include "discovery/FolderListJob.h"
 #include "discovery/FolderWalk.h"
 #include "discovery/ListedFiles.h"
 #include "discovery/MediaScanner.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <future>
 #include <vector>
 
 int runScanCommand(CliContext &context, const QStringList &args)
@@ -33,16 +33,11 @@ int runScanCommand(CliContext &context, const QStringList &args)
                                   : MediaScanner::UsableFolders(mediaFolders);
     // The trees are listed while the library loads: one waits on the disk, the other mostly
     // not. The listings then tell the check of the library which files are still there.
-    std::future<std::vector<FolderWalk>> listing = std::async(std::launch::async, [roots] {
-        std::vector<FolderWalk> walks;
-        for (const QString &root : roots) {
-            walks.emplace_back(root, true);
-            walks.back().List();
-        }
-        return walks;
-    });
+    FolderListJob listing(roots);
+    listing.Start();
     const QString error = session.Read();
-    std::vector<FolderWalk> walks = listing.get();
+    listing.RunToEnd();
+    std::vector<FolderWalk> walks = listing.TakeWalks();
     if (!error.isEmpty())
         return cliFail(error);
     if (!session.HasProfile())
@@ -54,11 +49,11 @@ int runScanCommand(CliContext &context, const QStringList &args)
     FileTagSource tags;
     NullLibraryProgress progress;
     MediaScanner scanner(session.db(), progress, tags, session.profile(), session.core().settings.FixNames,
-                         mediaFolders.path(), {});
+                         mediaFolders.path());
     scanner.UseListed(std::move(walks));
     for (const QString &root : roots)
         scanner.QueueFolder(root);
-    scanner.ProcessFolderQueue();
+    scanner.RunQueueToEnd();
     session.Prune([&listed](const QString &path) { return listed.Holds(path); });
     if (session.db().NeedsWrite() && !session.db().WriteDatabase())
         return cliFail(QStringLiteral("scan: cannot write %1").arg(session.db().DatabasePath()));

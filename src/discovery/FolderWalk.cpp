@@ -75,7 +75,7 @@ QStringList FolderWalk::subfolders(const QString &path)
     return taken;
 }
 
-QStringList FolderWalk::listSubDirs(const std::function<void()> &yield)
+QStringList FolderWalk::listSubDirs(const std::function<bool()> &stop)
 {
     take(root_);
     QStringList dirs;
@@ -90,8 +90,8 @@ QStringList FolderWalk::listSubDirs(const std::function<void()> &yield)
         Frame &top = stack.back();
         if (top.next == top.children.size()) {
             stack.pop_back();
-            if (yield)
-                yield();
+            if (stop && stop())
+                break;
             continue;
         }
         const QString child = top.children.at(top.next++);
@@ -102,9 +102,9 @@ QStringList FolderWalk::listSubDirs(const std::function<void()> &yield)
     return dirs;
 }
 
-void FolderWalk::List(const std::function<void()> &yield)
+void FolderWalk::List(const std::function<bool()> &stop)
 {
-    order_ = listSubDirs(yield);
+    order_ = listSubDirs(stop);
     order_ << root_;
     folderSet_ = QSet<QString>(order_.cbegin(), order_.cend());
 }

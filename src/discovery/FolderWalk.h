@@ -24,8 +24,9 @@ class FolderWalk {
 public:
     FolderWalk(QString root, bool followSymlinks);
 
-    // Lists the whole tree; yield (when set) runs after each folder's subfolders are done.
-    void List(const std::function<void()> &yield = {});
+    // Lists the whole tree; stop (when set) is asked after each folder, and a true answer
+    // ends the listing with the folders met so far.
+    void List(const std::function<bool()> &stop = {});
 
     const QString &root() const { return root_; }
     // Every folder of the tree once listed, the root last.
@@ -47,7 +48,7 @@ public:
 
 private:
     // The folders below the root, each followed by its own subfolders, without the root.
-    QStringList listSubDirs(const std::function<void()> &yield);
+    QStringList listSubDirs(const std::function<bool()> &stop);
     bool take(const QString &path);
     QStringList subfolders(const QString &path);
 

@@ -38,15 +38,30 @@ bool MediaIntake::DSearch_File(const QString &fCode, const QString &fName)
     // work.
     if (fCode != AudioCode() || db_.FileExists(fName))
         return false;
-    switch (profile_.TypeOfExtension(ExtensionOfPath(fName))) {
+    std::optional<TrackInfo> entry = EntryFor(fName);
+    return entry && Join(std::move(*entry));
+}
+
+std::optional<TrackInfo> MediaIntake::EntryFor(const QString &path)
+{
+    switch (profile_.TypeOfExtension(ExtensionOfPath(path))) {
     case MediaType::Audio:
-        return AddMusic(fName);
+        return TrackFromFile(path);
     case MediaType::Video:
-        return AddVideo(fName);
+        return VideoFromFile(path);
     case MediaType::Unsupported:
         break;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool MediaIntake::Join(TrackInfo entry)
+{
+    if (db_.FileExists(entry.FileName()))
+        return false;
+    entry.setFilenum(db_.FreeFileNo());
+    db_.Add(std::move(entry));
+    return true;
 }
 
 void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags, const QString &fixNames)
@@ -86,7 +101,20 @@ std::optional<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
     track.setFileName(path);
     ApplyTags(track, *tags, fixNames_);
     track.FileSize = *size;
-    track.setFilenum(db_.FreeFileNo());
+    return track;
+}
+
+std::optional<TrackInfo> MediaIntake::VideoFromFile(const QString &path)
+{
+    const std::optional<qint64> size = FileSystem::RegularFileSize(path);
+    if (!size)
+        return std::nullopt;
+    TrackInfo track;
+    track.setFileName(path);
+    track.FileSize = *size;
+    track.Title = titleOfName(track);
+    track.Artist = VideoLabel();
+    track.Album = VideoLabel();
     return track;
 }
 
@@ -95,26 +123,13 @@ bool MediaIntake::AddMusic(const QString &fName)
     if (db_.FileExists(fName))
         return false;
     std::optional<TrackInfo> track = TrackFromFile(fName);
-    if (!track)
-        return false;
-    db_.Add(std::move(*track));
-    return true;
+    return track && Join(std::move(*track));
 }
 
 bool MediaIntake::AddVideo(const QString &fName)
 {
     if (db_.FileExists(fName))
         return false;
-    const std::optional<qint64> size = FileSystem::RegularFileSize(fName);
-    if (!size)
-        return false;
-    TrackInfo track;
-    track.setFileName(fName);
-    track.FileSize = *size;
-    track.Title = titleOfName(track);
-    track.Artist = VideoLabel();
-    track.Album = VideoLabel();
-    track.setFilenum(db_.FreeFileNo());
-    db_.Add(std::move(track));
-    return true;
+    std::optional<TrackInfo> track = VideoFromFile(fName);
+    return track && Join(std::move(*track));
 }

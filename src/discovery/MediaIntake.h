@@ -28,9 +28,18 @@ public:
     bool DSearch_File(const QString &fCode, const QString &fName);
     bool AddMusic(const QString &fName);
     bool AddVideo(const QString &fName);
-    // An audio entry built from the file's tags and size, not yet in the library; none when
-    // the file cannot be read.
+    // The entry a file makes under the profile, not yet in the library and without a file
+    // number; none when the file is no media or cannot be read. It reads the file only, so
+    // a scan builds entries on several threads at once (the tag source must allow that).
+    std::optional<TrackInfo> EntryFor(const QString &path);
+    // Adds an entry EntryFor built, with the next free file number, unless the library holds
+    // its file by now; true when added.
+    bool Join(TrackInfo entry);
+    // An audio entry built from the file's tags and size, not yet in the library and without
+    // a file number; none when the file cannot be read.
     std::optional<TrackInfo> TrackFromFile(const QString &path);
+    // A video entry built from the file's name and size, the same way.
+    std::optional<TrackInfo> VideoFromFile(const QString &path);
 
     // The descriptive fields of an audio entry from its tag values: name-fixed texts,
     // "(Unknown)" for empty ones, and the defaults of a file without tags.

@@ -1,48 +1,26 @@
 #include "MediaScanner.h"
 
+#include "FolderScanJob.h"
 #include "MediaRoutines.h"
 #include "ScanProgress.h"
 #include "library/LibraryProgress.h"
 #include "library/LibraryStore.h"
 
+#include <QEventLoop>
+
 #include <algorithm>
 
 MediaScanner::MediaScanner(LibraryStore &db, LibraryProgress &progress, TagSource &tags,
                            const ActiveProfile &profile, const QString &fixNames,
-                           const QString &mediaFoldersPath, std::function<void()> yield)
-    : db_(db), progress_(progress), intake_(db, tags, profile, fixNames), mediaFolders_(mediaFoldersPath),
-      yield_(std::move(yield))
+                           const QString &mediaFoldersPath, std::function<void()> saveLibrary)
+    : db_(db), progress_(progress), tags_(tags), profile_(profile), fixNames_(fixNames),
+      intake_(db, tags, profile, fixNames), mediaFolders_(mediaFoldersPath), saveLibrary_(std::move(saveLibrary))
 {
-    DSearch.setYield(yield_);
-    DSearch.setFollowSymlinks(true);
-    QObject::connect(&DSearch, &SearchDir::DirCount, &DSearch,
-                     [this](qint64 dCount) { progress_.SetCount(0, dCount); });
-    // Events run by time, whether a folder holds one file or twenty thousand.
-    QObject::connect(&DSearch, &SearchDir::DirectoryEnd, &DSearch, [this](const QString &) {
-        yieldByTime_();
-        progress_.IncCount();
-    });
-    QObject::connect(&DSearch, &SearchDir::File, &DSearch,
-                     [this](const QString &fCode, const QString &fName) {
-                         ++filesSeen_;
-                         if (intake_.DSearch_File(fCode, fName))
-                             ++entriesAdded_;
-                         yieldByTime_();
-                     });
+    if (!saveLibrary_)
+        saveLibrary_ = [this] { db_.WriteDatabase(); };
 }
 
-void MediaScanner::AddMedia(const QString &sDir)
-{
-    const auto walk = std::find_if(listed_.begin(), listed_.end(),
-                                   [&sDir](const FolderWalk &listed) { return listed.root() == sDir; });
-    if (walk == listed_.end()) {
-        DSearch.Search(sDir, MediaIntake::AudioCode());
-        return;
-    }
-    FolderWalk taken = std::move(*walk);
-    listed_.erase(walk);
-    DSearch.Search(std::move(taken), MediaIntake::AudioCode());
-}
+MediaScanner::~MediaScanner() = default;
 
 QStringList MediaScanner::UsableFolders(const MediaFoldersFile &file)
 {
@@ -65,25 +43,85 @@ void MediaScanner::ReadMediaFolders()
 
 void MediaScanner::ProcessFolderQueue()
 {
-    // A run started while another is suspended below it shares the queue; the outer one
-    // picks up its own folder again when it resumes.
-    const QString outerFolder = queue_.CurrentWorkingFolder;
-    ++runDepth_;
+    if (job_)
+        return;
     progress_.SetCount(0, 100);
-    while (std::optional<QString> folder = queue_.TakeNext()) {
-        queue_.CurrentWorkingFolder = *folder;
-        const qint64 added = entriesAdded_;
-        AddMedia(*folder);
-        // A folder that brought nothing new leaves the file as it is.
-        if (entriesAdded_ != added || db_.NeedsWrite())
-            db_.WriteDatabase();
-        if (yield_)
-            yield_();
-    }
-    --runDepth_;
-    queue_.CurrentWorkingFolder = outerFolder;
-    if (runDepth_ == 0)
+    startNext();
+}
+
+void MediaScanner::RunQueueToEnd()
+{
+    ProcessFolderQueue();
+    if (!job_)
+        return;
+    QEventLoop loop;
+    connect(this, &MediaScanner::Idle, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void MediaScanner::startNext()
+{
+    const std::optional<QString> folder = queue_.TakeNext();
+    if (!folder) {
+        queue_.CurrentWorkingFolder.clear();
         progress_.Hide();
+        std::vector<std::function<void()>> then;
+        then.swap(whenIdle_);
+        for (const std::function<void()> &step : then)
+            step();
+        emit Idle();
+        return;
+    }
+    queue_.CurrentWorkingFolder = *folder;
+    const auto walk = std::find_if(listed_.begin(), listed_.end(),
+                                   [&](const FolderWalk &listed) { return listed.root() == *folder; });
+    const bool listed = walk != listed_.end();
+    FolderWalk taken = listed ? std::move(*walk) : FolderWalk(*folder, true);
+    if (listed)
+        listed_.erase(walk);
+    job_ = std::make_unique<FolderScanJob>(db_, tags_, profile_, fixNames_, std::move(taken), listed);
+    connect(job_.get(), &FolderScanJob::DirCount, this, [this](qint64 count) {
+        progress_.SetCount(0, count);
+        emit DirCount(count);
+    });
+    connect(job_.get(), &FolderScanJob::DirectoryStart, this, &MediaScanner::DirectoryStart);
+    connect(job_.get(), &FolderScanJob::DirectoryEnd, this, [this] { progress_.IncCount(); });
+    connect(job_.get(), &Job::Finished, this, &MediaScanner::folderDone);
+    job_->Start();
+}
+
+void MediaScanner::folderDone()
+{
+    // The job goes once its own signal has been handled.
+    FolderScanJob *done = job_.release();
+    done->deleteLater();
+    filesSeen_ += done->FilesSeen();
+    entriesAdded_ += done->EntriesAdded();
+    if (done->CancelRequested()) {
+        queue_.CurrentWorkingFolder.clear();
+        return;
+    }
+    // A folder that brought nothing new leaves the file as it is.
+    if (done->EntriesAdded() > 0 || db_.NeedsWrite())
+        saveLibrary_();
+    startNext();
+}
+
+void MediaScanner::CancelWalker()
+{
+    while (queue_.TakeNext()) {
+    }
+    if (job_)
+        job_->Cancel();
+}
+
+void MediaScanner::WhenIdle(std::function<void()> then)
+{
+    if (!job_) {
+        then();
+        return;
+    }
+    whenIdle_.push_back(std::move(then));
 }
 
 bool MediaScanner::ImportFile(const QString &path)
@@ -99,7 +137,9 @@ void MediaScanner::RebuildLibrary(ScanProgress &scan, const std::function<void()
     scan.ScanStart(false);
     scan.SetCaption(RebuildCaption());
     ReadMediaFolders();
-    if (afterScan)
-        afterScan();
-    scan.ScanStop();
+    WhenIdle([&scan, afterScan] {
+        if (afterScan)
+            afterScan();
+        scan.ScanStop();
+    });
 }

@@ -1,50 +1,60 @@
 #pragma once
 
 #include "FolderQueue.h"
+#include "FolderWalk.h"
 #include "MediaFoldersFile.h"
 #include "MediaIntake.h"
-#include "SearchDir.h"
-#include "library/TimedYield.h"
 
+#include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class ActiveProfile;
+class FolderScanJob;
 class LibraryProgress;
 class LibraryStore;
 class ScanProgress;
 class TagSource;
 
-// The media-folder scans of the library: the walker over each queued folder, intake of every
-// file it reports, the progress bar, and a database write after each folder.
-class MediaScanner {
+// The media-folder scans of the library: a queue of folders, each scanned by a job
+// (FolderScanJob) in turn, the progress bar, and a save of the library after each folder.
+// Everything here runs on the library's owner thread and returns at once; the scans go on
+// from its event loop.
+class MediaScanner : public QObject {
+    Q_OBJECT
 public:
-    // profile and fixNames are the live values the owner keeps current.
+    // profile and fixNames are the live values the owner keeps current; each scan takes
+    // them as they are when it starts. saveLibrary writes Db.txt (by default at once, here).
     MediaScanner(LibraryStore &db, LibraryProgress &progress, TagSource &tags, const ActiveProfile &profile,
-                 const QString &fixNames, const QString &mediaFoldersPath, std::function<void()> yield);
+                 const QString &fixNames, const QString &mediaFoldersPath, std::function<void()> saveLibrary = {});
+    ~MediaScanner() override;
     MediaScanner(const MediaScanner &) = delete;
     MediaScanner &operator=(const MediaScanner &) = delete;
 
-    // Scans one folder tree with the code "audio"; returns when the search is done.
-    void AddMedia(const QString &sDir);
-    // Queues every usable folder of MediaFolders.txt and runs the queue (even inside a
-    // running one: the two share the queue).
+    // Queues every usable folder of MediaFolders.txt and runs the queue (a running scan
+    // reaches them in turn).
     void ReadMediaFolders();
     // The folders of the file that can be scanned, in the file's order.
     static QStringList UsableFolders(const MediaFoldersFile &file);
-    // Trees listed ahead (on another thread while the library loaded): the scan of a folder
-    // with the same root reports from its walk instead of listing the tree again.
+    // Trees listed ahead (while the library loaded): the scan of a folder with the same root
+    // reports from its walk instead of listing the tree again.
     void UseListed(std::vector<FolderWalk> walks) { listed_ = std::move(walks); }
     void QueueFolder(const QString &fName) { queue_.QueueFolder(fName); }
-    // Scans queued folders one by one until the queue is empty.
+    // Starts scanning the queued folders one by one until the queue is empty, unless a scan
+    // runs already: that one reaches them in turn.
     void ProcessFolderQueue();
+    // The same, and runs this thread's events until the queue is empty (velmora-cli, tests).
+    void RunQueueToEnd();
     // A queue run is in progress.
-    bool Scanning() const { return !queue_.CurrentWorkingFolder.isEmpty(); }
+    bool Scanning() const { return job_ != nullptr; }
     const QString &CurrentWorkingFolder() const { return queue_.CurrentWorkingFolder; }
-    // The walker stops listing files.
-    void CancelWalker() { DSearch.Cancel(); }
+    // Ends the scan in progress and forgets the queued folders (the program is quitting).
+    void CancelWalker();
+    // Runs then once no scan runs: at once when none does, else when the queue has run dry.
+    void WhenIdle(std::function<void()> then);
     // One file through intake as the Import command passes it; true when it was added.
     bool ImportFile(const QString &path);
 
@@ -59,18 +69,29 @@ public:
     qint64 filesSeen() const { return filesSeen_; }
     qint64 entriesAdded() const { return entriesAdded_; }
 
-    SearchDir DSearch;
+signals:
+    // From the scan in progress, on the owner thread.
+    void DirCount(qint64 count);
+    void DirectoryStart(const QString &folder);
+    // The queue has run dry.
+    void Idle();
 
 private:
+    void startNext();
+    void folderDone();
+
     LibraryStore &db_;
     LibraryProgress &progress_;
+    TagSource &tags_;
+    const ActiveProfile &profile_;
+    const QString &fixNames_;
     MediaIntake intake_;
     MediaFoldersFile mediaFolders_;
     FolderQueue queue_;
-    std::function<void()> yield_;
-    TimedYield yieldByTime_{yield_};
+    std::function<void()> saveLibrary_;
     std::vector<FolderWalk> listed_;
-    int runDepth_ = 0;
+    std::unique_ptr<FolderScanJob> job_;
+    std::vector<std::function<void()>> whenIdle_;
     qint64 filesSeen_ = 0;
     qint64 entriesAdded_ = 0;
 };

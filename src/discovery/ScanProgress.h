@@ -11,7 +11,7 @@ public:
     // Shows the window without blocking; the bar goes to 0 of 100 and Cancel is cleared.
     virtual void ScanStart(bool CancelButton) = 0;
     virtual void ScanStop() = 0;
-    // Set a caption line, then yield to the event loop.
+    // Set a caption line; it shows when the window's events next run.
     virtual void SetCaption(const QString &tCap) = 0;
     virtual void SetCaption2(const QString &tCap) = 0;
     // Sets the bar and returns whether Cancel was pressed.

@@ -22,10 +22,9 @@ constexpr int kCaptionWidth = 169;
 
 } // namespace
 
-ScanWindow::ScanWindow(std::function<void()> yield, QWidget *parent)
+ScanWindow::ScanWindow(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint),
-      yield_(std::move(yield))
+                          | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Scanning for media..."));
     captionLabel = new QLabel(this);
@@ -54,12 +53,6 @@ ScanWindow::ScanWindow(std::function<void()> yield, QWidget *parent)
     connect(Cancel, &QPushButton::clicked, this, [this] { cancelClicked_ = true; });
 }
 
-void ScanWindow::yieldToEvents() const
-{
-    if (yield_)
-        yield_();
-}
-
 void ScanWindow::ScanStart(bool CancelButton)
 {
     ProgBar->setRange(0, 100);
@@ -71,7 +64,6 @@ void ScanWindow::ScanStart(bool CancelButton)
     resizeToDesigned(this, kDesignedSize);
     show();
     raise();
-    yieldToEvents();
 }
 
 void ScanWindow::ScanStop()
@@ -83,13 +75,11 @@ void ScanWindow::ScanStop()
 void ScanWindow::SetCaption(const QString &tCap)
 {
     setWrappedText(captionLabel, shownText(tCap), kCaptionWidth);
-    yieldToEvents();
 }
 
 void ScanWindow::SetCaption2(const QString &tCap)
 {
     detailLabel->setText(shownText(tCap));
-    yieldToEvents();
 }
 
 bool ScanWindow::SetCount(qint64 cur, qint64 Max)

@@ -4,8 +4,6 @@
 
 #include <QWidget>
 
-#include <functional>
-
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -14,8 +12,7 @@ class QPushButton;
 class ScanWindow : public QWidget, public ScanProgress {
     Q_OBJECT
 public:
-    // yield lets window events run, so the window paints and Cancel is seen.
-    explicit ScanWindow(std::function<void()> yield, QWidget *parent = nullptr);
+    explicit ScanWindow(QWidget *parent = nullptr);
 
     void ScanStart(bool CancelButton) override;
     void ScanStop() override;
@@ -31,8 +28,5 @@ public:
     QPushButton *Cancel;
 
 private:
-    void yieldToEvents() const;
-
-    std::function<void()> yield_;
     bool cancelClicked_ = false;
 };

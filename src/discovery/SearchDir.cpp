@@ -42,7 +42,7 @@ void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoc
 void SearchDir::Search(const QString &dr, const QString &rCode)
 {
     FolderWalk walk(dr, followSymlinks_);
-    walk.List(yield_);
+    walk.List();
     Search(std::move(walk), rCode);
 }
 

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 
 // Walks a folder tree and reports what it finds: first the number of folders it will visit,
 // then, folder by folder, a start event, one event per file and an end event. Each folder
@@ -23,9 +22,6 @@ class SearchDir : public QObject {
 public:
     explicit SearchDir(QObject *parent = nullptr);
 
-    // Called once after each folder's subfolders are collected, so window events run
-    // during long searches.
-    void setYield(std::function<void()> yield) { yield_ = std::move(yield); }
     void setFollowSymlinks(bool follow) { followSymlinks_ = follow; }
 
     // One search of the tree under dr; rCode comes back with every file. Returns when every
@@ -52,7 +48,6 @@ signals:
 private:
     void listFiles(const QString &dir, const QString &rCode, quint64 epoch, FolderWalk &walk);
 
-    std::function<void()> yield_;
     bool followSymlinks_ = true;
     quint64 cancelEpoch_ = 0;
     qint64 dirCount_ = 0;

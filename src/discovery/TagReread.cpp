@@ -2,6 +2,7 @@
 
 #include "MediaIntake.h"
 #include "ScanProgress.h"
+#include "TagRereadJob.h"
 #include "TagSource.h"
 #include "device/ActiveProfile.h"
 #include "library/LibraryStore.h"
@@ -36,21 +37,6 @@ qint64 TagReread::MediaTypeCount(const LibraryStore &db, const ActiveProfile &pr
 TagReread::Outcome TagReread::Run(LibraryStore &db, const ActiveProfile &profile, const QString &fixNames,
                                   TagSource &tags, ScanProgress &scan)
 {
-    const qint64 total = MediaTypeCount(db, profile, MediaType::Audio);
-    scan.ScanStart(true);
-    scan.SetCaption(Caption());
-    qint64 count = 0;
-    for (const TrackInfo &track : db) {
-        if (profile.TypeOf(track) != MediaType::Audio)
-            continue;
-        ReScanID3(db, track.Key, profile, fixNames, tags);
-        ++count;
-        // The caption's yield lets a pending Cancel click arrive; the count reports it.
-        scan.SetCaption2(CountLine(count, total));
-        if (scan.SetCount(count, total)) {
-            scan.ScanStop();
-            return Outcome::Cancelled;
-        }
-    }
-    return Outcome::Completed;
+    TagRereadJob job(db, profile, fixNames, tags, scan);
+    return job.RunToEnd() ? Outcome::Completed : Outcome::Cancelled;
 }

@@ -17,9 +17,10 @@ public:
     enum class Outcome { Completed, Cancelled };
 
     // Goes through the library in order, refreshing each audio entry (under the profile)
-    // and showing the count. Names are fixed as the FixNames setting says. A Cancel stops
-    // after the entry in hand and closes the window; on completion the window stays open for
-    // the rebuild that follows.
+    // and showing the count, and returns when done: TagRereadJob run to its end (the calling
+    // thread's events run meanwhile). Names are fixed as the FixNames setting says. A Cancel
+    // stops after the entry in hand and closes the window; on completion the window stays
+    // open for the rebuild that follows.
     static Outcome Run(LibraryStore &db, const ActiveProfile &profile, const QString &fixNames,
                        TagSource &tags, ScanProgress &scan);
 

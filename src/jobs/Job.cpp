@@ -77,3 +77,9 @@ void Job::StopAndWait()
     if (worker_.joinable())
         worker_.join();
 }
+
+void Job::Wait()
+{
+    if (worker_.joinable())
+        worker_.join();
+}

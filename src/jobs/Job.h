@@ -44,6 +44,8 @@ public:
     // Requests a stop and blocks until Run() has returned; what it emitted meanwhile is still
     // delivered to receivers that are alive.
     void StopAndWait();
+    // Blocks until Run() has returned, without asking it to stop (a write that must complete).
+    void Wait();
 
 signals:
     // Steps done of a total (0 when the total is not known yet).

@@ -4,9 +4,8 @@
 #include "NameFixer.h"
 #include "TextLineReader.h"
 #include "TextPool.h"
-#include "TimedYield.h"
 #include "Tracks.h"
-#include "TwoThreads.h"
+#include "jobs/ParallelFor.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -21,18 +20,20 @@ namespace {
 
 // A database line has eight to ten fields; the missing disc and file number read as "".
 constexpr qsizetype kMinimumFields = 8;
-// Up to 256 files are asked on the calling thread alone.
-constexpr size_t kSplitFrom = 257;
+// Files asked about in one piece of the parallel loop.
+constexpr size_t kFactsChunk = 256;
+// Lines read between two looks at a stop request.
+constexpr int kStopCheckLines = 4096;
 
-// Asks about the files on two threads: most of the time goes to the file system, which answers
-// two questions at once nearly as fast as one.
+// Asks about the files on the threads of the machine: most of the time goes to the file
+// system, which answers several questions at once nearly as fast as one.
 std::vector<std::optional<LibraryDatabase::FileFacts>> askAbout(const LibraryDatabase::FileFactsQuery &query,
                                                               const std::vector<QString> &files)
 {
     std::vector<std::optional<LibraryDatabase::FileFacts>> facts(files.size());
     if (!query)
         return facts;
-    OnTwoThreads(files.size(), kSplitFrom, [&](size_t from, size_t to) {
+    ParallelFor(files.size(), kFactsChunk, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i)
             facts[i] = query(files[i]);
     });
@@ -111,43 +112,48 @@ void LibraryDatabase::fillFromFields(TrackInfo &track, std::span<const QStringVi
     track.setFilenum(numbered ? number : freeFileNo);
 }
 
-LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, const QString &fixNames,
-                                                          const std::function<void()> &yield)
+LibraryDatabase::ReadResult LibraryDatabase::ReadFile(Tracks &db, const QString &fixNames,
+                                                      const StopRequest &stop) const
 {
-    needsWrite_ = true;
     if (!QFile::exists(path_))
         return ReadResult::Missing;
     QFile file(path_);
-    if (!file.open(QIODevice::ReadOnly)) {
-        // Its copy cannot be made either, so it is not replaced until it can be read.
-        backupPending_ = true;
+    // Its copy cannot be made either, so it is not replaced until it can be read.
+    if (!file.open(QIODevice::ReadOnly))
         return ReadResult::Unreadable;
-    }
     bool recognised = false;
-    reading_ = true;
-    ReadFrom(file, db, recognised, fixNames, yield);
-    reading_ = false;
-    if (file.error() != QFileDevice::NoError) {
-        // A read that failed part way (a failing disk): what was read stays loaded, but the
-        // file, most of it maybe unread, is not replaced.
-        backupPending_ = true;
+    ReadFrom(file, db, recognised, fixNames, stop);
+    // A read that failed part way (a failing disk): what was read stays loaded, but the
+    // file, most of it maybe unread, is not replaced.
+    if (file.error() != QFileDevice::NoError || (stop && stop()))
         return ReadResult::Unreadable;
-    }
-    if (!recognised) {
-        // Not one of ours: kept aside before the first write replaces it.
-        backupPending_ = true;
+    // Not one of ours: kept aside before the first write replaces it.
+    if (!recognised)
         return ReadResult::Unrecognised;
-    }
-    needsWrite_ = false;
     return ReadResult::Loaded;
 }
 
+void LibraryDatabase::FinishRead(ReadResult result)
+{
+    backupPending_ = result == ReadResult::Unreadable || result == ReadResult::Unrecognised;
+    needsWrite_ = result != ReadResult::Loaded;
+    ++generation_;
+    reading_ = false;
+}
+
+LibraryDatabase::ReadResult LibraryDatabase::ReadDatabase(Tracks &db, const QString &fixNames)
+{
+    BeginRead();
+    const ReadResult result = ReadFile(db, fixNames);
+    FinishRead(result);
+    return result;
+}
+
 void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
-                               const QString &fixNames, const std::function<void()> &yield)
+                               const QString &fixNames, const StopRequest &stop)
 {
     TextLineReader reader(device);
     QString line;
-    TimedYield yieldNow(yield);
     recognised = true;
     // An empty file is an empty library.
     if (reader.next(line) && line != VersionLine()) {
@@ -156,7 +162,10 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
     }
     QVarLengthArray<QStringView, DbLineCodec::kRecordFields + 2> views;
     QStringList escaped;
+    int lines = 0;
     while (reader.next(line)) {
+        if (stop && ++lines % kStopCheckLines == 0 && stop())
+            return;
         // Most lines are plain: their fields are read in place. A marked line is decoded.
         views.clear();
         for (const QStringView part : QStringView(line).tokenize(u'|'))
@@ -175,7 +184,6 @@ void LibraryDatabase::ReadFrom(QIODevice &device, Tracks &db, bool &recognised,
                        db.FreeFileNo(), fixNames, db.Texts());
         track.FileSize = TrackInfo::kSizeNotAsked;
         db.AddShared(std::move(track));
-        yieldNow();
     }
 }
 
@@ -210,8 +218,9 @@ bool LibraryDatabase::keepBackup()
     return true;
 }
 
-bool LibraryDatabase::WriteDatabase(const Tracks &db)
+bool LibraryDatabase::WriteLines(const std::function<bool(QByteArray &lines)> &nextLines, const StopRequest &stop)
 {
+    const std::lock_guard<std::mutex> oneAtATime(writing_);
     if (reading_)
         return false;
     // An older database is never replaced before its copy is safe.
@@ -227,19 +236,35 @@ bool LibraryDatabase::WriteDatabase(const Tracks &db)
             file.cancelWriting();
     };
     QByteArray chunk = VersionLine().toUtf8() + "\r\n";
-    for (const TrackInfo &track : db) {
-        chunk += track.WriteString().toUtf8();
-        chunk += "\r\n";
-        if (chunk.size() >= 1024 * 1024) {
+    bool more = true;
+    while (more) {
+        if (stop && stop()) {
+            file.cancelWriting();
+            break;
+        }
+        more = nextLines(chunk);
+        if (chunk.size() >= 1024 * 1024 || !more) {
             put(chunk);
             chunk.clear();
         }
     }
-    put(chunk);
-    if (!file.commit())
-        return false;
-    needsWrite_ = false;
-    return true;
+    return file.commit();
+}
+
+bool LibraryDatabase::WriteDatabase(const Tracks &db)
+{
+    TrackIterator next = db.begin();
+    const quint64 generation = Generation();
+    const bool written = WriteLines([&](QByteArray &lines) {
+        for (int i = 0; i < 1024 && next != db.end(); ++i, ++next) {
+            lines += next->WriteString().toUtf8();
+            lines += "\r\n";
+        }
+        return next != db.end();
+    });
+    if (written)
+        Written(generation);
+    return written;
 }
 
 void LibraryDatabase::KeepFileTime(TrackKey key, qint64 mtimeNs)

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <QByteArray>
+
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -33,7 +37,7 @@ public:
         qint64 size = 0;
         qint64 mtimeNs = 0;
     };
-    // Called from two threads at once: it must not touch shared state unguarded.
+    // Called from several threads at once: it must not touch shared state unguarded.
     using FileFactsQuery = std::function<std::optional<FileFacts>(const QString &path)>;
     // What a folder listing has just shown of a file (true: there, false: gone); none when it
     // cannot tell.
@@ -44,23 +48,49 @@ public:
 
     const QString &path() const { return path_; }
 
-    // Loads the file's entries into db, letting events run. The entries' sizes are not asked
-    // yet (kSizeNotAsked): the prune asks them. Names are fixed as the FixNames setting says.
-    // A missing file, one that cannot be read or one whose first line is not the version line
-    // loads nothing; the last two are kept as Db.txt.bak when first replaced.
-    ReadResult ReadDatabase(Tracks &db, const QString &fixNames, const std::function<void()> &yield);
+    // True when a long read or write should end early (the program is quitting).
+    using StopRequest = std::function<bool()>;
+
+    // Loading takes three steps, so the reading may run on another thread: BeginRead on the
+    // owner (from here until FinishRead every write is refused: a half-loaded library must
+    // not replace the file), ReadFile anywhere, FinishRead on the owner.
+    void BeginRead() { reading_ = true; }
+    // Reads the file's entries into db. The entries' sizes are not asked yet
+    // (kSizeNotAsked): the check asks them. Names are fixed as the FixNames setting says. A
+    // missing file, one that cannot be read or one whose first line is not the version line
+    // loads nothing; a file that fails part way keeps what was read. A stop leaves db as
+    // read so far and returns Unreadable.
+    ReadResult ReadFile(Tracks &db, const QString &fixNames, const StopRequest &stop = {}) const;
+    // Takes note of how the read went: the last two results above keep the file aside as
+    // Db.txt.bak when first replaced.
+    void FinishRead(ReadResult result);
+    // The three steps at once.
+    ReadResult ReadDatabase(Tracks &db, const QString &fixNames);
 
     // The same from a stream holding the file's bytes. recognised is false when the first
     // line is not the version line (nothing is loaded then).
-    void ReadFrom(QIODevice &device, Tracks &db, bool &recognised, const QString &fixNames,
-                  const std::function<void()> &yield);
+    static void ReadFrom(QIODevice &device, Tracks &db, bool &recognised, const QString &fixNames,
+                         const StopRequest &stop = {});
 
     // Rewrites the file from db. On failure the old file stays whole and false is returned.
     // Refused while the file is being read (a half-loaded library must not replace it).
     bool WriteDatabase(const Tracks &db);
+    // Rewrites the file from the lines nextLines appends (version line excluded) until it
+    // returns false; any thread, one write at a time. Refused while the file is being read.
+    // NeedsWrite is left as it is: the owner clears it through Written.
+    bool WriteLines(const std::function<bool(QByteArray &lines)> &nextLines, const StopRequest &stop = {});
+    // The number of changes so far; a write that began at this number and succeeded clears
+    // NeedsWrite unless the library changed since (Written, on the owner).
+    quint64 Generation() const { return generation_.load(); }
+    void Written(quint64 generation)
+    {
+        if (generation == generation_.load())
+            needsWrite_ = false;
+    }
 
     // The prune's questions about the library's files: from known where it tells (a file it
-    // shows there keeps its size unasked), else asked of the file system, on two threads.
+    // shows there keeps its size unasked), else asked of the file system, on the threads of
+    // the machine. Any thread.
     std::vector<std::optional<FileFacts>> FactsOf(const std::vector<QString> &files,
                                                   const KnownPresence &known) const;
 
@@ -77,7 +107,11 @@ public:
     // The file on disk may not hold what the library holds (it is missing, not one of ours,
     // or the library changed since): the next write must not be skipped.
     bool NeedsWrite() const { return needsWrite_; }
-    void LibraryChanged() { needsWrite_ = true; }
+    void LibraryChanged()
+    {
+        needsWrite_ = true;
+        ++generation_;
+    }
 
     static QString VersionLine() { return QStringLiteral("DBVersion=2"); }
     // What the desktop program says, once, when the file could not be read.
@@ -96,8 +130,11 @@ private:
     FileFactsQuery fileFacts_;
     // The file on disk is not one of ours: keep a copy before the first write replaces it.
     bool backupPending_ = false;
-    bool reading_ = false;
+    std::atomic<bool> reading_{false};
     bool needsWrite_ = true;
+    std::atomic<quint64> generation_{0};
+    // One write at a time, whichever thread it runs on.
+    std::mutex writing_;
     bool keepFileTimes_ = false;
     // By key number; 0 when not asked.
     std::vector<qint64> fileTimes_;

@@ -4,16 +4,19 @@
 #include "DistinctTexts.h"
 #include "LibraryProgress.h"
 #include "RowGroups.h"
-#include "TimedYield.h"
 #include "Tracks.h"
 
 #include <QFile>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
-// Files the prune asks about between two chances for events to run.
+// Files the check asks about in one batch.
 constexpr size_t kFactsBatch = 4096;
+// Entries a write from another thread reads under one hold of the shared lock.
+constexpr qint64 kWriteBatch = 2048;
 
 } // namespace
 
@@ -41,6 +44,11 @@ void LibraryStore::assertOwnerThread() const
 qint64 LibraryStore::Count() const
 {
     return tracks_->Count();
+}
+
+qint64 LibraryStore::LastKeyNumber() const
+{
+    return tracks_->LastKeyNumber();
 }
 
 const TrackInfo *LibraryStore::Item(const QString &key) const
@@ -190,23 +198,31 @@ void LibraryStore::Adopt(std::unique_ptr<Tracks> collection)
     emit libraryReplaced();
 }
 
-LibraryStore::ReadResult LibraryStore::ReadDatabase(const QString &fixNames, const std::function<void()> &yield)
+LibraryStore::ReadResult LibraryStore::ReadDatabase(const QString &fixNames)
 {
     assertOwnerThread();
+    BeginLoad();
     auto loaded = std::make_unique<Tracks>();
-    const ReadResult result = file_.ReadDatabase(*loaded, fixNames, yield);
-    // A file that fails part way keeps what was read; the others load all or nothing.
-    if (result == ReadResult::Loaded || loaded->Count() > 0)
-        Adopt(std::move(loaded));
+    const ReadResult result = LoadFile(*loaded, fixNames, {});
+    FinishLoad(result, std::move(loaded));
     return result;
 }
 
-bool LibraryStore::ReadFrom(QIODevice &device, const QString &fixNames, const std::function<void()> &yield)
+void LibraryStore::FinishLoad(ReadResult result, std::unique_ptr<Tracks> loaded)
+{
+    assertOwnerThread();
+    file_.FinishRead(result);
+    // A file that fails part way keeps what was read; the others load all or nothing.
+    if (result == ReadResult::Loaded || loaded->Count() > 0)
+        Adopt(std::move(loaded));
+}
+
+bool LibraryStore::ReadFrom(QIODevice &device, const QString &fixNames)
 {
     assertOwnerThread();
     auto loaded = std::make_unique<Tracks>();
     bool recognised = false;
-    file_.ReadFrom(device, *loaded, recognised, fixNames, yield);
+    LibraryDatabase::ReadFrom(device, *loaded, recognised, fixNames);
     if (recognised)
         Adopt(std::move(loaded));
     return recognised;
@@ -218,39 +234,77 @@ bool LibraryStore::WriteDatabase()
     return file_.WriteDatabase(*tracks_);
 }
 
-qint64 LibraryStore::PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
-                                  const KnownPresence &known)
+LibraryStore::SharedWrite LibraryStore::WriteDatabaseShared(const StopRequest &stop)
+{
+    SharedWrite result;
+    result.generation = file_.Generation();
+    qint64 next = 1;
+    result.written = file_.WriteLines([&](QByteArray &lines) {
+        return ReadShared([&](const LibraryStore &store) {
+            const qint64 last = store.LastKeyNumber();
+            for (const qint64 end = std::min(last + 1, next + kWriteBatch); next < end; ++next) {
+                if (const TrackInfo *track = store.Item(TrackKey(next))) {
+                    lines += track->WriteString().toUtf8();
+                    lines += "\r\n";
+                }
+            }
+            return next <= last;
+        });
+    }, stop);
+    return result;
+}
+
+void LibraryStore::ApplyFileFacts(const std::vector<TrackKey> &keys,
+                                  const std::vector<std::optional<FileFacts>> &facts, std::vector<TrackKey> &drop)
 {
     assertOwnerThread();
-    file_.ForgetFileTimes();
+    {
+        const QWriteLocker locked(&lock_);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            if (!tracks_->Item(keys[i]))
+                continue;
+            tracks_->SetFileSize(keys[i], facts[i] ? facts[i]->size : 0);
+            // Under the lock: a sync on another thread reads the checked times.
+            if (file_.KeepsFileTimes())
+                file_.KeepFileTime(keys[i], facts[i] ? facts[i]->mtimeNs : 0);
+        }
+    }
+    // Repeats are rare: without any, no entry needs looking up by its name.
+    const bool repeats = tracks_->HasRepeatedNames();
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const TrackInfo *track = tracks_->Item(keys[i]);
+        if (!track)
+            continue;
+        const TrackInfo *first = repeats ? tracks_->FirstWithFile(track->FileName()) : nullptr;
+        if (!facts[i] || (first && first->Key != keys[i]))
+            drop.push_back(keys[i]);
+    }
+}
+
+void LibraryStore::FinishCheck(const std::vector<TrackKey> &drop)
+{
+    assertOwnerThread();
+    emit sizesKnown();
+    for (const TrackKey key : drop)
+        Remove(key);
+}
+
+qint64 LibraryStore::PruneLibrary(LibraryProgress &progress, const KnownPresence &known)
+{
+    assertOwnerThread();
+    BeginCheck();
     if (Count() == 0)
         return 0;
     progress.SetCount(0, Count());
-    TimedYield yieldNow(yield);
-    std::vector<TrackKey> marked;
-    // Repeats are rare: without any, no entry needs looking up by its name.
-    const bool repeats = tracks_->HasRepeatedNames();
+    std::vector<TrackKey> drop;
     std::vector<TrackKey> batch;
     std::vector<QString> names;
-    // A batch is asked about and judged with no events running, so its entries stay put.
     const auto judge = [&] {
-        const std::vector<std::optional<FileFacts>> facts = file_.FactsOf(names, known);
-        {
-            const QWriteLocker locked(&lock_);
-            for (size_t i = 0; i < batch.size(); ++i)
-                tracks_->SetFileSize(batch[i], facts[i] ? facts[i]->size : 0);
-        }
-        for (size_t i = 0; i < batch.size(); ++i) {
-            if (file_.KeepsFileTimes())
-                file_.KeepFileTime(batch[i], facts[i] ? facts[i]->mtimeNs : 0);
-            const TrackInfo *first = repeats ? tracks_->FirstWithFile(names[i]) : nullptr;
-            if (!facts[i] || (first && first->Key != batch[i]))
-                marked.push_back(batch[i]);
+        ApplyFileFacts(batch, FactsOf(names, known), drop);
+        for (size_t i = 0; i < batch.size(); ++i)
             progress.IncCount();
-        }
         batch.clear();
         names.clear();
-        yieldNow();
     };
     for (const TrackInfo &track : *tracks_) {
         batch.push_back(track.Key);
@@ -259,12 +313,8 @@ qint64 LibraryStore::PruneLibrary(LibraryProgress &progress, const std::function
             judge();
     }
     judge();
-    emit sizesKnown();
-    for (const TrackKey key : marked) {
-        Remove(key);
-        yieldNow();
-    }
+    FinishCheck(drop);
     if (file_.NeedsWrite())
         WriteDatabase();
-    return static_cast<qint64>(marked.size());
+    return static_cast<qint64>(drop.size());
 }

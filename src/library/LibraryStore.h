@@ -39,8 +39,9 @@ class Tracks;
 // helper threads and waits for within one of its own calls (the prune's questions to the
 // file system, naming a selection for the player) reads as the owner does. ReadShared's
 // callback runs under the lock and must not write to the store; Change's edit works on a copy
-// of the entry and must not call the store either. Long writes (a load, a prune) let events
-// run between their batches with the lock released.
+// of the entry and must not call the store either. Long work (a load, the check of the files,
+// a write of Db.txt) runs as jobs that read apart and hand their results to the owner in
+// batches.
 class LibraryStore : public QObject {
     Q_OBJECT
 public:
@@ -104,30 +105,67 @@ public:
 
     // --- Db.txt ------------------------------------------------------------------------------
     const QString &DatabasePath() const { return file_.path(); }
-    // Loads the file in place of the library held, letting events run; the entries' sizes are
-    // not asked yet (TrackInfo::kSizeNotAsked): the prune asks them. Names are fixed as the
-    // FixNames setting says. A missing file, one that cannot be read or one whose first line
-    // is not the version line loads nothing; the last two are kept as Db.txt.bak when first
-    // replaced, and a file that fails part way keeps what was read.
-    ReadResult ReadDatabase(const QString &fixNames, const std::function<void()> &yield);
+    using StopRequest = LibraryDatabase::StopRequest;
+    // Loads the file in place of the library held; the entries' sizes are not asked yet
+    // (TrackInfo::kSizeNotAsked): the check asks them. Names are fixed as the FixNames
+    // setting says. A missing file, one that cannot be read or one whose first line is not
+    // the version line loads nothing; the last two are kept as Db.txt.bak when first
+    // replaced, and a file that fails part way keeps what was read. LibraryLoadJob does the
+    // same off the owner thread, in the three steps below.
+    ReadResult ReadDatabase(const QString &fixNames);
+    // Owner: from here until FinishLoad every write of the file is refused.
+    void BeginLoad() { file_.BeginRead(); }
+    // Any thread: reads the file into a collection of its own, to be handed over.
+    ReadResult LoadFile(Tracks &loaded, const QString &fixNames, const StopRequest &stop) const
+    {
+        return file_.ReadFile(loaded, fixNames, stop);
+    }
+    // Owner: takes what LoadFile read (as ReadDatabase would) and lets writes through again.
+    void FinishLoad(ReadResult result, std::unique_ptr<Tracks> loaded);
     // The same from a stream holding the file's bytes; false (nothing loaded) when its first
     // line is not the version line.
-    bool ReadFrom(QIODevice &device, const QString &fixNames, const std::function<void()> &yield);
+    bool ReadFrom(QIODevice &device, const QString &fixNames);
     // Rewrites the file from the library. On failure the old file stays whole and false is
     // returned. Refused while the file is being read (a half-loaded library must not replace
     // it).
     bool WriteDatabase();
+    // The same from any thread, reading the library in short batches through ReadShared;
+    // the owner then hands the generation to DatabaseWritten. Entries that change meanwhile
+    // are written as found; the change asks for another write.
+    struct SharedWrite {
+        bool written = false;
+        quint64 generation = 0;
+    };
+    SharedWrite WriteDatabaseShared(const StopRequest &stop);
+    void DatabaseWritten(quint64 generation) { file_.Written(generation); }
     // The file may not hold what the library holds (it is missing, not one of ours, or the
     // library changed since): the next write must not be skipped.
     bool NeedsWrite() const { return file_.NeedsWrite(); }
+
+    // --- The check of every entry's file -------------------------------------------------------
     // Drops entries whose file has gone and exact repeats of a path met before (paths that
     // differ only in letter case are different files), then writes the file when that changed
     // the library. Each file is asked once, for its size and whether it is there; sizesKnown
     // tells when every size is known. known, when set, tells of files a folder listing has
     // just shown: only the files it has no answer for are asked, and those it says are there
-    // keep their size unasked. Returns the number of entries dropped.
-    qint64 PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
-                        const KnownPresence &known = {});
+    // keep their size unasked. Returns the number of entries dropped. LibraryCheckJob does
+    // the same with the questions off the owner thread, in the steps below.
+    qint64 PruneLibrary(LibraryProgress &progress, const KnownPresence &known = {});
+    // The largest key number handed out: keys run from 1 in library order.
+    qint64 LastKeyNumber() const;
+    // Any thread: the facts of these files.
+    std::vector<std::optional<FileFacts>> FactsOf(const std::vector<QString> &files, const KnownPresence &known) const
+    {
+        return file_.FactsOf(files, known);
+    }
+    // Owner: starts a check (forgets the times of the last one).
+    void BeginCheck() { file_.ForgetFileTimes(); }
+    // Owner: sets the sizes the check found and adds to drop the entries whose file is gone
+    // or repeats one met before. Entries gone since they were asked are passed over.
+    void ApplyFileFacts(const std::vector<TrackKey> &keys, const std::vector<std::optional<FileFacts>> &facts,
+                        std::vector<TrackKey> &drop);
+    // Owner: every size is known (sizesKnown goes out), then the entries to drop go.
+    void FinishCheck(const std::vector<TrackKey> &drop);
     // Whether the prune keeps each file's modification time for a sync that follows at once
     // (velmora-cli sync); off, the library holds none, which saves 8 bytes an entry.
     void KeepFileTimes(bool keep) { file_.KeepFileTimes(keep); }

@@ -39,6 +39,8 @@ public:
     const TrackInfo *ItemAt(qint64 position) const;
     bool Remove(TrackKey key);
     qint64 Count() const { return static_cast<qint64>(slots_.size()) - removed_; }
+    // The largest key number handed out; keys run from 1 in iteration order.
+    qint64 LastKeyNumber() const { return static_cast<qint64>(slots_.size()); }
     // Puts the edited record in the place of the one under its key: its texts join the pool,
     // and a new path or file number is indexed. False when the key is not stored.
     bool Replace(TrackKey key, TrackInfo edited);

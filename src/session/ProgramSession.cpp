@@ -45,17 +45,6 @@ bool ProgramSession::ApplyProfile()
     return SetProfile(settings.RemoteProfile);
 }
 
-LibraryStore::ReadResult ProgramSession::ReadDatabase(const std::function<void()> &yield)
-{
-    return Db.ReadDatabase(settings.FixNames, yield);
-}
-
-void ProgramSession::PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
-                                  const LibraryStore::KnownPresence &known)
-{
-    Db.PruneLibrary(progress, yield, known);
-}
-
 bool ProgramSession::ChooseProfile(const QString &key, const QString &remoteDrive)
 {
     settings.RemoteProfile = key;

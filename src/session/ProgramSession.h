@@ -7,10 +7,6 @@
 
 #include <QString>
 
-#include <functional>
-
-class LibraryProgress;
-
 // What every run of the program works on: the data folder, the settings, the device profiles
 // and the one in force, the library and its file. The start-up steps that the desktop
 // program and velmora-cli share are written here once; each program calls them in its
@@ -30,9 +26,6 @@ public:
     void LoadProfiles();
     // Makes the stored profile current for the stored player; false for an unknown key.
     bool ApplyProfile();
-    LibraryStore::ReadResult ReadDatabase(const std::function<void()> &yield);
-    void PruneLibrary(LibraryProgress &progress, const std::function<void()> &yield,
-                      const LibraryStore::KnownPresence &known = {});
 
     // Records a profile choice in the settings (not saved) and makes the profile current
     // for that player; false for an unknown key, which leaves the profile in force.

@@ -4,7 +4,7 @@
 #include "FatName.h"
 #include "device/ActiveProfile.h"
 #include "library/TrackInfo.h"
-#include "library/TwoThreads.h"
+#include "jobs/ParallelFor.h"
 
 #include <QDir>
 #include <QHash>
@@ -16,8 +16,8 @@
 
 namespace {
 
-// Fewer tracks than this are named on the calling thread alone.
-constexpr size_t kSplitFrom = 512;
+// Tracks one thread names in one piece of the parallel loop.
+constexpr size_t kChunk = 512;
 
 // Of two tracks wanting one name, the one with the lower file number keeps it.
 bool keepsTheName(const TrackInfo &a, const TrackInfo &b)
@@ -39,8 +39,8 @@ SelectionNames::Compute(const std::vector<const TrackInfo *> &tracks, const Acti
     std::vector<Destination> destinations(tracks.size());
     std::vector<std::optional<FatName>> keys(tracks.size());
     // Each track's own name and its key depend on that track and the profile alone, so they
-    // are made on two threads; only settling shared names needs them all.
-    OnTwoThreads(tracks.size(), kSplitFrom, [&](size_t from, size_t to) {
+    // are made on the machine's threads; only settling shared names needs them all.
+    ParallelFor(tracks.size(), kChunk, [&](size_t from, size_t to) {
         for (size_t i = from; i < to; ++i) {
             const TrackInfo *track = tracks[i];
             if (!track)

@@ -294,6 +294,7 @@ void MainWindowTest::firstStartScansAndListsEveryTrack()
     });
     chooserWatch.start();
     QVERIFY(window.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
     QVERIFY(window.isVisible());
     QCOMPARE(window.Db.Count(), 0);
     QCOMPARE(selectedText(artistList(&window)), QStringLiteral("(ALL MEDIA)"));
@@ -327,6 +328,7 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
     {
         MainWindow first(user.dataFolder, platform_.Services());
         QVERIFY(first.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(first.StartupDone(), 30000);
         QVERIFY(QTest::qWaitForWindowExposed(&first));
         QVERIFY(first.width() >= 669 && first.height() >= 465);
         defaultButton = button(&first, "Sync It")->size();
@@ -341,6 +343,7 @@ void MainWindowTest::resizedWindowAndColumnsComeBackAtTheNextStart()
     }
     MainWindow second(user.dataFolder, platform_.Services());
     QVERIFY(second.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(second.StartupDone(), 30000);
     QVERIFY(QTest::qWaitForWindowExposed(&second));
     QCOMPARE(second.geometry(), moved);
     QTreeView *tracks = trackList(&second);
@@ -376,6 +379,7 @@ void MainWindowTest::librarySizesShowOnceTheStartUpCheckAskedThem()
 
     MainWindow window(user.dataFolder, platform_.Services());
     QVERIFY(window.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(listedFiles(window), QStringList{"song.mp3"});
     const QTreeView *tracks = trackList(&window);
@@ -407,6 +411,7 @@ void MainWindowTest::aSyncLocksWhatCouldChangeTheSelection()
     std::vector<SyncMessage> messages;
     window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
     QVERIFY(window.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
     button(&window, "Add All >>")->click();
     QTRY_COMPARE(mobileList(&window)->topLevelItemCount(), 1);
     QTRY_VERIFY(button(&window, "Sync It")->isEnabled());

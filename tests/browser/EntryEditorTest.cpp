@@ -128,6 +128,7 @@ private slots:
         QVERIFY(queen);
         QCOMPARE(queen->AlbumArtist, QStringLiteral("ABBA Group"));
         QCOMPARE(queen->TrackNo(), QStringLiteral("03"));
+        QTRY_VERIFY(!window_->DatabaseWriting());
         QVERIFY(library_->dbText().contains(
             library_->mp3(1) + "|Disco|ABBA Group|ABBA|Arrival|1977|03|Dancing Queen (Live)|02|1"));
         const int row = rowOf("Dancing Queen (Live)");
@@ -170,6 +171,7 @@ private slots:
         QCOMPARE(progress.atClose(), QStringLiteral("Could not write ID3 tags:\n") + library_->mp3(1));
         QVERIFY(!QFile::exists(library_->mp3(1)));
         QCOMPARE(window_->Db.ByFile(library_->mp3(1))->Title, QStringLiteral("Renamed"));
+        QTRY_VERIFY(!window_->DatabaseWriting());
         QVERIFY(library_->dbText().contains("|Renamed|"));
     }
 
@@ -244,6 +246,7 @@ private slots:
         QTest::keyClick(edit, Qt::Key_Escape);
         QVERIFY(trackList(window_)->isEnabled());
         QVERIFY(rowOf("Never saved") < 0);
+        QTRY_VERIFY(!window_->DatabaseWriting());
         QVERIFY(!library_->dbText().contains("Never saved"));
     }
 
@@ -269,6 +272,7 @@ private slots:
         QVERIFY(clip);
         QCOMPARE(clip->Artist, QStringLiteral("Documentary"));
         QCOMPARE(clip->Album, QStringLiteral("(Video)"));
+        QTRY_VERIFY(!window_->DatabaseWriting());
         QVERIFY(library_->dbText().contains(library_->video() + "|||Documentary|(Video)||00|clip.avi|01|4"));
     }
 
@@ -311,6 +315,7 @@ private slots:
         QCOMPARE(queen->Title, QStringLiteral("Dancing Queen"));
         QCOMPARE(queen->Year, QStringLiteral("1976"));
         QCOMPARE(rain->Year, QStringLiteral("1998"));
+        QTRY_VERIFY(!window_->DatabaseWriting());
         QVERIFY(library_->dbText().contains(library_->mp3(1) + "|Jazz|ABBA|ABBA|Arrival|1976|02|Dancing Queen|02|1"));
         QVERIFY(library_->dbText().contains(library_->mp3(3) + "|Jazz|Beta Band|Steve Mason|Three EPs|1998|01|Dry the Rain|02|3"));
         // The refreshed rows carry the disc-and-track key.

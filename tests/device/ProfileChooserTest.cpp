@@ -259,6 +259,7 @@ void ProfileChooserTest::firstRunChoiceContinuesStartup()
         chooser->okButton->click();
     });
     QVERIFY(window.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
     QVERIFY(!window.session().settings.FirstRunPending);
     QCOMPARE(window.session().settings.RemoteProfile, QStringLiteral("GEN"));
     QCOMPARE(storedSettings().value(QStringLiteral("RemoteProfile")).toString(), QStringLiteral("GEN"));
@@ -275,6 +276,7 @@ void ProfileChooserTest::menuOpensOneChooser()
     }
     MainWindow window(dataFolder_, platform_.Services());
     QVERIFY(window.Startup());
+    QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
     QCOMPARE(PanelControls::libraryFrame(&window)->title(), QStringLiteral("Local Library - Twin"));
     QAction *chooseProfile = PanelControls::command(window, "&Media", "&Choose Media Profile");
     chooseProfile->trigger();

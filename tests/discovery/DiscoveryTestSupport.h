@@ -8,8 +8,14 @@
 #include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QThread>
+
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <QFileInfo>
 #include <QHash>
 #include <QTemporaryDir>
@@ -68,6 +74,16 @@ inline LibraryStore::FileSizeQuery realFileSizes()
     return [](const QString &path) { return FileSystem::RegularFileSize(path); };
 }
 
+// The application object a job needs to hand its results to the test's thread (gtest tests).
+inline QCoreApplication &jobApplication()
+{
+    static int argc = 1;
+    static char name[] = "discovery_tests";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return app;
+}
+
 // Tag values by path; a path it does not know reads as untagged, a path listed as
 // unreadable cannot be opened.
 class FakeTags : public TagSource {
@@ -75,14 +91,40 @@ public:
     std::optional<TagFields> Read(const QString &path) override
     {
         ++reads;
+        if (path == held)
+            hold();
         if (unreadable.contains(path))
             return std::nullopt;
         return tags.value(path, TagFields{});
     }
     QHash<QString, TagFields> tags;
     QStringList unreadable;
-    int reads = 0;
+    // Scans read several files at once.
+    std::atomic<int> reads{0};
+
+    // The read of this file waits, once it has begun (reached), until the test releases it:
+    // a known point to stop long work at.
+    QString held;
+    std::promise<void> reached;
+    std::promise<void> release;
+
+private:
+    void hold()
+    {
+        reached.set_value();
+        release.get_future().wait();
+    }
 };
+
+// Lets the test thread's events run until done() holds, for at most ten seconds.
+inline bool runEventsUntil(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 10000 && !done(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        QThread::msleep(1);
+    }
+    return done();
+}
 
 // What the library tells of its changes, in order.
 class LibraryNotes {

@@ -106,11 +106,13 @@ private slots:
 
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QCOMPARE(names(window), (QStringList{"kept.mp3", "one.mp3", "two.avi"}));
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("kept"));
         QCOMPARE(window.Db.ItemAt(2)->Filenum(), 6);  // one above the highest left by the prune
         QVERIFY(!PanelControls::progressBar(&window)->isVisible());
         QCOMPARE(PanelControls::libraryFrame(&window)->title(), QStringLiteral("Local Library - Generic MP3 Player"));
+        QTRY_VERIFY(!window.DatabaseWriting());
         const QByteArray written = readData(QStringLiteral("Db.txt"));
         QCOMPARE(written.count("\r\n"), 4);
         QVERIFY(!written.contains("repeat"));
@@ -128,7 +130,10 @@ private slots:
         QStringList shown;
         {
             MainWindow window(dataFolder_, platform_.Services());
-            whileModal([&window] { QVERIFY(window.Startup()); }, [&shown](QWidget *modal) {
+            whileModal([&window] {
+                QVERIFY(window.Startup());
+                QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
+            }, [&shown](QWidget *modal) {
                 if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                     shown << box->text();
                     box->done(QMessageBox::Ok);
@@ -146,6 +151,7 @@ private slots:
         makeFile(QStringLiteral("added/new.wma"));
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QCOMPARE(window.Db.Count(), 0);
 
         PanelControls::button(&window, "Media Folders")->click();
@@ -157,6 +163,7 @@ private slots:
         // The scan starts from the event loop, after the window's handler returned.
         QTRY_COMPARE(names(window), QStringList{QStringLiteral("new.wma")});
         QCOMPARE(readData(QStringLiteral("MediaFolders.txt")), (media(QStringLiteral("added")) + "\r\n").toUtf8());
+        QTRY_VERIFY(!window.DatabaseWriting());
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("new.wma"));
 
         folders->Done->click();
@@ -168,6 +175,7 @@ private slots:
         const QString file = makeFile(QStringLiteral("elsewhere/single.mp3"));
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QStringList filters;
         window.setImportFileChooser([&](QWidget *, const QString &filterString) {
             filters = ImportFilter::DialogFilters(filterString);
@@ -176,6 +184,7 @@ private slots:
         PanelControls::button(&window, "Import Media")->click();
         QCOMPARE(filters.first(), QStringLiteral("Supported Media (*.mp3;*.wma;*.avi;*.mp4) (*.mp3 *.wma *.avi *.mp4)"));
         QCOMPARE(names(window), QStringList{QStringLiteral("single.mp3")});
+        QTRY_VERIFY(!window.DatabaseWriting());
         QVERIFY(readData(QStringLiteral("Db.txt")).contains("single.mp3"));
     }
 
@@ -184,6 +193,7 @@ private slots:
         const QString file = makeFile(QStringLiteral("elsewhere/notes.txt"));
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
         // The filters hide the file; the user types its name. Nothing else may open.
         window.setImportFileChooser([&](QWidget *, const QString &) { return file; });
@@ -195,6 +205,7 @@ private slots:
                    });
         QCOMPARE(unexpected, QString());
         QCOMPARE(window.Db.Count(), 0);
+        QTRY_VERIFY(!window.DatabaseWriting());
         QCOMPARE(readData(QStringLiteral("Db.txt")), QByteArray("DBVersion=2\r\n"));
     }
 
@@ -202,10 +213,13 @@ private slots:
     {
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
+        QTRY_VERIFY(!window.DatabaseWriting());
         const QByteArray before = readData(QStringLiteral("Db.txt"));
         window.setImportFileChooser([](QWidget *, const QString &) { return QString(); });
         PanelControls::button(&window, "Import Media")->click();
         QCOMPARE(window.Db.Count(), 0);
+        QTRY_VERIFY(!window.DatabaseWriting());
         QCOMPARE(readData(QStringLiteral("Db.txt")), before);
     }
 
@@ -218,19 +232,23 @@ private slots:
                                                 .toUtf8());
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         const ScanWindow *scan = window.findChild<ScanWindow *>();
         QString message;
         QString messageTitle;
-        // Cancel is pressed at the first yield of the loop; the message box is answered.
-        QTimer::singleShot(0, scan->Cancel, &QPushButton::click);
-        whileModal([&] { PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger(); },
-                   [&](QWidget *modal) {
-                       if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                           message = box->text();
-                           messageTitle = box->windowTitle();
-                           box->accept();
-                       }
-                   });
+        // Cancel is pressed before the first entry is refreshed, so the re-read stops after
+        // it; the message box is answered.
+        whileModal([&] {
+            PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger();
+            scan->Cancel->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 30000);
+        }, [&](QWidget *modal) {
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                message = box->text();
+                messageTitle = box->windowTitle();
+                box->accept();
+            }
+        });
         QCOMPARE(message, QStringLiteral("ID3 Rescan Canceled by user!"));
         QCOMPARE(messageTitle, QStringLiteral("Scan Canceled!"));
         QVERIFY(!scan->isVisible());
@@ -245,6 +263,7 @@ private slots:
         writeData(QStringLiteral("Db.txt"), ("DBVersion=2\r\n" + a + "|g|b|b|al|y|01|old a|01|1\r\n").toUtf8());
         MainWindow window(dataFolder_, platform_.Services());
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
         const ScanWindow *scan = window.findChild<ScanWindow *>();
         QStringList captions;
@@ -257,8 +276,11 @@ private slots:
         });
         watch.start();
         PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!scan->isVisible(), 30000);
         watch.stop();
-        QVERIFY(captions.contains(QStringLiteral("ReScanning ID3... / File: 1 / 1")));
+        // The re-read's caption first; its count stays on as the rebuild takes the window.
+        QVERIFY(!captions.isEmpty());
+        QVERIFY(captions.first().startsWith(QStringLiteral("ReScanning ID3... / ")));
         QCOMPARE(captions.last(), QStringLiteral("Rebuilding Library DB.\nPlease Wait... / File: 1 / 1"));
         QVERIFY(!scan->isVisible());
         QCOMPARE(window.Db.ItemAt(1)->Title, QStringLiteral("a.mp3"));

@@ -18,6 +18,8 @@ QByteArray readAll(const QString &path)
 
 class Scanner : public ::testing::Test {
 protected:
+    Scanner() { jobApplication(); }
+
     void writeFolders(const QStringList &folders)
     {
         QFile file(foldersPath());
@@ -41,11 +43,7 @@ protected:
     LibraryStore db{data.path(QStringLiteral("Db.txt")), realFileSizes()};
     RecordingLibraryProgress progress;
     FakeTags tags;
-    std::function<void()> yield;
-    MediaScanner scanner{db, progress, tags, profile.active, profile.fixNames, foldersPath(), [this] {
-                             if (yield)
-                                 yield();
-                         }};
+    MediaScanner scanner{db, progress, tags, profile.active, profile.fixNames, foldersPath()};
 };
 
 TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEach)
@@ -58,10 +56,11 @@ TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEa
                   QStringLiteral("/nonexistent-drive/velmora/music"), media.path(QStringLiteral("two"))});
     // Lines in Db.txt as each folder tree's scan begins.
     QList<qsizetype> linesAtTreeStart;
-    QObject::connect(&scanner.DSearch, &SearchDir::DirCount,
+    QObject::connect(&scanner, &MediaScanner::DirCount,
                      [&](qint64) { linesAtTreeStart << readAll(db.DatabasePath()).count("\r\n"); });
 
     scanner.ReadMediaFolders();
+    ASSERT_TRUE(runEventsUntil([&] { return !scanner.Scanning(); }));
 
     EXPECT_EQ(names(), (QStringList{"b.avi", "a.mp3", "c.wma"}));
     EXPECT_EQ(scanner.filesSeen(), 4);
@@ -92,6 +91,7 @@ TEST_F(Scanner, ListsOfAnyLengthAreScannedInFull)
     }
     writeFolders(folders);
     scanner.ReadMediaFolders();
+    ASSERT_TRUE(runEventsUntil([&] { return !scanner.Scanning(); }));
     EXPECT_EQ(db.Count(), 60);
 }
 
@@ -103,22 +103,23 @@ TEST_F(Scanner, FolderAddedDuringAScanIsScannedOnceAfterTheQueuedOnes)
     scanner.QueueFolder(media.path(QStringLiteral("first")));
     scanner.QueueFolder(media.path(QStringLiteral("second")));
     QStringList scanned;
-    QObject::connect(&scanner.DSearch, &SearchDir::DirectoryStart, [&](const QString &d) { scanned << QFileInfo(d).fileName(); });
     bool added = false;
-    // The Media Folders window adds a folder during a yield of the running scan.
-    yield = [&] {
-        if (!added && scanner.Scanning()) {
+    // The Media Folders window adds a folder while the scan runs.
+    QObject::connect(&scanner, &MediaScanner::DirectoryStart, [&](const QString &d) {
+        scanned << QFileInfo(d).fileName();
+        if (!added) {
             added = true;
             scanner.QueueFolder(media.path(QStringLiteral("added")));
+            scanner.ProcessFolderQueue();
         }
-    };
-    scanner.ProcessFolderQueue();
+    });
+    scanner.RunQueueToEnd();
     EXPECT_EQ(scanned, (QStringList{"first", "second", "added"}));
     EXPECT_EQ(names(), (QStringList{"1.mp3", "2.mp3", "3.mp3"}));
 }
 
-// A rebuild during a running scan enters the queue run a second time; the two share the
-// queue, so no folder is scanned twice and none is skipped.
+// A rebuild during a running scan queues its folders behind the running one: no folder is
+// scanned twice and none is skipped.
 TEST_F(Scanner, SecondQueueRunDuringAScanSharesTheQueue)
 {
     for (const char *f : {"a", "b", "c"})
@@ -128,19 +129,17 @@ TEST_F(Scanner, SecondQueueRunDuringAScanSharesTheQueue)
     scanner.QueueFolder(media.path(QStringLiteral("b")));
     QStringList scanned;
     QStringList currentDuring;
-    QObject::connect(&scanner.DSearch, &SearchDir::DirectoryStart, [&](const QString &d) {
+    bool rebuilt = false;
+    QObject::connect(&scanner, &MediaScanner::DirectoryStart, [&](const QString &d) {
         scanned << QFileInfo(d).fileName();
         currentDuring << QFileInfo(scanner.CurrentWorkingFolder()).fileName();
-    });
-    bool rebuilt = false;
-    yield = [&] {
         if (!rebuilt && scanner.CurrentWorkingFolder().endsWith(QStringLiteral("/a"))) {
             rebuilt = true;
-            scanner.ReadMediaFolders();  // queues c and runs the queue again
+            scanner.ReadMediaFolders();  // queues c; the running queue reaches it
             EXPECT_EQ(scanner.CurrentWorkingFolder(), media.path(QStringLiteral("a")));
         }
-    };
-    scanner.ProcessFolderQueue();
+    });
+    scanner.RunQueueToEnd();
     scanned.sort();
     EXPECT_EQ(scanned, (QStringList{"a", "b", "c"}));
     EXPECT_EQ(db.Count(), 3);
@@ -150,13 +149,38 @@ TEST_F(Scanner, SecondQueueRunDuringAScanSharesTheQueue)
     EXPECT_EQ(progress.calls.last(), QStringLiteral("Hide"));
 }
 
+// A cancel while the read of a file is held: what earlier folders brought stays, nothing from
+// the held folder on joins, and the queue is forgotten.
 TEST_F(Scanner, CancelledWalkerAddsNothingMore)
 {
-    media.file(QStringLiteral("x/1.mp3"));
-    media.file(QStringLiteral("x/2.mp3"));
-    QObject::connect(&scanner.DSearch, &SearchDir::File, [&](const QString &, const QString &) { scanner.CancelWalker(); });
-    scanner.AddMedia(media.path(QStringLiteral("x")));
+    media.file(QStringLiteral("x/a/1.mp3"));
+    const QString held = media.file(QStringLiteral("x/b/2.mp3"));
+    media.file(QStringLiteral("x/b/3.mp3"));
+    media.file(QStringLiteral("y/4.mp3"));
+    tags.held = held;
+    scanner.QueueFolder(media.path(QStringLiteral("x")));
+    scanner.QueueFolder(media.path(QStringLiteral("y")));
+    scanner.ProcessFolderQueue();
+    ASSERT_EQ(tags.reached.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    // Entries join on this thread only, from its events: none has joined yet.
+    EXPECT_EQ(db.Count(), 0);
+    ASSERT_TRUE(runEventsUntil([&] { return db.Count() == 1; }));
+    scanner.CancelWalker();
+    tags.release.set_value();
+    ASSERT_TRUE(runEventsUntil([&] { return !scanner.Scanning(); }));
     EXPECT_EQ(names(), QStringList{QStringLiteral("1.mp3")});
+}
+
+// Entries join the store on its owner thread, never on the scan's.
+TEST_F(Scanner, EntriesJoinOnTheOwnerThread)
+{
+    media.file(QStringLiteral("o/1.mp3"));
+    media.file(QStringLiteral("o/2.avi"));
+    QList<QThread *> threads;
+    QObject::connect(&db, &LibraryStore::entryAdded, [&](TrackKey) { threads << QThread::currentThread(); });
+    scanner.QueueFolder(media.path(QStringLiteral("o")));
+    scanner.RunQueueToEnd();
+    EXPECT_EQ(threads, (QList<QThread *>{QThread::currentThread(), QThread::currentThread()}));
 }
 
 TEST_F(Scanner, ImportAddsASupportedFileAndIgnoresOthers)
@@ -175,6 +199,7 @@ TEST_F(Scanner, RebuildScansTheListUnderItsCaptionThenRefreshesViewsAndMobileLib
     scanner.RebuildLibrary(scan, [&] {
         scan.calls << QStringLiteral("refresh views and mobile with %1 entries").arg(db.Count());
     });
+    ASSERT_TRUE(runEventsUntil([&] { return !scanner.Scanning(); }));
     EXPECT_EQ(scan.calls, (QStringList{"ScanStart 0", "SetCaption Rebuilding Library DB.\r\nPlease Wait...",
                                        "refresh views and mobile with 1 entries", "ScanStop"}));
 }
@@ -183,6 +208,7 @@ TEST_F(Scanner, RebuildScansTheListUnderItsCaptionThenRefreshesViewsAndMobileLib
 // reader and stay in Db.txt under the same bytes.
 TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsThem)
 {
+    jobApplication();
     GenericProfile profile;
     TempTree media;
     TempTree data;
@@ -202,7 +228,7 @@ TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsTh
     MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames,
                          data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path());
-    scanner.ProcessFolderQueue();
+    scanner.RunQueueToEnd();
 
     ASSERT_EQ(db.Count(), 2);
     EXPECT_EQ(FileSystemName::Encode(db.ItemAt(1)->FileName()), folder + "/bad\xffname.mp3");
@@ -215,12 +241,12 @@ TEST(ScannerOnByteNames, FilesWhoseNamesAreNotUtf8EnterTheLibraryAndDbTxtKeepsTh
 
     // The next start-up reads them back, finds them present, and the scan adds nothing.
     LibraryStore back(data.path(QStringLiteral("Db.txt")), realFileSizes());
-    back.ReadDatabase(profile.fixNames, {});
-    back.PruneLibrary(progress, {});
+    back.ReadDatabase(profile.fixNames);
+    back.PruneLibrary(progress);
     MediaScanner again(back, progress, tags, profile.active, profile.fixNames,
                        data.path(QStringLiteral("MediaFolders.txt")), {});
     again.QueueFolder(media.path());
-    again.ProcessFolderQueue();
+    again.RunQueueToEnd();
     EXPECT_EQ(back.Count(), 2);
     EXPECT_EQ(again.entriesAdded(), 0);
     const QByteArray rewritten = readAll(data.path(QStringLiteral("Db.txt")));

@@ -68,9 +68,10 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
     media.file(QStringLiteral("lib/cover.jpg"));
     profile.fixNames = QStringLiteral("1");
 
+    jobApplication();
     MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     scanner.QueueFolder(media.path(QStringLiteral("lib")));
-    scanner.ProcessFolderQueue();
+    scanner.RunQueueToEnd();
     profile.fixNames = QStringLiteral("0");
 
     ASSERT_EQ(db.Count(), 5);
@@ -88,7 +89,7 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
 
     // What was written after the folder reads back field for field, "|" included.
     LibraryStore back(db.DatabasePath(), realFileSizes());
-    back.ReadDatabase(QStringLiteral("0"), {});
+    back.ReadDatabase(QStringLiteral("0"));
     QStringList written, read;
     for (const TrackInfo &t : db)
         written << t.WriteString();
@@ -104,6 +105,7 @@ TEST_F(RealFiles, ScannedFilesCarryTheirTagValuesAndSurviveTheDatabase)
 TEST_F(RealFiles, RereadPicksUpChangedTags)
 {
     const QString path = mp3(QStringLiteral("x/song.mp3"), QString());
+    jobApplication();
     MediaScanner scanner(db, progress, tags, profile.active, profile.fixNames, data.path(QStringLiteral("MediaFolders.txt")), {});
     ASSERT_TRUE(scanner.ImportFile(path));
     EXPECT_EQ(db.ByFile(path)->Title, QStringLiteral("song.mp3"));

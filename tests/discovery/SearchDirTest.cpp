@@ -174,16 +174,24 @@ TEST(SearchDir, NestedSearchKeepsTheOuterSearchsFolders)
     EXPECT_EQ(files, (QStringList{"out:1.mp3", "in:3.mp3", "out:2.mp3"}));
 }
 
-TEST(SearchDir, YieldsOncePerFolderWhileCollectingFolders)
+TEST(SearchDir, ListingAsksToStopOncePerFolderAndEndsWhenTold)
 {
     TempTree tree;
     tree.folder(QStringLiteral("a/b/c"));
     tree.folder(QStringLiteral("d"));
-    SearchDir walker;
-    int yields = 0;
-    walker.setYield([&yields] { ++yields; });
-    walker.Search(tree.path(), QString());
-    EXPECT_EQ(yields, 5);  // root, a, a/b, a/b/c, d
+    FolderWalk walk(tree.path(), true);
+    int asked = 0;
+    walk.List([&asked] {
+        ++asked;
+        return false;
+    });
+    EXPECT_EQ(asked, 5);  // root, a, a/b, a/b/c, d
+    EXPECT_EQ(walk.folders().size(), 5);
+
+    FolderWalk stopped(tree.path(), true);
+    stopped.List([] { return true; });
+    EXPECT_FALSE(stopped.HasFolder(tree.path(QStringLiteral("d"))));
+    EXPECT_TRUE(stopped.HasFolder(tree.path(QStringLiteral("a/b/c"))));
 }
 
 TEST(SearchDir, VeryDeepTreeIsWalkedWithoutRecursion)

@@ -1,5 +1,6 @@
 #include "DiscoveryTestSupport.h"
 #include "discovery/TagReread.h"
+#include "discovery/TagRereadJob.h"
 #include "library/LibraryStore.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@ namespace {
 
 class Reread : public ::testing::Test {
 protected:
+    Reread() { jobApplication(); }
+
     const TrackInfo &entry(const QString &name, const QString &year = QString(),
                            const QString &discNo = QString())
     {
@@ -79,7 +82,27 @@ TEST_F(Reread, CancelAfterTheFirstFileStopsAndClosesTheWindow)
     EXPECT_EQ(scan.calls.last(), QStringLiteral("ScanStop"));
     EXPECT_EQ(db.ItemAt(1)->Title, QStringLiteral("a.mp3"));       // refreshed (no tag)
     EXPECT_EQ(db.ItemAt(2)->Title, QStringLiteral("old title"));   // not reached
-    EXPECT_EQ(tags.reads, 1);
+}
+
+// A cancel while a file's read is held: nothing read is applied, not even what was read
+// before the held file, and the job ends once the read returns.
+TEST_F(Reread, CancelWhileAReadIsHeldChangesNothing)
+{
+    entry(QStringLiteral("a.mp3"));
+    const TrackInfo &held = entry(QStringLiteral("b.mp3"));
+    entry(QStringLiteral("c.mp3"));
+    tags.held = held.FileName();
+    TagRereadJob job(db, profile.active, profile.fixNames, tags, scan);
+    LibraryNotes notes(db);
+    job.Start();
+    ASSERT_EQ(tags.reached.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    job.Cancel();
+    tags.release.set_value();
+    ASSERT_TRUE(runEventsUntil([&job] { return !job.Running(); }));
+    EXPECT_TRUE(notes.calls.isEmpty());
+    EXPECT_EQ(job.Count(), 0);
+    for (const TrackInfo &track : db)
+        EXPECT_EQ(track.Title, QStringLiteral("old title"));
 }
 
 TEST_F(Reread, LibraryWithoutAudioGoesStraightToTheEnd)

@@ -3,6 +3,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FileSystemName.h"
 #include "library/NumberFormat.h"
+#include "library/Tracks.h"
 
 #include "support/QStringPrinter.h"
 
@@ -129,7 +130,7 @@ TEST_P(ReadDatabaseTest, LoadsTheGoodLinesAndFillsTheMissingFields)
     writeAll(dbPath(), content);
 
     const auto db = openDatabase();
-    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), c.result);
+    EXPECT_EQ(db->ReadDatabase(kNoFixing), c.result);
     QStringList expected = c.entries;
     expected.replaceInStrings(QStringLiteral("$"), dir.path());
     EXPECT_EQ(lines(*db), expected);
@@ -195,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DatabaseFolder, MissingFileLoadsNothingAndLeavesTheViewsAlone)
 {
     const auto db = openDatabase();
-    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), LibraryStore::ReadResult::Missing);
+    EXPECT_EQ(db->ReadDatabase(kNoFixing), LibraryStore::ReadResult::Missing);
     EXPECT_EQ(db->Count(), 0);
     EXPECT_EQ(views.populated, 0);
 }
@@ -207,7 +208,7 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     const QString file = media(QStringLiteral("a.mp3"));
     writeAll(dbPath(), ("DBVersion=2\r\n" + file + "|rock|THE BAND|the artist|best OF|1999|3|a song|1|1\r\n").toUtf8());
     const auto db = openDatabase();
-    db->ReadDatabase(QStringLiteral("1"), {});
+    db->ReadDatabase(QStringLiteral("1"));
     ASSERT_EQ(db->Count(), 1);
     const TrackInfo &t = *db->ItemAt(1);
     EXPECT_EQ(t.Genre, QStringLiteral("rock"));  // genre is taken unchanged
@@ -221,7 +222,7 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     EXPECT_EQ(views.sizesKnown, 0);
 
     RecordingProgress progress;
-    db->PruneLibrary(progress, {});
+    db->PruneLibrary(progress);
     EXPECT_EQ(t.FileSize, 10);
     EXPECT_EQ(t.FileSize2(), NumberFormat::FileSize(10));
     EXPECT_EQ(views.sizesKnown, 1);
@@ -235,7 +236,7 @@ TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
                                "/m/%7C.mp3|%|x%0Dy|a|b|c|10|d|02|2\r\n";
     writeAll(dbPath(), content);
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     ASSERT_TRUE(db->WriteDatabase());
     EXPECT_EQ(readAll(dbPath()), content);
     EXPECT_FALSE(QFile::exists(LibraryStore::BackupPath(dbPath())));
@@ -262,7 +263,7 @@ TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
 
     ASSERT_TRUE(db->WriteDatabase());
     const auto back = openDatabase();
-    back->ReadDatabase(kNoFixing, {});
+    back->ReadDatabase(kNoFixing);
     EXPECT_EQ(lines(*back), lines(*db));
     ASSERT_EQ(back->Count(), 2);
     EXPECT_EQ(back->ItemAt(1)->Title, QStringLiteral("Live | Acoustic"));
@@ -277,7 +278,7 @@ TEST_F(DatabaseFolder, OlderDatabaseIsKeptAsBackupBeforeTheFirstWriteReplacesIt)
     const QByteArray older = "DBVersion=1\r\nC:\\Music\\a.mp3|Rock\r\n";
     writeAll(dbPath(), older);
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     ASSERT_TRUE(db->WriteDatabase());
     EXPECT_EQ(readAll(LibraryStore::BackupPath(dbPath())), older);
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
@@ -294,7 +295,7 @@ TEST_F(DatabaseFolder, Windows1252FileIsWrittenBackAsUtf8)
 {
     writeAll(dbPath(), "DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xe9|Beyonc\xe9|\x80uro|2006|01|D\xe9j\xe0 Vu|01|1\r\n");
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     ASSERT_TRUE(db->WriteDatabase());
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n/m/a.mp3|Pop|Beyonc\xc3\xa9|Beyonc\xc3\xa9|\xe2\x82\xacuro|2006|01|"
                                             "D\xc3\xa9j\xc3\xa0 Vu|01|1\r\n"));
@@ -318,11 +319,11 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
     EXPECT_TRUE(written.endsWith("|%\r\n"));
 
     const auto back = openDatabase();
-    back->ReadDatabase(kNoFixing, {});
+    back->ReadDatabase(kNoFixing);
     ASSERT_EQ(back->Count(), 1);
     EXPECT_EQ(FileSystemName::Encode(back->ItemAt(1)->FileName()), raw);
     RecordingProgress progress;
-    back->PruneLibrary(progress, {});
+    back->PruneLibrary(progress);
     EXPECT_EQ(back->Count(), 1);
     EXPECT_EQ(back->ItemAt(1)->FileSize, 10);
     EXPECT_EQ(readAll(dbPath()), written);
@@ -334,7 +335,7 @@ TEST_F(DatabaseFolder, UnreadableFileIsReportedAndNeverReplaced)
 {
     ASSERT_TRUE(QDir().mkpath(dbPath() + QStringLiteral("/inside")));
     const auto db = openDatabase();
-    EXPECT_EQ(db->ReadDatabase(kNoFixing, {}), LibraryStore::ReadResult::Unreadable);
+    EXPECT_EQ(db->ReadDatabase(kNoFixing), LibraryStore::ReadResult::Unreadable);
     EXPECT_EQ(views.populated, 0);
     db->Add(entryAt(QStringLiteral("/m/new.mp3")));
     EXPECT_FALSE(db->WriteDatabase());
@@ -343,23 +344,20 @@ TEST_F(DatabaseFolder, UnreadableFileIsReportedAndNeverReplaced)
     EXPECT_TRUE(LibraryStore::UnreadableMessage(dbPath()).contains(dbPath()));
 }
 
-// The shutdown may run in a yield of the start-up read: it must not replace the file with
-// the part loaded so far.
+// The shutdown may come while the start-up read runs: it must not replace the file with the
+// part loaded so far, from the owner thread or from another.
 TEST_F(DatabaseFolder, WriteDuringTheReadIsRefused)
 {
     const QByteArray content = "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n/m/b.mp3|g|b|b|al|y|01|t|01|2\r\n";
     writeAll(dbPath(), content);
     const auto db = openDatabase();
-    int yields = 0;
-    bool written = true;
-    // Events run first after the first entry is read.
-    db->ReadDatabase(kNoFixing, [&] {
-        if (++yields == 1)
-            written = db->WriteDatabase();
-    });
-    EXPECT_EQ(yields, 1);
-    EXPECT_FALSE(written);
+    db->BeginLoad();
+    auto loaded = std::make_unique<Tracks>();
+    ASSERT_EQ(db->LoadFile(*loaded, kNoFixing, {}), LibraryStore::ReadResult::Loaded);
+    EXPECT_FALSE(db->WriteDatabase());
+    EXPECT_FALSE(db->WriteDatabaseShared({}).written);
     EXPECT_EQ(readAll(dbPath()), content);
+    db->FinishLoad(LibraryStore::ReadResult::Loaded, std::move(loaded));
     EXPECT_EQ(db->Count(), 2);
     EXPECT_TRUE(db->WriteDatabase());
 }
@@ -368,7 +366,7 @@ TEST_F(DatabaseFolder, CurrentDatabaseMakesNoBackup)
 {
     writeAll(dbPath(), "DBVersion=2\r\n");
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     ASSERT_TRUE(db->WriteDatabase());
     EXPECT_FALSE(QFile::exists(LibraryStore::BackupPath(dbPath())));
 }
@@ -410,12 +408,11 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
                                    .toUtf8();
     writeAll(dbPath(), content);
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     ASSERT_EQ(db->Count(), 6);
 
     RecordingProgress progress;
-    int yields = 0;
-    db->PruneLibrary(progress, [&yields] { ++yields; });
+    db->PruneLibrary(progress);
 
     QStringList titles;
     for (const TrackInfo &t : *db)
@@ -424,9 +421,6 @@ TEST_F(DatabaseFolder, PruneDropsVanishedAndExactRepeatsAndKeepsLetterCaseVarian
     EXPECT_EQ(views.removedRows, (QStringList{"t2", "t4", "t6"}));
     EXPECT_EQ(progress.calls, QStringList{QStringLiteral("0/6")});
     EXPECT_EQ(progress.increments, 6);
-    // Events run at the start and then by time, not once per entry.
-    EXPECT_GE(yields, 1);
-    EXPECT_LT(yields, 9);
     const QByteArray written = readAll(dbPath());
     EXPECT_TRUE(written.contains("first"));
     EXPECT_FALSE(written.contains("repeat"));
@@ -449,9 +443,9 @@ TEST_F(DatabaseFolder, PruneOfALargeLibraryGivesEachEntryItsOwnAnswer)
         const qint64 number = QFileInfo(path).completeBaseName().toLongLong();
         return number % 3 == 0 ? std::nullopt : std::optional<qint64>(number);
     });
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     RecordingProgress progress;
-    EXPECT_EQ(db->PruneLibrary(progress, {}), kEntries / 3);
+    EXPECT_EQ(db->PruneLibrary(progress), kEntries / 3);
     EXPECT_EQ(progress.increments, kEntries);
     qint64 expected = 0;
     for (const TrackInfo &t : *db) {
@@ -474,10 +468,10 @@ TEST_F(DatabaseFolder, PruneKeepsTheFilesTimesOnlyWhenAsked)
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep);
         LibraryStore db(dbPath(), facts);
-        db.ReadDatabase(kNoFixing, {});
+        db.ReadDatabase(kNoFixing);
         db.KeepFileTimes(keep);
         RecordingProgress progress;
-        db.PruneLibrary(progress, {});
+        db.PruneLibrary(progress);
         ASSERT_EQ(db.Count(), 2);
         EXPECT_EQ(db.CheckedFileTime(*db.ItemAt(1)), keep ? std::optional<qint64>(111) : std::nullopt);
         EXPECT_EQ(db.CheckedFileTime(*db.ItemAt(2)), keep ? std::optional<qint64>(222) : std::nullopt);
@@ -498,14 +492,14 @@ TEST_F(DatabaseFolder, PruneAsksOnlyAboutFilesTheListingCannotTell)
             return std::nullopt;
         return LibraryStore::FileFacts{100, 1};
     }));
-    db.ReadDatabase(kNoFixing, {});
+    db.ReadDatabase(kNoFixing);
     const LibraryStore::KnownPresence known = [](const QString &path) -> std::optional<bool> {
         if (path.startsWith(QLatin1String("/m/")))
             return path.endsWith(QLatin1String("listed.mp3"));
         return std::nullopt;
     };
     RecordingProgress progress;
-    EXPECT_EQ(db.PruneLibrary(progress, {}, known), 2);
+    EXPECT_EQ(db.PruneLibrary(progress, known), 2);
     asked.sort();
     EXPECT_EQ(asked, (QStringList{QStringLiteral("/o/asked.mp3"), QStringLiteral("/o/missing.mp3")}));
     ASSERT_EQ(db.Count(), 2);
@@ -524,14 +518,14 @@ TEST_F(DatabaseFolder, PruneRewritesTheFileOnlyWhenItDroppedSomething)
     const QByteArray asFound = ("DBVersion=2\n" + a + "|g|x|x|al|y|1|t\n").toUtf8();
     writeAll(dbPath(), asFound);
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     RecordingProgress progress;
-    EXPECT_EQ(db->PruneLibrary(progress, {}), 0);
+    EXPECT_EQ(db->PruneLibrary(progress), 0);
     EXPECT_EQ(readAll(dbPath()), asFound);
     EXPECT_FALSE(db->NeedsWrite());
 
     QFile::remove(a);
-    EXPECT_EQ(db->PruneLibrary(progress, {}), 1);
+    EXPECT_EQ(db->PruneLibrary(progress), 1);
     EXPECT_EQ(readAll(dbPath()), QByteArray("DBVersion=2\r\n"));
 }
 
@@ -540,7 +534,7 @@ TEST_F(DatabaseFolder, ChangesMakeTheNextWriteDue)
 {
     writeAll(dbPath(), "DBVersion=2\r\n/m/a.mp3|g|b|b|al|y|01|t|01|1\r\n");
     const auto db = openDatabase();
-    db->ReadDatabase(kNoFixing, {});
+    db->ReadDatabase(kNoFixing);
     EXPECT_FALSE(db->NeedsWrite());
     const std::function<void()> changes[] = {
         [&] { db->Add(entryAt(QStringLiteral("/m/b.mp3"), 2)); },
@@ -559,7 +553,7 @@ TEST_F(DatabaseFolder, ChangesMakeTheNextWriteDue)
 TEST_F(DatabaseFolder, PruneOfAnEmptyLibraryWritesNothing)
 {
     RecordingProgress progress;
-    openDatabase()->PruneLibrary(progress, {});
+    openDatabase()->PruneLibrary(progress);
     EXPECT_FALSE(QFile::exists(dbPath()));
     EXPECT_TRUE(progress.calls.isEmpty());
 }

@@ -42,7 +42,7 @@ TrackKey key(const char *text)
 void pruneRepeats(LibraryStore &db)
 {
     NullLibraryProgress progress;
-    db.PruneLibrary(progress, {}, [](const QString &) { return std::optional<bool>(true); });
+    db.PruneLibrary(progress, [](const QString &) { return std::optional<bool>(true); });
 }
 
 // --- Keys, order and lookups -----------------------------------------------------------------

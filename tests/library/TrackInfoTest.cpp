@@ -124,7 +124,7 @@ TEST_P(PathPartsTest, PathReadsBackWholeAndIsFoundByIt)
     EXPECT_FALSE(db.FileExists(path + QLatin1Char('x')));
     // The prune keeps the first entry of a path and drops the repeat.
     NullLibraryProgress progress;
-    db.PruneLibrary(progress, {}, [](const QString &) { return std::optional<bool>(true); });
+    db.PruneLibrary(progress, [](const QString &) { return std::optional<bool>(true); });
     EXPECT_EQ(db.Count(), 1);
     EXPECT_EQ(db.ByFile(path), &stored);
 }

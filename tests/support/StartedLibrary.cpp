@@ -1,6 +1,7 @@
 #include "StartedLibrary.h"
 
 #include "AudioKit.h"
+#include "WaitUntil.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +80,8 @@ MainWindow *StartedLibrary::start()
 {
     window_ = std::make_unique<MainWindow>(dataFolder(), platform_.Services());
     if (!window_->Startup())
+        window_.reset();
+    else if (!waitUntil([this] { return window_->StartupDone(); }, 30000))
         window_.reset();
     return window_.get();
 }

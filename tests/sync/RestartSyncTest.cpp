@@ -85,6 +85,7 @@ void RestartSyncTest::aRestartFindsNothingToSync()
         std::vector<SyncMessage> messages;
         window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
         QVERIFY(window.Startup());
+        QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QCOMPARE(window.Db.Count(), 3);
         QStringList keys;
         for (const TrackInfo &track : window.Db)
