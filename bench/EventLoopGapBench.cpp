@@ -1,8 +1,9 @@
 // How responsive the main window stays while the library works: the longest time the event
-// loop goes unserved (no timer, click or paint can run) during the start-up scan of the media
-// folders, while Add All >> puts the whole library in the mobile library, and during a sync
-// of it to a player. A 1 ms timer marks every turn of the loop, whether from app.exec() or
-// from the yields of the long operations.
+// loop goes unserved (no timer, click or paint can run) during the start-up's load and check
+// of the library (up to every size known), during its scan of the media folders, while Add
+// All >> puts the whole library in the mobile library, and during a sync of it to a player. A
+// 1 ms timer marks every turn of the loop, whether from the event loop or from the yields of
+// the long operations still run on the window's thread.
 //   VELMORA_HOME=DIR XDG_CONFIG_HOME=CFG event_loop_gap_bench
 // DIR holds MediaFolders.txt naming the corpus, CFG the settings (RemoteProfile and RemoteDrive,
 // a mounted player with room for the corpus). bench/gap-bench.sh sets all of this up.
@@ -125,11 +126,29 @@ int main(int argc, char *argv[])
             .arg(progress.maximum())
             .arg(sync.stepLabel->text(), sync.Perc->text());
     });
-    watch.start("scan");
+    // The start-up's jobs report to this thread's event loop: it runs until each phase ends.
+    const auto runUntil = [](const std::function<bool()> &done) {
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (done())
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
+    };
+    bool sizesKnown = false;
+    QObject::connect(&window.Db, &LibraryStore::sizesKnown, [&sizesKnown] { sizesKnown = true; });
+    watch.start("load");
     if (!window.Startup()) {
         std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");
         return 1;
     }
+    // An empty library has no sizes to ask.
+    runUntil([&] { return sizesKnown || window.StartupDone(); });
+    watch.report();
+    watch.start("scan");
+    runUntil([&] { return window.StartupDone(); });
     watch.report();
     std::printf("library: %lld entries\n", static_cast<long long>(window.Db.Count()));
 

@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <unistd.h>
 
@@ -70,12 +71,13 @@ private:
 
 int main(int argc, char *argv[])
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench ROWS\n");
+    const bool scanned = argc == 3 && std::strcmp(argv[1], "--scanned") == 0;
+    if (argc != 2 && !scanned) {
+        std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench [--scanned] ROWS\n");
         return 2;
     }
     alarm(kGiveUpSeconds);
-    const qint64 rows = std::atoll(argv[1]);
+    const qint64 rows = std::atoll(argv[argc - 1]);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationName(QStringLiteral("Quarnell Inc"));
@@ -90,7 +92,20 @@ int main(int argc, char *argv[])
     MainWindow window(dataFolder, platform.Services());
     QTreeView *tracks = PanelControls::trackList(&window);
     FilledViewWatch watch(*tracks, rows);
-    tracks->viewport()->installEventFilter(&watch);
+    if (!scanned)
+        tracks->viewport()->installEventFilter(&watch);
+    // The end of the start-up's scan, looked for every millisecond.
+    QTimer scanEnd;
+    scanEnd.setInterval(1);
+    QObject::connect(&scanEnd, &QTimer::timeout, [&window, rows] {
+        if (!window.StartupDone())
+            return;
+        std::printf("scanned %lld entries %lld\n", wallNs(), static_cast<long long>(window.Db.Count()));
+        std::fflush(stdout);
+        std::_Exit(window.Db.Count() == rows ? 0 : 1);
+    });
+    if (scanned)
+        scanEnd.start();
     QObject::connect(&window.Db, &LibraryStore::sizesKnown, &watch, [&watch] { watch.SizesKnown(); });
     if (!window.Startup()) {
         std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# The longest event-loop gap of the main window while it scans N new MP3s at start-up and then
-# syncs all of them to a tmpfs player (target: no gap over 100 ms). Run by hand as root, with
-# an optimised build for honest figures:
+# The longest event-loop gap of the main window while it loads and checks its library at
+# start-up, scans N new MP3s, and then syncs all of them to a tmpfs player (target: no gap
+# over 50 ms in the start-up's phases). Run by hand as root, with an optimised build for
+# honest figures:
 #   cmake -S . -B build-rel -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELMORA_TESTS=OFF -DVELMORA_BENCH=ON
 #   bench/gap-bench.sh build-rel [N]          (N defaults to 20000)
-# CORPUS=DIR keeps the generated MP3s there for the next run. The files are scanned from album
+# ENTRIES=M starts from a Db.txt of M entries (bench/make-corpus --db-only; DB_CORPUS=DIR keeps
+# it) instead of an empty library. CORPUS=DIR keeps the generated MP3s there for the next run. The files are scanned from album
 # folders of ALBUM files each (default 10, hard links into the corpus); ALBUM=0 scans the
 # corpus's single flat folder. The window runs in Xvfb when it is installed, else on the
 # offscreen platform.
@@ -46,6 +48,12 @@ mount -t tmpfs -o size=$(( $(du -sm "$CORPUS" | cut -f1) * 3 + 256 ))m tmpfs "$P
 mkdir -p "$PLAYER/MUSIC" "$PLAYER/VIDEO"
 printf '[General]\nRemoteProfile=GEN\nRemoteDrive=%s\nFixNames=0\n' "$PLAYER" > "$WORK/config/Quarnell Inc/Velmora.conf"
 printf '%s\r\n' "$MEDIA" > "$WORK/data/MediaFolders.txt"
+ENTRIES=${ENTRIES:-0}
+if [ "$ENTRIES" -gt 0 ]; then
+  DB_CORPUS=${DB_CORPUS:-$WORK/db-corpus}
+  [ -f "$DB_CORPUS/Db.txt" ] || "$HERE/make-corpus" --db-only "$ENTRIES" "$DB_CORPUS"
+  cp "$DB_CORPUS/Db.txt" "$WORK/data/Db.txt"
+fi
 
 platform=offscreen
 if command -v Xvfb > /dev/null; then

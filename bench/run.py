@@ -347,6 +347,17 @@ def mp3_scan(bench, files):
             raise BenchError("scan_floor_reference listed %d files" % listed)
     bench.row("scan of %d new MP3s into an empty library vs read 64 KiB + 8 KiB of each" % files,
               "scan", "scan-ref", "<= 1.5")
+    say("the same scan by the window: gui_startup_bench --scanned (start-up to the scan's end)")
+    xvfb = bench.start_xvfb()
+    window = [bench.program("gui_startup_bench"), "--scanned", str(files)]
+    bench.sample("gui-scan-warm", window, env=dict(os.environ, VELMORA_HOME=bench.fresh_home("home-gui-scan", None, mp3)))
+    for _ in range(bench.args.repeat):
+        env = dict(os.environ, VELMORA_HOME=bench.fresh_home("home-gui-scan", None, mp3))
+        bench.sample("gui-scan", window, until="scanned", env=env)
+        bench.sample("gui-scan-ref", reference)
+    bench.row("scan of %d new MP3s by the window (start-up included) vs read 64 KiB + 8 KiB of each" % files,
+              "gui-scan", "gui-scan-ref", "<= 1.2")
+    bench.stop(xvfb)
 
 
 def flac_scan(bench, files):

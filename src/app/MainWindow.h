@@ -163,10 +163,11 @@ private:
     std::unique_ptr<LibraryLoadJob> loadJob_;
     std::unique_ptr<LibraryCheckJob> checkJob_;
     std::unique_ptr<DatabaseWriter> writer_;
-    std::unique_ptr<TagRereadJob> rereadJob_;
     FileTagSource tagReader_;
-    // The media-folder scans (the walker DSearch, intake, the folder queue).
+    // The media-folder scans (the folder queue, its scan jobs, intake for Import).
     std::unique_ptr<MediaScanner> scanner_;
+    // Made after the tag reader it reads with, so it goes first.
+    std::unique_ptr<TagRereadJob> rereadJob_;
     QPointer<MediaFoldersWindow> mediaFoldersWindow_;
     bool queueRunPending_ = false;
     ImportFileChooser importFileChooser_;

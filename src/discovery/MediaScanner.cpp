@@ -98,7 +98,10 @@ void MediaScanner::folderDone()
     filesSeen_ += done->FilesSeen();
     entriesAdded_ += done->EntriesAdded();
     if (done->CancelRequested()) {
+        // The program is quitting: what was to follow the scans is not begun.
         queue_.CurrentWorkingFolder.clear();
+        whenIdle_.clear();
+        emit Idle();
         return;
     }
     // A folder that brought nothing new leaves the file as it is.

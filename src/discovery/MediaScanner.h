@@ -73,7 +73,7 @@ signals:
     // From the scan in progress, on the owner thread.
     void DirCount(qint64 count);
     void DirectoryStart(const QString &folder);
-    // The queue has run dry.
+    // The queue has run dry, or the scans were cancelled.
     void Idle();
 
 private:

@@ -34,6 +34,8 @@ void Job::Start()
         Run();
         working_ = false;
         emit Finished();
+        // Posted after every delivery of Finished, by the same thread: it arrives last.
+        QMetaObject::invokeMethod(this, [this] { delivered(); }, Qt::QueuedConnection);
     });
 }
 
@@ -44,12 +46,22 @@ bool Job::RunToEnd()
         std::fputs("velmora: a job was run to its end without an application object\n", stderr);
         std::abort();
     }
+    // Not ended through a connection to Finished made here: a job started earlier may have
+    // emitted it already, and its delivery reaches only the receivers it had then.
     QEventLoop loop;
-    connect(this, &Job::Finished, &loop, &QEventLoop::quit);
+    endLoop_ = &loop;
     Start();
-    if (running_)
+    if (!delivered_)
         loop.exec();
+    endLoop_ = nullptr;
     return !CancelRequested();
+}
+
+void Job::delivered()
+{
+    delivered_ = true;
+    if (endLoop_)
+        endLoop_->quit();
 }
 
 void Job::Cancel()

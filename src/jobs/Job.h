@@ -18,6 +18,8 @@
 //
 // A subclass's destructor calls StopAndWait() first: Run() uses the subclass's members, which
 // must outlive it.
+class QEventLoop;
+
 class Job : public QObject {
     Q_OBJECT
 public:
@@ -73,6 +75,9 @@ protected:
     }
 
 private:
+    // Every receiver has had Finished.
+    void delivered();
+
     std::thread worker_;
     std::atomic<bool> cancel_{false};
     std::mutex answerMutex_;
@@ -81,4 +86,7 @@ private:
     std::atomic<bool> working_{false};
     bool running_ = false;
     bool started_ = false;
+    bool delivered_ = false;
+    // The loop RunToEnd runs, while it runs.
+    QEventLoop *endLoop_ = nullptr;
 };

@@ -166,6 +166,30 @@ TEST(Job, StopAndWaitReturnsOnceTheWorkHasStopped)
     EXPECT_TRUE(job.sawCancel);
 }
 
+// A job started earlier has finished on its thread, and its Finished waits in the queue with
+// only the receivers it had when emitted: RunToEnd still returns once it arrives.
+TEST(Job, RunToEndReturnsForAJobThatFinishedBeforeItWasCalled)
+{
+    application();
+    CountingJob job(2);
+    bool othersGotFinished = false;
+    QObject::connect(&job, &Job::Finished, &job, [&] { othersGotFinished = true; });
+    job.Start();
+    job.Wait();
+    ASSERT_TRUE(job.Running());
+    bool timedOut = false;
+    // A bound for the test alone: were the loop never to end, this ends it.
+    QTimer::singleShot(10000, &job, [&] {
+        timedOut = true;
+        emit job.Finished();
+    });
+    EXPECT_TRUE(job.RunToEnd());
+    EXPECT_FALSE(timedOut);
+    EXPECT_FALSE(job.Running());
+    // Every receiver had it before RunToEnd returned.
+    EXPECT_TRUE(othersGotFinished);
+}
+
 TEST(Job, RunsOnce)
 {
     application();
