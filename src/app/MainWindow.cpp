@@ -1,6 +1,5 @@
 #include "MainWindow.h"
 
-#include "EventYield.h"
 #include "jobs/Job.h"
 #include "browser/EntryEditor.h"
 #include "browser/LibraryBrowser.h"

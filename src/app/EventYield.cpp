@@ -1,9 +1,0 @@
-#include "EventYield.h"
-
-#include <QCoreApplication>
-
-void yieldToEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
