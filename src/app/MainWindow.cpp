@@ -159,7 +159,7 @@ void MainWindow::setUpMobileQuestions()
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                == QMessageBox::Yes;
     };
-    mobile_->setCardQuestion([this] { return CardQuestion::Ask(this); });
+    mobile_->SetCardQuestion([this] { return CardQuestion::Ask(this); });
 }
 
 void MainWindow::lockMenus(bool locked)

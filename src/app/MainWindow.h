@@ -68,7 +68,7 @@ public:
     // Import asks for one file with the profile's filter string ("" when the user cancels);
     // an open-file dialog unless a test hands in its own chooser.
     using ImportFileChooser = std::function<QString(QWidget *parent, const QString &filterString)>;
-    void setImportFileChooser(ImportFileChooser chooser) { importFileChooser_ = std::move(chooser); }
+    void SetImportFileChooser(ImportFileChooser chooser) { importFileChooser_ = std::move(chooser); }
     // Rewrites Db.txt from Db (after scans, imports, edits), off the window's thread.
     void WriteDatabase();
     // A write of Db.txt runs or waits.

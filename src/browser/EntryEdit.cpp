@@ -35,10 +35,10 @@ void EntryEdit::ApplyTo(TrackInfo &track) const
     track.AlbumArtist = AlbumArtist;
     track.Artist = Artist;
     track.Album = Album;
-    track.setTrackNo(TrackNo);
+    track.SetTrackNo(TrackNo);
     track.Title = Title;
     track.Genre = Genre;
-    track.setDiscNo(DiscNo);
+    track.SetDiscNo(DiscNo);
     track.Year = Year;
 }
 
@@ -51,7 +51,7 @@ void EntryEdit::ApplyToGroupMember(TrackInfo &track, const GroupFields &fields) 
     if (fields.Album)
         track.Album = Album;
     track.Genre = Genre;
-    track.setDiscNo(DiscNo);
+    track.SetDiscNo(DiscNo);
     if (fields.Year)
         track.Year = Year;
 }

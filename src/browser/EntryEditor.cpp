@@ -239,37 +239,37 @@ void EntryEditor::showFields(const EntryEdit &shown)
     shownYear_ = shown.Year;
 }
 
-void EntryEditor::EditEntry(const TrackInfo &dbEntry)
+void EntryEditor::EditEntry(const TrackInfo &entry)
 {
     mode = Mode::Single;
     browser_.SetTrackListEnabled(false);
-    editedKey_ = dbEntry.Key;
-    selectedKeys_ = {dbEntry.Key};
-    const MediaType type = browser_.Profile().TypeOf(dbEntry);
+    editedKey_ = entry.Key;
+    selectedKeys_ = {entry.Key};
+    const MediaType type = browser_.Profile().TypeOf(entry);
     applyFieldSet(EditorFieldSet::For(type));
     setMpegText(QString());
 
     bool measured = false;
     if (type == MediaType::Audio) {
-        entryTags_.SetFileName(dbEntry.FileName());
+        entryTags_.SetFileName(entry.FileName());
         if (entryTags_.Length() > 0) {
             measured = true;
             setMpegText(entryTags_.InfoText());
             showMpegSection();
         }
     }
-    setFileText(dbEntry.FileName());
-    showFields(EntryEdit::ShownFor(dbEntry));
+    setFileText(entry.FileName());
+    showFields(EntryEdit::ShownFor(entry));
     UpdateID3->setChecked(measured);
     show();
 }
 
-bool EntryEditor::EditMultiple(const TrackInfo &dbEntry, qint64 selCount)
+bool EntryEditor::EditMultiple(const TrackInfo &entry, qint64 count)
 {
     mode = Mode::Group;
     browser_.SetTrackListEnabled(false);
-    editedKey_ = dbEntry.Key;
-    SelCount = selCount;
+    editedKey_ = entry.Key;
+    selectedCount = count;
     selectedKeys_ = browser_.SelectedKeys();
     for (QWidget *widget : std::initializer_list<QWidget *>{TrackNo, Title, titleLabel, trackNoLabel})
         widget->setEnabled(false);
@@ -280,7 +280,7 @@ bool EntryEditor::EditMultiple(const TrackInfo &dbEntry, qint64 selCount)
     for (const QString &key : std::as_const(selectedKeys_))
         if (const TrackInfo *track = db_.Item(key))
             selected.append(track);
-    const MultiEditScan scan = MultiEditScan::Of(dbEntry, selected, browser_.Profile());
+    const MultiEditScan scan = MultiEditScan::Of(entry, selected, browser_.Profile());
     ArtistUnique = scan.ArtistUnique;
     AlbumUnique = scan.AlbumUnique;
     AlbumArtistUnique = scan.AlbumArtistUnique;
@@ -300,7 +300,7 @@ bool EntryEditor::EditMultiple(const TrackInfo &dbEntry, qint64 selCount)
     Album->setEnabled(AlbumUnique);
     artistLabel->setEnabled(ArtistUnique);
     Artist->setEnabled(ArtistUnique);
-    showFields(EntryEdit::ShownFor(dbEntry));
+    showFields(EntryEdit::ShownFor(entry));
     show();
     return true;
 }
@@ -382,7 +382,7 @@ void EntryEditor::saveMultiple(const EntryEdit &values)
         Album->setText(track->Album);
         entryTags_.SetFileName(track->FileName());
         if (entryTags_.Length() > 0)
-            writeTags(*track, EditorTexts::WritingOf(counter, SelCount, entryTags_.FileName()));
+            writeTags(*track, EditorTexts::WritingOf(counter, selectedCount, entryTags_.FileName()));
     }
 }
 

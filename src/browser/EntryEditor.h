@@ -35,14 +35,14 @@ public:
     static EntryEditor *EditSelection(LibraryStore &db, LibraryBrowser &browser,
                                       std::function<void()> writeDatabase, QWidget *parent);
 
-    void EditEntry(const TrackInfo &dbEntry);
+    void EditEntry(const TrackInfo &entry);
     // Returns false when the selection mixes media types (the editor then closes).
-    bool EditMultiple(const TrackInfo &dbEntry, qint64 SelCount);
+    bool EditMultiple(const TrackInfo &entry, qint64 count);
 
     // One entry, or a group of entries of one media type.
     enum class Mode { Single, Group };
     Mode mode = Mode::Single;
-    qint64 SelCount = 0;
+    qint64 selectedCount = 0;
     bool ArtistUnique = true;
     bool AlbumUnique = true;
     bool AlbumArtistUnique = true;

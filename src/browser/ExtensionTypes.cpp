@@ -5,7 +5,7 @@
 
 MediaType ExtensionTypes::Of(const TrackInfo &track)
 {
-    const QStringView name = track.sFilename();
+    const QStringView name = track.NameInFolder();
     const qsizetype dot = name.lastIndexOf(u'.');
     // A name without an extension of its own is left to the profile's rule, uncached.
     if (dot < 0)

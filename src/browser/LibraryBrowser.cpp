@@ -74,10 +74,10 @@ void LibraryBrowser::AlbumClicked(const QString &albumKey)
         PopulateTracks(artist->Key, albumKey);
 }
 
-void LibraryBrowser::PopulateAlbums(const QString &tArtist)
+void LibraryBrowser::PopulateAlbums(const QString &artist)
 {
     SelectionScan scan =
-        scanFor(tArtist, QString(TrackFilter::AllAlbumsKey), SelectionScan::Want::Albums);
+        scanFor(artist, QString(TrackFilter::AllAlbumsKey), SelectionScan::Want::Albums);
     fillAlbums(scan.TakeAlbumNames());
 }
 
@@ -86,28 +86,28 @@ void LibraryBrowser::fillAlbums(QList<QString> albumNames)
     view_.Albums().SetContents(BrowserLists::AlbumItems(std::move(albumNames)));
 }
 
-void LibraryBrowser::PopulateTracks(const QString &tArtist, const QString &tAlbum)
+void LibraryBrowser::PopulateTracks(const QString &artist, const QString &album)
 {
-    SelectionScan scan = scanFor(tArtist, tAlbum, SelectionScan::Want::Rows);
-    showTracks(scan, tArtist, tAlbum);
+    SelectionScan scan = scanFor(artist, album, SelectionScan::Want::Rows);
+    showTracks(scan, artist, album);
 }
 
-SelectionScan LibraryBrowser::scanFor(const QString &tArtist, const QString &tAlbum,
+SelectionScan LibraryBrowser::scanFor(const QString &artist, const QString &album,
                                       SelectionScan::Want want)
 {
-    return SelectionScan(db_, profile_, TrackFilter(tArtist, tAlbum), want);
+    return SelectionScan(db_, profile_, TrackFilter(artist, album), want);
 }
 
-void LibraryBrowser::showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum)
+void LibraryBrowser::showTracks(SelectionScan &scan, const QString &artist, const QString &album)
 {
     model_.Fill(scan.TakeRows());
     SortTracks();
 
-    const StaleEntryCheck stale = StaleEntryCheck::For(db_, model_.rowCount(), tArtist, tAlbum);
+    const StaleEntryCheck stale = StaleEntryCheck::For(db_, model_.rowCount(), artist, album);
     if (stale.RemoveArtist)
-        view_.Artists().RemoveItem(tArtist);
+        view_.Artists().RemoveItem(artist);
     if (stale.RemoveAlbum)
-        view_.Albums().RemoveItem(tAlbum);
+        view_.Albums().RemoveItem(album);
 
     applyPlayRule();
     view_.ShowTrackColumns(TrackColumnSet::ModeFor(scan.Music(), scan.Video()));

@@ -36,8 +36,8 @@ public:
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();
-    void PopulateAlbums(const QString &tArtist);
-    void PopulateTracks(const QString &tArtist, const QString &tAlbum);
+    void PopulateAlbums(const QString &artist);
+    void PopulateTracks(const QString &artist, const QString &album);
     void SortTracks();
     bool TrackIsVisible(const QString &trackKey) const;
 
@@ -78,8 +78,8 @@ private:
     // Every entry's file size is known now (the start-up check asked them): show them.
     void SizesKnown();
     void fillAlbums(QList<QString> albumNames);
-    SelectionScan scanFor(const QString &tArtist, const QString &tAlbum, SelectionScan::Want want);
-    void showTracks(SelectionScan &scan, const QString &tArtist, const QString &tAlbum);
+    SelectionScan scanFor(const QString &artist, const QString &album, SelectionScan::Want want);
+    void showTracks(SelectionScan &scan, const QString &artist, const QString &album);
     void applyPlayRule();
 
     const LibraryStore &db_;

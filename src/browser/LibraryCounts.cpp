@@ -20,15 +20,15 @@ qint64 LibraryCounts::AlbumCount(const LibraryStore &db, const QString &AlbumArt
     return count;
 }
 
-void LibraryCounts::ArtistAlbumCount(const LibraryStore &db, const QString &tArtist, qint64 &arCount,
-                                     const QString &tAlbum, qint64 &alCount)
+void LibraryCounts::ArtistAlbumCount(const LibraryStore &db, const QString &artist, qint64 &arCount,
+                                     const QString &album, qint64 &alCount)
 {
     arCount = 0;
     alCount = 0;
     for (const TrackInfo &track : db) {
-        if (track.Artist == tArtist)
+        if (track.Artist == artist)
             ++arCount;
-        if (track.Album == tAlbum)
+        if (track.Album == album)
             ++alCount;
     }
 }

@@ -12,7 +12,7 @@ public:
     static qint64 TrackCount(const LibraryStore &db, const QString &AlbumArtist, const QString &Album);
     // Entries with this album artist.
     static qint64 AlbumCount(const LibraryStore &db, const QString &AlbumArtist);
-    // Entries whose track artist is tArtist, and entries whose album is tAlbum.
-    static void ArtistAlbumCount(const LibraryStore &db, const QString &tArtist, qint64 &arCount,
-                                 const QString &tAlbum, qint64 &alCount);
+    // Entries whose track artist is artist, and entries whose album is album.
+    static void ArtistAlbumCount(const LibraryStore &db, const QString &artist, qint64 &arCount,
+                                 const QString &album, qint64 &alCount);
 };

@@ -14,6 +14,6 @@ struct StaleEntryCheck {
     bool RemoveArtist = false;
     bool RemoveAlbum = false;
 
-    static StaleEntryCheck For(const LibraryStore &db, qint64 shownRows, const QString &tArtist,
-                               const QString &tAlbum);
+    static StaleEntryCheck For(const LibraryStore &db, qint64 shownRows, const QString &artist,
+                               const QString &album);
 };

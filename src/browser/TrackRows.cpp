@@ -31,7 +31,7 @@ QString TrackRows::Text(const TrackRow &row, int column, const TrackInfo *track)
     case TrackRow::Trk: return track->TrackNo();
     case TrackRow::Genre: return track->Genre;
     case TrackRow::Title: return track->Title;
-    case TrackRow::FileSize: return track->FileSize2();
+    case TrackRow::FileSize: return track->SizeText();
     default: return QString();
     }
 }

@@ -86,12 +86,12 @@ std::unique_ptr<MobileLibrary> openMobileLibrary(const CliContext &context, CliS
 {
     auto mobile = std::make_unique<MobileLibrary>(session.db(), session.profile(), volume,
                                                   session.core().DataFolder());
-    mobile->setReadOnly(readOnly);
+    mobile->SetReadOnly(readOnly);
     // The session's start-up has just pruned the library of entries whose file is gone.
-    mobile->setLibraryJustChecked(true);
-    mobile->setEntryTexts(false);
+    mobile->SetLibraryJustChecked(true);
+    mobile->SetEntryTexts(false);
     const bool answer = context.cardLibrary;
-    mobile->setCardQuestion([answer] { return answer; });
+    mobile->SetCardQuestion([answer] { return answer; });
     mobile->LoadAtStartup();
     return mobile;
 }

@@ -42,7 +42,7 @@ public:
     // Browse asks for the player's mount point, starting at the given folder ("" when the
     // user gives none); a folder dialog unless a test hands in its own picker.
     using FolderPicker = std::function<QString(QWidget *parent, const QString &start)>;
-    void setFolderPicker(FolderPicker picker) { folderPicker_ = std::move(picker); }
+    void SetFolderPicker(FolderPicker picker) { folderPicker_ = std::move(picker); }
 
     void done(int result) override;
 

@@ -12,7 +12,7 @@
 // queued folder is scanned twice or skipped.
 class FolderQueue {
 public:
-    void QueueFolder(const QString &fName) { folders_.push_back(fName); }
+    void QueueFolder(const QString &path) { folders_.push_back(path); }
     std::optional<QString> TakeNext();
     bool isEmpty() const { return folders_.empty(); }
     qint64 size() const { return static_cast<qint64>(folders_.size()); }

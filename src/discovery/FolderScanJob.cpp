@@ -35,7 +35,7 @@ void FolderScanJob::Run()
     if (!listed_)
         walk_.List(stop);
     SearchDir search;
-    search.setFollowSymlinks(true);
+    search.SetFollowSymlinks(true);
     connect(&search, &SearchDir::DirCount, &search, [this](qint64 count) { emit DirCount(count); },
             Qt::DirectConnection);
     connect(&search, &SearchDir::DirectoryStart, &search, [this](const QString &folder) { emit DirectoryStart(folder); },

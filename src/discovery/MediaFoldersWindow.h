@@ -20,7 +20,7 @@ public:
              QWidget *parent = nullptr);
 
     // The folder chooser; returns "" when the user cancels. Tests replace it.
-    void setFolderPicker(std::function<QString(QWidget *)> picker) { picker_ = std::move(picker); }
+    void SetFolderPicker(std::function<QString(QWidget *)> picker) { picker_ = std::move(picker); }
     // The platform's folder chooser with this window's title, starting at the root folder.
     static QString BrowseForFolder(QWidget *owner);
     static QString PickerTitle() { return QStringLiteral("Please select a folder:"); }

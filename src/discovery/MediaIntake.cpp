@@ -21,7 +21,7 @@ QString knownOrUnknown(const QString &text, const QString &fixNames)
 // U+FFFD there, while the entry's path keeps the byte.
 QString titleOfName(const TrackInfo &track)
 {
-    return FileSystemName::Displayable(track.sFilename());
+    return FileSystemName::Displayable(track.NameInFolder());
 }
 
 } // namespace
@@ -32,13 +32,13 @@ MediaIntake::MediaIntake(LibraryStore &db, TagSource &tags, const ActiveProfile 
 {
 }
 
-bool MediaIntake::DSearch_File(const QString &fCode, const QString &fName)
+bool MediaIntake::DSearch_File(const QString &code, const QString &path)
 {
     // A rescan meets mostly files the library holds: they are passed over before any other
     // work.
-    if (fCode != AudioCode() || db_.FileExists(fName))
+    if (code != AudioCode() || db_.FileExists(path))
         return false;
-    std::optional<TrackInfo> entry = EntryFor(fName);
+    std::optional<TrackInfo> entry = EntryFor(path);
     return entry && Join(std::move(*entry));
 }
 
@@ -59,7 +59,7 @@ bool MediaIntake::Join(TrackInfo entry)
 {
     if (db_.FileExists(entry.FileName()))
         return false;
-    entry.setFilenum(db_.FreeFileNo());
+    entry.SetFilenum(db_.FreeFileNo());
     db_.Add(std::move(entry));
     return true;
 }
@@ -68,22 +68,22 @@ void MediaIntake::ApplyTags(TrackInfo &track, const TagFields &tags, const QStri
 {
     if (!tags.tagged) {
         track.Title = titleOfName(track);
-        track.setTrackNo(QStringLiteral("1"));
+        track.SetTrackNo(QStringLiteral("1"));
         track.AlbumArtist = Unknown();
         track.Artist = Unknown();
         track.Album = Unknown();
         track.Genre = Unknown();
-        track.setDiscNo(QStringLiteral("1"));
+        track.SetDiscNo(QStringLiteral("1"));
         track.Year = QString();
         return;
     }
     track.Title = knownOrUnknown(tags.Title, fixNames);
-    track.setTrackNo(tags.TrackNumber);
+    track.SetTrackNo(tags.TrackNumber);
     track.AlbumArtist = knownOrUnknown(tags.Band, fixNames);
     track.Artist = knownOrUnknown(tags.Artist, fixNames);
     track.Album = knownOrUnknown(tags.Album, fixNames);
     track.Genre = tags.Genre;
-    track.setDiscNo(tags.DiscNumber);
+    track.SetDiscNo(tags.DiscNumber);
     track.Year = tags.Year;
 }
 
@@ -98,7 +98,7 @@ std::optional<TrackInfo> MediaIntake::TrackFromFile(const QString &path)
     if (!size)
         return std::nullopt;
     TrackInfo track;
-    track.setFileName(path);
+    track.SetFileName(path);
     ApplyTags(track, *tags, fixNames_);
     track.FileSize = *size;
     return track;
@@ -110,7 +110,7 @@ std::optional<TrackInfo> MediaIntake::VideoFromFile(const QString &path)
     if (!size)
         return std::nullopt;
     TrackInfo track;
-    track.setFileName(path);
+    track.SetFileName(path);
     track.FileSize = *size;
     track.Title = titleOfName(track);
     track.Artist = VideoLabel();
@@ -118,18 +118,18 @@ std::optional<TrackInfo> MediaIntake::VideoFromFile(const QString &path)
     return track;
 }
 
-bool MediaIntake::AddMusic(const QString &fName)
+bool MediaIntake::AddMusic(const QString &path)
 {
-    if (db_.FileExists(fName))
+    if (db_.FileExists(path))
         return false;
-    std::optional<TrackInfo> track = TrackFromFile(fName);
+    std::optional<TrackInfo> track = TrackFromFile(path);
     return track && Join(std::move(*track));
 }
 
-bool MediaIntake::AddVideo(const QString &fName)
+bool MediaIntake::AddVideo(const QString &path)
 {
-    if (db_.FileExists(fName))
+    if (db_.FileExists(path))
         return false;
-    std::optional<TrackInfo> track = VideoFromFile(fName);
+    std::optional<TrackInfo> track = VideoFromFile(path);
     return track && Join(std::move(*track));
 }

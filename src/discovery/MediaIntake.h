@@ -25,9 +25,9 @@ public:
     static QString VideoLabel() { return QStringLiteral("(Video)"); }
 
     // Classifies and adds one file; true when an entry was added.
-    bool DSearch_File(const QString &fCode, const QString &fName);
-    bool AddMusic(const QString &fName);
-    bool AddVideo(const QString &fName);
+    bool DSearch_File(const QString &code, const QString &path);
+    bool AddMusic(const QString &path);
+    bool AddVideo(const QString &path);
     // The entry a file makes under the profile, not yet in the library and without a file
     // number; none when the file is no media or cannot be read. It reads the file only, so
     // a scan builds entries on several threads at once (the tag source must allow that).

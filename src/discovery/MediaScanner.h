@@ -42,7 +42,7 @@ public:
     // Trees listed ahead (while the library loaded): the scan of a folder with the same root
     // reports from its walk instead of listing the tree again.
     void UseListed(std::vector<FolderWalk> walks) { listed_ = std::move(walks); }
-    void QueueFolder(const QString &fName) { queue_.QueueFolder(fName); }
+    void QueueFolder(const QString &path) { queue_.QueueFolder(path); }
     // Starts scanning the queued folders one by one until the queue is empty, unless a scan
     // runs already: that one reaches them in turn.
     void ProcessFolderQueue();

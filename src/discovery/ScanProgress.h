@@ -12,8 +12,8 @@ public:
     virtual void ScanStart(bool CancelButton) = 0;
     virtual void ScanStop() = 0;
     // Set a caption line; it shows when the window's events next run.
-    virtual void SetCaption(const QString &tCap) = 0;
-    virtual void SetCaption2(const QString &tCap) = 0;
+    virtual void SetCaption(const QString &caption) = 0;
+    virtual void SetCaption2(const QString &caption) = 0;
     // Sets the bar and returns whether Cancel was pressed.
     virtual bool SetCount(qint64 cur, qint64 Max) = 0;
 };

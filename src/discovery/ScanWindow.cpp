@@ -72,14 +72,14 @@ void ScanWindow::ScanStop()
     Cancel->hide();
 }
 
-void ScanWindow::SetCaption(const QString &tCap)
+void ScanWindow::SetCaption(const QString &caption)
 {
-    setWrappedText(captionLabel, shownText(tCap), kCaptionWidth);
+    setWrappedText(captionLabel, shownText(caption), kCaptionWidth);
 }
 
-void ScanWindow::SetCaption2(const QString &tCap)
+void ScanWindow::SetCaption2(const QString &caption)
 {
-    detailLabel->setText(shownText(tCap));
+    detailLabel->setText(shownText(caption));
 }
 
 bool ScanWindow::SetCount(qint64 cur, qint64 Max)

@@ -16,8 +16,8 @@ public:
 
     void ScanStart(bool CancelButton) override;
     void ScanStop() override;
-    void SetCaption(const QString &tCap) override;
-    void SetCaption2(const QString &tCap) override;
+    void SetCaption(const QString &caption) override;
+    void SetCaption2(const QString &caption) override;
     bool SetCount(qint64 cur, qint64 Max) override;
 
     bool CancelClicked() const { return cancelClicked_; }

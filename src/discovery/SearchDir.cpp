@@ -9,7 +9,7 @@ void SearchDir::Cancel()
     ++cancelEpoch_;
 }
 
-void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoch, FolderWalk &walk)
+void SearchDir::listFiles(const QString &dir, const QString &code, quint64 epoch, FolderWalk &walk)
 {
     if (cancelEpoch_ != epoch)
         return;
@@ -35,18 +35,18 @@ void SearchDir::listFiles(const QString &dir, const QString &rCode, quint64 epoc
         // Tested before every name: a cancel from an event handler stops the listing.
         if (cancelEpoch_ != epoch)
             return;
-        emit File(rCode, file);
+        emit File(code, file);
     }
 }
 
-void SearchDir::Search(const QString &dr, const QString &rCode)
+void SearchDir::Search(const QString &root, const QString &code)
 {
-    FolderWalk walk(dr, followSymlinks_);
+    FolderWalk walk(root, followSymlinks_);
     walk.List();
-    Search(std::move(walk), rCode);
+    Search(std::move(walk), code);
 }
 
-void SearchDir::Search(FolderWalk walk, const QString &rCode)
+void SearchDir::Search(FolderWalk walk, const QString &code)
 {
     const quint64 epoch = cancelEpoch_;
     dirCount_ = walk.folders().size();
@@ -54,7 +54,7 @@ void SearchDir::Search(FolderWalk walk, const QString &rCode)
     const QStringList dirs = walk.folders();
     for (const QString &dir : dirs) {
         emit DirectoryStart(dir);
-        listFiles(dir, rCode, epoch, walk);
+        listFiles(dir, code, epoch, walk);
         emit DirectoryEnd(dir);
     }
 }

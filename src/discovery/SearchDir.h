@@ -22,14 +22,14 @@ class SearchDir : public QObject {
 public:
     explicit SearchDir(QObject *parent = nullptr);
 
-    void setFollowSymlinks(bool follow) { followSymlinks_ = follow; }
+    void SetFollowSymlinks(bool follow) { followSymlinks_ = follow; }
 
-    // One search of the tree under dr; rCode comes back with every file. Returns when every
+    // One search of the tree under root; code comes back with every file. Returns when every
     // folder has been visited. Searches may nest (an event handler may start another); each
     // keeps its own folder list.
-    void Search(const QString &dr, const QString &rCode);
+    void Search(const QString &root, const QString &code);
     // The same over a tree already listed (FolderWalk::List), with the walk's own link rule.
-    void Search(FolderWalk walk, const QString &rCode);
+    void Search(FolderWalk walk, const QString &code);
 
     // Stops the file listing of the search in progress (and of any it is nested in): the
     // remaining folders still get their start and end events, but no further file is
@@ -40,13 +40,13 @@ public:
     qint64 DirCountValue() const { return dirCount_; }
 
 signals:
-    void File(const QString &fCode, const QString &fName);
-    void DirCount(qint64 dCount);
+    void File(const QString &code, const QString &path);
+    void DirCount(qint64 folderCount);
     void DirectoryStart(const QString &dName);
     void DirectoryEnd(const QString &dName);
 
 private:
-    void listFiles(const QString &dir, const QString &rCode, quint64 epoch, FolderWalk &walk);
+    void listFiles(const QString &dir, const QString &code, quint64 epoch, FolderWalk &walk);
 
     bool followSymlinks_ = true;
     quint64 cancelEpoch_ = 0;

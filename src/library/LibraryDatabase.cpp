@@ -96,20 +96,20 @@ void LibraryDatabase::fillFromFields(TrackInfo &track, std::span<const QStringVi
     const auto sharedFixed = [&](QStringView text) {
         return fixing ? texts.Share(NameFixer::FixName(text.toString(), fixNames)) : texts.Share(text);
     };
-    track.setFileName(field(1), texts);
+    track.SetFileName(field(1), texts);
     track.Genre = texts.Share(field(2));
     track.AlbumArtist = sharedFixed(field(3));
     track.Artist = sharedFixed(field(4));
     track.Album = sharedFixed(field(5));
     track.Year = texts.Share(field(6));
-    track.setTrackNo(texts.Share(field(7)));
+    track.SetTrackNo(texts.Share(field(7)));
     track.Title = fixed(field(8));
     const QStringView disc = field(9);
-    track.setDiscNo(texts.Share(disc.isEmpty() ? QStringView(u"1") : disc));
+    track.SetDiscNo(texts.Share(disc.isEmpty() ? QStringView(u"1") : disc));
     // A missing or unreadable number gets the next free one, as a line without it does.
     bool numbered = false;
     const qint64 number = field(10).toLongLong(&numbered);
-    track.setFilenum(numbered ? number : freeFileNo);
+    track.SetFilenum(numbered ? number : freeFileNo);
 }
 
 LibraryDatabase::ReadResult LibraryDatabase::ReadFile(Tracks &db, const QString &fixNames,

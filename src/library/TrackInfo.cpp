@@ -8,14 +8,14 @@
 
 #include <algorithm>
 
-void TrackInfo::setFileName(const QString &name)
+void TrackInfo::SetFileName(const QString &name)
 {
     const FilePathParts parts = FilePathParts::Of(name);
     folder_ = SharedText(parts.folder);
     name_ = parts.name.toString();
 }
 
-void TrackInfo::setFileName(QStringView name, TextPool &texts)
+void TrackInfo::SetFileName(QStringView name, TextPool &texts)
 {
     const FilePathParts parts = FilePathParts::Of(name);
     folder_ = texts.Share(parts.folder);
@@ -33,12 +33,12 @@ const QString &TrackInfo::StoredTrackNo() const
     return trackNo_.isEmpty() ? zero : trackNo_.text();
 }
 
-void TrackInfo::setTrackNo(const SharedText &value)
+void TrackInfo::SetTrackNo(const SharedText &value)
 {
     trackNo_ = value == QLatin1String("0") ? SharedText() : value;
 }
 
-void TrackInfo::setDiscNo(const SharedText &value)
+void TrackInfo::SetDiscNo(const SharedText &value)
 {
     discNo_ = value.isEmpty() ? SharedText(QStringLiteral("0")) : value;
 }
@@ -48,7 +48,7 @@ QString TrackInfo::padded(const QString &stored)
     return stored.size() == 1 ? QLatin1Char('0') + stored : stored;
 }
 
-QString TrackInfo::FileSize2() const
+QString TrackInfo::SizeText() const
 {
     return FileSize == kSizeNotAsked ? QString() : NumberFormat::FileSize(FileSize);
 }

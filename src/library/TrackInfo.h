@@ -30,25 +30,25 @@ public:
 
     // The file's full path: the entry's identity.
     QString FileName() const { return folder_.isEmpty() ? name_ : folder_.text() + name_; }
-    void setFileName(const QString &name);
+    void SetFileName(const QString &name);
 
     // File number, unique within the library; used in names on the player.
     qint64 Filenum() const { return filenum_; }
-    void setFilenum(qint64 number) { filenum_ = number; }
+    void SetFilenum(qint64 number) { filenum_ = number; }
 
     // Track and disc numbers: "" is stored as "0"; a one-character value reads zero-padded.
     QString TrackNo() const { return padded(StoredTrackNo()); }
     // The track number text as stored, without padding (device names use it).
     const QString &StoredTrackNo() const;
-    void setTrackNo(const SharedText &value);
+    void SetTrackNo(const SharedText &value);
     QString DiscNo() const { return padded(discNo_); }
-    void setDiscNo(const SharedText &value);
+    void SetDiscNo(const SharedText &value);
 
-    QString FileSize2() const;
+    QString SizeText() const;
     // The space the file takes on a volume with this allocation unit.
     qint64 SizeOnDisk(qint64 clusterSize) const;
     // The file's name without its folder.
-    const QString &sFilename() const { return name_; }
+    const QString &NameInFolder() const { return name_; }
     QString FileExt() const;
     QString Desc() const;
     // The entry's database line: ten fields joined by "|" (escaped only when a field holds
@@ -64,8 +64,8 @@ private:
     static QString padded(const QString &stored);
     // The path cut into the folder part and the name, as the library indexes it.
     FilePathParts FileNameParts() const;
-    // setFileName for the database reader: the folder part taken from the pool.
-    void setFileName(QStringView name, TextPool &texts);
+    // SetFileName for the database reader: the folder part taken from the pool.
+    void SetFileName(QStringView name, TextPool &texts);
 
     // The path's parts (FilePathParts): the folder part is shared by the folder's entries.
     SharedText folder_;

@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-const TrackInfo &Tracks::AddObj(TrackInfo nTrack)
+const TrackInfo &Tracks::AddObj(TrackInfo track)
 {
     ++KeyCounter;
-    nTrack.Key = TrackKey(KeyCounter);
-    return store(std::move(nTrack), false);
+    track.Key = TrackKey(KeyCounter);
+    return store(std::move(track), false);
 }
 
-const TrackInfo &Tracks::AddShared(TrackInfo nTrack)
+const TrackInfo &Tracks::AddShared(TrackInfo track)
 {
     ++KeyCounter;
-    nTrack.Key = TrackKey(KeyCounter);
-    return store(std::move(nTrack), true);
+    track.Key = TrackKey(KeyCounter);
+    return store(std::move(track), true);
 }
 
 void Tracks::shareTexts(TrackInfo &track)
@@ -100,22 +100,22 @@ void Tracks::SetFileSize(TrackKey key, qint64 size)
         track->FileSize = size;
 }
 
-bool Tracks::FileExists(const QString &fName) const
+bool Tracks::FileExists(const QString &path) const
 {
-    return byName_.Find(FilePathParts::Of(fName), holds()) != 0;
+    return byName_.Find(FilePathParts::Of(path), holds()) != 0;
 }
 
-const TrackInfo *Tracks::ByFile(const QString &fName) const
+const TrackInfo *Tracks::ByFile(const QString &path) const
 {
-    return slotOf(byName_.Find(FilePathParts::Of(fName), holds()));
+    return slotOf(byName_.Find(FilePathParts::Of(path), holds()));
 }
 
-const TrackInfo *Tracks::FirstWithFile(const QString &fName) const
+const TrackInfo *Tracks::FirstWithFile(const QString &path) const
 {
-    const auto shared = sharedNames_.constFind(fName);
+    const auto shared = sharedNames_.constFind(path);
     if (shared != sharedNames_.constEnd())
         return slotOf(shared->front());
-    return ByFile(fName);
+    return ByFile(path);
 }
 
 qint64 Tracks::FreeFileNo() const

@@ -26,9 +26,9 @@ public:
     Tracks &operator=(Tracks &&) = default;
 
     // Stores a record built beforehand under a new key; its texts join the pool.
-    const TrackInfo &AddObj(TrackInfo nTrack);
+    const TrackInfo &AddObj(TrackInfo track);
     // The same for a record whose shared texts were taken from Texts() already.
-    const TrackInfo &AddShared(TrackInfo nTrack);
+    const TrackInfo &AddShared(TrackInfo track);
     // The texts many records share, for readers that fill records themselves.
     TextPool &Texts() { return texts_; }
 
@@ -46,11 +46,11 @@ public:
     bool Replace(TrackKey key, TrackInfo edited);
     void SetFileSize(TrackKey key, qint64 size);
 
-    bool FileExists(const QString &fName) const;
+    bool FileExists(const QString &path) const;
     // The last record in iteration order with exactly this file name, or nullptr.
-    const TrackInfo *ByFile(const QString &fName) const;
+    const TrackInfo *ByFile(const QString &path) const;
     // The first one, or nullptr.
-    const TrackInfo *FirstWithFile(const QString &fName) const;
+    const TrackInfo *FirstWithFile(const QString &path) const;
     // Whether any file name is held by more than one record.
     bool HasRepeatedNames() const { return !sharedNames_.isEmpty(); }
     // One more than the largest file number; 1 when there is none above 0. Worked out again

@@ -194,7 +194,7 @@ QString DeviceNaming::builtInAudioName(const TrackInfo &track, const QString &ex
 
 QString DeviceNaming::builtInVideoName(const TrackInfo &track, const QString &extension)
 {
-    return fitted(SafeText(limited(track.sFilename(), 10)) + QLatin1Char('-')
+    return fitted(SafeText(limited(track.NameInFolder(), 10)) + QLatin1Char('-')
                       + QString::number(track.Filenum()),
                   SafeText(extension));
 }

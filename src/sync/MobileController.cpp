@@ -57,9 +57,9 @@ void MobileController::setUp(const QString &dataFolder, const SyncTarget &target
             [this] { message(SelectionCheck::Message); });
 }
 
-void MobileController::setCardQuestion(std::function<bool()> ask)
+void MobileController::SetCardQuestion(std::function<bool()> ask)
 {
-    library_->setCardQuestion(std::move(ask));
+    library_->SetCardQuestion(std::move(ask));
 }
 
 void MobileController::message(const QString &text)
@@ -190,7 +190,7 @@ void MobileController::runSync(bool full)
 void MobileController::syncFinished()
 {
     if (!askingToStop_)
-        view_->setQuiet(false);
+        view_->SetQuiet(false);
     emit syncEnded();
     if (std::function<void()> then = std::exchange(afterSync_, nullptr))
         QTimer::singleShot(0, this, then);
@@ -222,11 +222,11 @@ bool MobileController::StopSyncAndThen(std::function<void()> then)
     // The sync may end on its own while the question is open: its message waits for the
     // answer, and is shown only if the program goes on.
     askingToStop_ = true;
-    view_->setQuiet(true);
+    view_->SetQuiet(true);
     const bool stop = askStopSync();
     askingToStop_ = false;
     if (!stop) {
-        view_->setQuiet(false);
+        view_->SetQuiet(false);
         view_->ShowKeptMessage();
         return false;
     }
@@ -237,7 +237,7 @@ bool MobileController::StopSyncAndThen(std::function<void()> then)
         return true;
     }
     afterSync_ = std::move(then);
-    view_->setQuiet(true);
+    view_->SetQuiet(true);
     engine_->Cancel();
     return true;
 }

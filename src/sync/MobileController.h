@@ -77,7 +77,7 @@ public:
 
     // The card question and the plain messages; nothing is asked or shown until the program
     // (or a test) sets them.
-    void setCardQuestion(std::function<bool()> ask);
+    void SetCardQuestion(std::function<bool()> ask);
     std::function<void(const QString &)> showMessage;
     // "Stop the sync and quit?" True for Yes.
     std::function<bool()> askStopSync;

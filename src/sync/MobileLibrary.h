@@ -32,16 +32,16 @@ public:
 
     // Asked when a card without a library of its own is seen: create one for it? Only one
     // question is ever open; refreshes asked for meanwhile run after the answer.
-    void setCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
+    void SetCardQuestion(std::function<bool()> ask) { askCardLibrary_ = std::move(ask); }
     // Nothing is written to the data folder (a dry run): a card library the answer creates
     // is used, empty, without its file.
-    void setReadOnly(bool readOnly) { readOnly_ = readOnly; }
+    void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
     // Every library entry's file was found on disk moments ago (start-up's prune has just
     // run): reading a mobile library file need not ask the disk again.
-    void setLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
+    void SetLibraryJustChecked(bool checked) { libraryJustChecked_ = checked; }
     // Whether the entries get the text a list shows (velmora-cli shows none, and a long
     // selection is read faster without).
-    void setEntryTexts(bool made) { entryTexts_ = made; }
+    void SetEntryTexts(bool made) { entryTexts_ = made; }
 
     const MobileSelection &RemoteLib() const { return remoteLib_; }
     const PlayerStatus &Player() const { return player_; }

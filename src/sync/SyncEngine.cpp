@@ -16,10 +16,10 @@
 SyncEngine::SyncEngine(const LibraryStore &db, const ActiveProfile &profile, MobileLibrary &mobile,
                        SyncTarget target, SyncView &view, QObject *parent)
     : QObject(parent), db_(db), profile_(profile), mobile_(mobile), target_(target), view_(view),
-      timer1_(new QTimer(this))
+      rateTimer_(new QTimer(this))
 {
-    timer1_->setInterval(1000);
-    connect(timer1_, &QTimer::timeout, this, &SyncEngine::TimerTick);
+    rateTimer_->setInterval(1000);
+    connect(rateTimer_, &QTimer::timeout, this, &SyncEngine::TimerTick);
 }
 
 SyncEngine::~SyncEngine() = default;
@@ -120,10 +120,10 @@ void SyncEngine::connectJob(SyncJob &job)
             [this](double total, double free) { mobile_.SetSpace(total, free); });
     connect(&job, &SyncJob::DeletionAsked, this, &SyncEngine::askDeletion);
     connect(&job, &SyncJob::CardCheckAsked, this, &SyncEngine::checkCard);
-    connect(&job, &SyncJob::CopyPassStarted, timer1_, qOverload<>(&QTimer::start));
+    connect(&job, &SyncJob::CopyPassStarted, rateTimer_, qOverload<>(&QTimer::start));
     connect(&job, &SyncJob::CopyPassEnded, this, [this] {
-        if (timer1_->isActive()) {
-            timer1_->stop();
+        if (rateTimer_->isActive()) {
+            rateTimer_->stop();
             view_.SetRate(QString());
         }
     });
@@ -177,7 +177,7 @@ void SyncEngine::jobFinished(bool dryRun)
     copySizeOnDisk_ = job_->CopySizeOnDisk();
     copyBytes_ = job_->CopyBytes();
     counters_ = job_->Counters();
-    timer1_->stop();
+    rateTimer_->stop();
     view_.ShowMessage(result_.Message);
     view_.Unload();
     fullSync_ = false;

@@ -79,8 +79,8 @@ public:
     qint64 CopyBytes() const { return copyBytes_; }
     const CopyCounters &Counters() const { return counters_; }
 
-    // The one-second rate display (Timer1), exposed so the window and tests can see it.
-    QTimer *Timer1() const { return timer1_; }
+    // The one-second rate display (RateTimer), exposed so the window and tests can see it.
+    QTimer *RateTimer() const { return rateTimer_; }
     void TimerTick();
 
     // Seconds as the completion message writes them: the shortest decimal text of a
@@ -104,7 +104,7 @@ private:
     MobileLibrary &mobile_;
     SyncTarget target_;
     SyncView &view_;
-    QTimer *timer1_;
+    QTimer *rateTimer_;
 
     std::unique_ptr<SyncJob> job_;
     // A question of the job is open (its box runs the events): the end of a sync cancelled

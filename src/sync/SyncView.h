@@ -15,7 +15,7 @@ public:
 
     // Enables or disables the main window's controls that could change the selection,
     // the profile or the library.
-    virtual void LockSync(bool bEnabled) = 0;
+    virtual void LockSync(bool enabled) = 0;
     virtual void ShowWindow() = 0;
     // stepLabel: the current step or the name of the file being copied.
     virtual void SetStep(const QString &text) = 0;

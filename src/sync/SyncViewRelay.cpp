@@ -7,11 +7,11 @@ SyncViewRelay::SyncViewRelay(SyncView &window, Lock lock, Select select)
 {
 }
 
-void SyncViewRelay::LockSync(bool bEnabled)
+void SyncViewRelay::LockSync(bool enabled)
 {
-    window_.LockSync(bEnabled);
+    window_.LockSync(enabled);
     if (lock_)
-        lock_(bEnabled);
+        lock_(enabled);
 }
 
 void SyncViewRelay::ShowWindow()

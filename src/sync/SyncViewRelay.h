@@ -18,7 +18,7 @@ public:
 
     // No end-of-sync message (the program is quitting, or asks whether to): a message that
     // comes meanwhile is kept, and ShowKeptMessage shows it if the program goes on after all.
-    void setQuiet(bool quiet)
+    void SetQuiet(bool quiet)
     {
         quiet_ = quiet;
         if (quiet)
@@ -26,7 +26,7 @@ public:
     }
     void ShowKeptMessage();
 
-    void LockSync(bool bEnabled) override;
+    void LockSync(bool enabled) override;
     void ShowWindow() override;
     void SetStep(const QString &text) override;
     void SetRate(const QString &text) override;

@@ -64,9 +64,9 @@ SyncWindow::SyncWindow(QWidget *parent)
     });
 }
 
-void SyncWindow::LockSync(bool bEnabled)
+void SyncWindow::LockSync(bool enabled)
 {
-    syncing_ = !bEnabled;
+    syncing_ = !enabled;
 }
 
 void SyncWindow::ShowWindow()

@@ -24,7 +24,7 @@ public:
     // replaces it. True for Yes.
     std::function<bool(QWidget *, const QString &)> askQuestion = &SyncWindow::Question;
 
-    void LockSync(bool bEnabled) override;
+    void LockSync(bool enabled) override;
     void ShowWindow() override;
     void SetStep(const QString &text) override;
     void SetRate(const QString &text) override;

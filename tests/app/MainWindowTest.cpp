@@ -152,7 +152,7 @@ void MainWindowTest::accessKeysTriggerTheirButtons()
         QSKIP("lame could not make the test files");
     MainWindow *window = library.start();
     QVERIFY(window);
-    window->setImportFileChooser([](QWidget *, const QString &) { return QString(); });
+    window->SetImportFileChooser([](QWidget *, const QString &) { return QString(); });
     window->findChild<SyncWindow *>()->showMessage = [](QWidget *, const SyncMessage &) {};
     clickRow(trackList(window), rowWithTitle(trackList(window), QStringLiteral("Dancing Queen")));
     button(window, "Add >>")->click();
@@ -303,7 +303,7 @@ void MainWindowTest::firstStartScansAndListsEveryTrack()
     button(&window, "Media Folders")->click();
     auto *folders = window.findChild<MediaFoldersWindow *>();
     QVERIFY(folders);
-    folders->setFolderPicker([&](QWidget *) { return user.music; });
+    folders->SetFolderPicker([&](QWidget *) { return user.music; });
     folders->Add->click();
     folders->Done->click();
     QTRY_COMPARE_WITH_TIMEOUT(window.Db.Count(), 3, 30000);
@@ -407,7 +407,7 @@ void MainWindowTest::aSyncLocksWhatCouldChangeTheSelection()
                "DBVersion=2\r\n" + (song + QStringLiteral("|Rock|Band|Band|Album|2001|01|Song|1|1\r\n")).toUtf8());
 
     MainWindow window(user.dataFolder, PlatformServices{player.mounts, player.volumes, copier});
-    window.mobile().setCardQuestion([] { return false; });
+    window.mobile().SetCardQuestion([] { return false; });
     std::vector<SyncMessage> messages;
     window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
     QVERIFY(window.Startup());

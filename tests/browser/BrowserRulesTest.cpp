@@ -33,7 +33,7 @@ TEST_P(TrackFilterTest, ShowsExactlyTheSelectedSupportedEntries)
 {
     const FilterCase &c = GetParam();
     TrackInfo track;
-    track.setFileName(c.fileName);
+    track.SetFileName(c.fileName);
     track.AlbumArtist = c.albumArtist;
     track.Album = c.album;
     const TrackFilter filter(c.artistKey, c.albumKey);
@@ -120,7 +120,7 @@ TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
     track.AlbumArtist = QStringLiteral("A");
     track.Album = QStringLiteral("B");
     track.Artist = QStringLiteral("Performer");
-    track.setTrackNo(QStringLiteral("7"));
+    track.SetTrackNo(QStringLiteral("7"));
     track.FileSize = 5000000;
 
     TrackRows rows;
@@ -135,7 +135,7 @@ TEST(TrackRows, FillAndEditSortKeysAndCellsFromTheEntry)
     // Rows of one album share their texts.
     EXPECT_EQ(rows.Make(track).SortHead, row.SortHead);
 
-    track.setDiscNo(QStringLiteral("1"));
+    track.SetDiscNo(QStringLiteral("1"));
     track.Title = QStringLiteral("New title");
     rows.Refresh(row, track);
     EXPECT_EQ(rows.SortKey(row), QStringLiteral("01.07"));

@@ -275,7 +275,7 @@ private slots:
         window_->Db.Change(TrackKey(1), [](TrackInfo &track) {
             track.AlbumArtist = QStringLiteral("Agnetha");
             track.Album = QStringLiteral("Solo");
-            track.setTrackNo(QStringLiteral("7"));
+            track.SetTrackNo(QStringLiteral("7"));
             track.Title = QStringLiteral("Changed");
         });
         QVERIFY(texts(artistList(window_.get())).contains("Agnetha"));

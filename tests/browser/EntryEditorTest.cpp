@@ -284,7 +284,7 @@ private slots:
         EntryEditor *edit = editor();
         QVERIFY(edit);
         QCOMPARE(edit->mode, EntryEditor::Mode::Group);
-        QCOMPARE(edit->SelCount, 2);
+        QCOMPARE(edit->selectedCount, 2);
         QCOMPARE(edit->fileLabel->text(), QStringLiteral("Multiple Files Selected!"));
         QVERIFY(!edit->AlbumUnique && !edit->Album->isEnabled() && !edit->albumLabel->isEnabled());
         QVERIFY(!edit->AlbumArtistUnique && !edit->AlbumArtist->isEnabled());

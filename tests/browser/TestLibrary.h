@@ -30,13 +30,13 @@ inline TrackInfo makeEntry(const QString &fileName, const QString &albumArtist, 
                            const QString &artist = QString(), const QString &trackNo = QStringLiteral("1"))
 {
     TrackInfo track;
-    track.setFileName(fileName);
+    track.SetFileName(fileName);
     track.AlbumArtist = albumArtist;
     track.Album = album;
     track.Artist = artist.isEmpty() ? albumArtist : artist;
     track.Title = fileName.section(QLatin1Char('/'), -1);
-    track.setTrackNo(trackNo);
-    track.setDiscNo(QStringLiteral("1"));
+    track.SetTrackNo(trackNo);
+    track.SetDiscNo(QStringLiteral("1"));
     return track;
 }
 
@@ -47,6 +47,6 @@ inline const TrackInfo &addEntry(LibraryStore &db, const QString &fileName, cons
 {
     TrackInfo track = makeEntry(fileName, albumArtist, album, artist, trackNo);
     track.FileSize = fileSize;
-    track.setFilenum(db.FreeFileNo());
+    track.SetFilenum(db.FreeFileNo());
     return *db.Item(db.Add(std::move(track)));
 }

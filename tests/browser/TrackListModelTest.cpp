@@ -216,7 +216,7 @@ private slots:
 
         db_->Change(TrackKey(2), [](TrackInfo &edited) {
             edited.Title = QStringLiteral("Renamed");
-            edited.setDiscNo(QStringLiteral("1"));
+            edited.SetDiscNo(QStringLiteral("1"));
         });
         QSignalSpy changed(model_.get(), &QAbstractItemModel::dataChanged);
         QVERIFY(model_->UpdateRow(*db_->Item("t2")));
@@ -265,10 +265,10 @@ private:
         track.AlbumArtist = albumArtist;
         track.Album = album;
         track.Artist = albumArtist + QStringLiteral(" (performer)");
-        track.setTrackNo(trackNo);
+        track.SetTrackNo(trackNo);
         track.Title = title;
         if (!discNo.isEmpty())
-            track.setDiscNo(discNo);
+            track.SetDiscNo(discNo);
         const TrackKey added = db_->Add(std::move(track));
         if (added != key)
             qFatal("entries out of key order");

@@ -230,7 +230,7 @@ void ProfileChooserTest::browsedMountPointIsOffered()
     chooser.PopulateProfileList();
     const QString target = dir_.filePath(QStringLiteral("browsed"));
     QString start;
-    chooser.setFolderPicker([&](QWidget *, const QString &from) {
+    chooser.SetFolderPicker([&](QWidget *, const QString &from) {
         start = from;
         return target + QStringLiteral("/");
     });

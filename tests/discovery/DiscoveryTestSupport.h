@@ -158,8 +158,8 @@ public:
         cancel = false;
     }
     void ScanStop() override { calls << QStringLiteral("ScanStop"); }
-    void SetCaption(const QString &tCap) override { calls << QStringLiteral("SetCaption ") + tCap; }
-    void SetCaption2(const QString &tCap) override { calls << QStringLiteral("SetCaption2 ") + tCap; }
+    void SetCaption(const QString &caption) override { calls << QStringLiteral("SetCaption ") + caption; }
+    void SetCaption2(const QString &caption) override { calls << QStringLiteral("SetCaption2 ") + caption; }
     bool SetCount(qint64 cur, qint64 Max) override
     {
         if (onCount)

@@ -158,7 +158,7 @@ private slots:
         auto *folders = window.findChild<MediaFoldersWindow *>();
         QVERIFY(folders);
         QVERIFY(folders->isVisible());
-        folders->setFolderPicker([this](QWidget *) { return media(QStringLiteral("added")); });
+        folders->SetFolderPicker([this](QWidget *) { return media(QStringLiteral("added")); });
         folders->Add->click();
         // The scan starts from the event loop, after the window's handler returned.
         QTRY_COMPARE(names(window), QStringList{QStringLiteral("new.wma")});
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(window.Startup());
         QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QStringList filters;
-        window.setImportFileChooser([&](QWidget *, const QString &filterString) {
+        window.SetImportFileChooser([&](QWidget *, const QString &filterString) {
             filters = ImportFilter::DialogFilters(filterString);
             return file;
         });
@@ -196,7 +196,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QVERIFY(!QFile::exists(dataFile(QStringLiteral("Db.txt"))));
         // The filters hide the file; the user types its name. Nothing else may open.
-        window.setImportFileChooser([&](QWidget *, const QString &) { return file; });
+        window.SetImportFileChooser([&](QWidget *, const QString &) { return file; });
         QString unexpected;
         whileModal([&] { PanelControls::button(&window, "Import Media")->click(); },
                    [&](QWidget *modal) {
@@ -216,7 +216,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(window.StartupDone(), 30000);
         QTRY_VERIFY(!window.DatabaseWriting());
         const QByteArray before = readData(QStringLiteral("Db.txt"));
-        window.setImportFileChooser([](QWidget *, const QString &) { return QString(); });
+        window.SetImportFileChooser([](QWidget *, const QString &) { return QString(); });
         PanelControls::button(&window, "Import Media")->click();
         QCOMPARE(window.Db.Count(), 0);
         QTRY_VERIFY(!window.DatabaseWriting());

@@ -83,7 +83,7 @@ private slots:
         MediaFoldersWindow window(file, [&queued](const QString &f) { queued << f; });
         QString choice = QStringLiteral("/new folder");
         QString pickerTitleOwner;
-        window.setFolderPicker([&](QWidget *owner) {
+        window.SetFolderPicker([&](QWidget *owner) {
             pickerTitleOwner = owner->windowTitle();
             return choice;
         });
@@ -116,7 +116,7 @@ private slots:
         MediaFoldersFile file(path);
         QStringList queued;
         MediaFoldersWindow window(file, [&queued](const QString &f) { queued << f; });
-        window.setFolderPicker([](QWidget *) { return QStringLiteral("/m/two\nlines"); });
+        window.SetFolderPicker([](QWidget *) { return QStringLiteral("/m/two\nlines"); });
         // Answers the message box while the click runs, polling until it is there.
         QStringList shown;
         QTimer answer;

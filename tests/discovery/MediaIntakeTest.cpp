@@ -103,8 +103,8 @@ TEST_F(Intake, VideoEntryIsBuiltFromTheFileNameWithoutReadingTags)
 TEST_F(Intake, FileNumbersFollowTheHighestInTheLibrary)
 {
     TrackInfo old;
-    old.setFileName(QStringLiteral("/gone.mp3"));
-    old.setFilenum(41);
+    old.SetFileName(QStringLiteral("/gone.mp3"));
+    old.SetFilenum(41);
     db.Add(old);
     ASSERT_TRUE(intake.AddMusic(tree.file(QStringLiteral("a.mp3"))));
     ASSERT_TRUE(intake.AddVideo(tree.file(QStringLiteral("b.avi"))));

@@ -127,7 +127,7 @@ TEST(SearchDir, WithoutFollowingLinksOnlyRealFoldersAndFilesCount)
     ASSERT_TRUE(tree.link(tree.path(QStringLiteral("other")), QStringLiteral("player/link")));
     ASSERT_TRUE(tree.link(tree.path(QStringLiteral("other/b.mp3")), QStringLiteral("player/c.mp3")));
     SearchDir walker;
-    walker.setFollowSymlinks(false);
+    walker.SetFollowSymlinks(false);
     QStringList files;
     QObject::connect(&walker, &SearchDir::File, [&files](const QString &, const QString &f) { files << f; });
     walker.Search(tree.path(QStringLiteral("player")), QString());

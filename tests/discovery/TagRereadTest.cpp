@@ -15,13 +15,13 @@ protected:
                            const QString &discNo = QString())
     {
         TrackInfo t;
-        t.setFileName(tree.file(name));
-        t.setFilenum(db.Count() + 101);
+        t.SetFileName(tree.file(name));
+        t.SetFilenum(db.Count() + 101);
         t.Title = QStringLiteral("old title");
         t.Artist = QStringLiteral("old artist");
         t.Year = year;
         if (!discNo.isEmpty())
-            t.setDiscNo(discNo);
+            t.SetDiscNo(discNo);
         t.FileSize = 5;
         return *db.Item(db.Add(std::move(t)));
     }

@@ -28,8 +28,8 @@ protected:
         const QString path = media.filePath(artist + QStringLiteral(".flac"));
         ASSERT_TRUE(AudioKit::make(QStringLiteral("flac"), path, seconds));
         TrackInfo track;
-        track.setFileName(path);
-        track.setFilenum(db.FreeFileNo());
+        track.SetFileName(path);
+        track.SetFilenum(db.FreeFileNo());
         track.Artist = artist;
         track.Title = QStringLiteral("Song");
         track.FileSize = QFileInfo(path).size();
@@ -74,8 +74,8 @@ TEST_F(ConvertingSyncEngine, CancelStopsTheConversionsAndLeavesNoPartialFile)
     const QString plain = media.filePath(QStringLiteral("cy.mp3"));
     writeBytes(plain, QByteArray(2 * FileCopier::kChunkSize, 'c'));
     TrackInfo cy;
-    cy.setFileName(plain);
-    cy.setFilenum(db.FreeFileNo());
+    cy.SetFileName(plain);
+    cy.SetFilenum(db.FreeFileNo());
     cy.Artist = QStringLiteral("Cy");
     cy.Title = QStringLiteral("Song");
     cy.FileSize = QFileInfo(plain).size();

@@ -52,8 +52,8 @@ public:
 TrackInfo entryAt(const QString &path, qint64 filenum = 0)
 {
     TrackInfo track;
-    track.setFileName(path);
-    track.setFilenum(filenum);
+    track.SetFileName(path);
+    track.SetFilenum(filenum);
     return track;
 }
 
@@ -218,13 +218,13 @@ TEST_F(DatabaseFolder, FieldsAreNameFixedWhileTheSettingIsOnAndSizesReadFromTheF
     EXPECT_EQ(t.Title, QStringLiteral("A Song"));
     EXPECT_EQ(t.Key, QStringLiteral("t1"));
     EXPECT_EQ(t.FileSize, TrackInfo::kSizeNotAsked);
-    EXPECT_EQ(t.FileSize2(), QString());
+    EXPECT_EQ(t.SizeText(), QString());
     EXPECT_EQ(views.sizesKnown, 0);
 
     RecordingProgress progress;
     db->PruneLibrary(progress);
     EXPECT_EQ(t.FileSize, 10);
-    EXPECT_EQ(t.FileSize2(), NumberFormat::FileSize(10));
+    EXPECT_EQ(t.SizeText(), NumberFormat::FileSize(10));
     EXPECT_EQ(views.sizesKnown, 1);
 }
 
@@ -245,18 +245,18 @@ TEST_F(DatabaseFolder, OrdinaryFileReadsAndWritesBackByteForByte)
 TEST_F(DatabaseFolder, FieldsWithBarsAndLineBreaksSurviveAWriteAndARead)
 {
     TrackInfo t;
-    t.setFileName(QStringLiteral("/m/odd|name\n.mp3"));
+    t.SetFileName(QStringLiteral("/m/odd|name\n.mp3"));
     t.Genre = QStringLiteral("Rock|Pop");
     t.AlbumArtist = QStringLiteral("A\r\nB");
     t.Artist = QStringLiteral("100%");
     t.Album = QStringLiteral("%7C");
     t.Year = QStringLiteral("1999");
-    t.setTrackNo(QStringLiteral("4"));
+    t.SetTrackNo(QStringLiteral("4"));
     t.Title = QStringLiteral("Live | Acoustic");
-    t.setDiscNo(QStringLiteral("2"));
-    t.setFilenum(42);
+    t.SetDiscNo(QStringLiteral("2"));
+    t.SetFilenum(42);
     TrackInfo plain = entryAt(QStringLiteral("/m/plain.mp3"), 43);
-    plain.setDiscNo(QStringLiteral("1"));
+    plain.SetDiscNo(QStringLiteral("1"));
     const auto db = openDatabase();
     db->Add(t);
     db->Add(plain);
@@ -310,7 +310,7 @@ TEST_F(DatabaseFolder, EntryWhoseNameIsNotUtf8SurvivesAWriteAReadAndThePrune)
     const QString name = FileSystemName::Decode(raw);
     TrackInfo t = entryAt(name, 1);
     t.Title = QStringLiteral("t");
-    t.setDiscNo(QStringLiteral("1"));
+    t.SetDiscNo(QStringLiteral("1"));
     const auto db = openDatabase();
     db->Add(t);
     ASSERT_TRUE(db->WriteDatabase());

@@ -130,7 +130,7 @@ TEST_F(LibraryJobs, WritesAskedForMeanwhileMakeOneMoreWrite)
 {
     db.ReadDatabase(QStringLiteral("0"));
     TrackInfo first;
-    first.setFileName(QStringLiteral("/m/first.mp3"));
+    first.SetFileName(QStringLiteral("/m/first.mp3"));
     first.Title = QStringLiteral("first");
     db.Add(first);
     DatabaseWriter writer(db);
@@ -138,7 +138,7 @@ TEST_F(LibraryJobs, WritesAskedForMeanwhileMakeOneMoreWrite)
     QObject::connect(&writer, &DatabaseWriter::Written, [&writes](bool ok) { writes += ok ? 1 : 100; });
     writer.Request();
     TrackInfo second = first;
-    second.setFileName(QStringLiteral("/m/second.mp3"));
+    second.SetFileName(QStringLiteral("/m/second.mp3"));
     second.Title = QStringLiteral("second");
     db.Add(second);
     writer.Request();
@@ -164,7 +164,7 @@ TEST_F(LibraryJobs, FinishCompletesTheRunningWriteAndWritesTheLastChange)
     DatabaseWriter writer(db);
     writer.Request();
     TrackInfo late;
-    late.setFileName(QStringLiteral("/m/late.mp3"));
+    late.SetFileName(QStringLiteral("/m/late.mp3"));
     late.Title = QStringLiteral("late");
     db.Add(late);
     EXPECT_TRUE(writer.Finish());

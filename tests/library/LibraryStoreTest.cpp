@@ -16,8 +16,8 @@ namespace {
 TrackKey addFile(LibraryStore &db, const QString &name, qint64 filenum)
 {
     TrackInfo track;
-    track.setFileName(name);
-    track.setFilenum(filenum);
+    track.SetFileName(name);
+    track.SetFilenum(filenum);
     return db.Add(std::move(track));
 }
 
@@ -25,11 +25,11 @@ TrackKey addEntry(LibraryStore &db, const QString &name, const QString &albumArt
                   const QString &trackNo = QStringLiteral("1"))
 {
     TrackInfo track;
-    track.setFileName(name);
+    track.SetFileName(name);
     track.AlbumArtist = albumArtist;
     track.Album = album;
-    track.setTrackNo(trackNo);
-    track.setFilenum(db.FreeFileNo());
+    track.SetTrackNo(trackNo);
+    track.SetFilenum(db.FreeFileNo());
     return db.Add(std::move(track));
 }
 
@@ -100,9 +100,9 @@ TEST(LibraryStore, ByFileFindsTheLastOfDuplicatesAndFollowsRemovalAndRenames)
 
     // An entry given its path after it joined the library.
     const TrackKey filled = db.Add(TrackInfo());
-    db.Change(filled, [](TrackInfo &entry) { entry.setFileName(QStringLiteral("/new.mp3")); });
+    db.Change(filled, [](TrackInfo &entry) { entry.SetFileName(QStringLiteral("/new.mp3")); });
     EXPECT_EQ(db.ByFile(QStringLiteral("/new.mp3")), db.Item(filled));
-    db.Change(filled, [](TrackInfo &entry) { entry.setFileName(QStringLiteral("/renamed.mp3")); });
+    db.Change(filled, [](TrackInfo &entry) { entry.SetFileName(QStringLiteral("/renamed.mp3")); });
     EXPECT_FALSE(db.FileExists(QStringLiteral("/new.mp3")));
     EXPECT_TRUE(db.FileExists(QStringLiteral("/renamed.mp3")));
 
@@ -128,9 +128,9 @@ TEST(LibraryStore, FreeFileNoIsOneAboveTheHighest)
     EXPECT_EQ(db.FreeFileNo(), 10);
     db.Remove(f);
     EXPECT_EQ(db.FreeFileNo(), 5);
-    db.Change(e, [](TrackInfo &entry) { entry.setFilenum(20); });
+    db.Change(e, [](TrackInfo &entry) { entry.SetFilenum(20); });
     EXPECT_EQ(db.FreeFileNo(), 21);
-    db.Change(e, [](TrackInfo &entry) { entry.setFilenum(2); });
+    db.Change(e, [](TrackInfo &entry) { entry.SetFilenum(2); });
     EXPECT_EQ(db.FreeFileNo(), 4);
 }
 
@@ -162,7 +162,7 @@ TEST(LibraryStore, FileLookupsAgreeWithAPlainMapThroughGrowthRemovalsAndRenames)
             live.erase(pick);
         } else {
             const QString name = nameOf(random() % 4000);
-            db.Change(TrackKey(number), [&name](TrackInfo &entry) { entry.setFileName(name); });
+            db.Change(TrackKey(number), [&name](TrackInfo &entry) { entry.SetFileName(name); });
             holders[name].insert(number);
             pick->second = name;
         }
@@ -403,7 +403,7 @@ TEST_F(SelectionTest, EditedEntriesGroupByTheirNewTexts)
     db_.Change(key("t3"), [](TrackInfo &entry) { entry.AlbumArtist = QStringLiteral("A"); });
     db_.Change(key("t6"), [](TrackInfo &entry) {
         entry.Album = QStringLiteral("X");
-        entry.setTrackNo(QStringLiteral("1"));
+        entry.SetTrackNo(QStringLiteral("1"));
     });
     db_.Change(key("t2"), [](TrackInfo &entry) { entry.Album = QStringLiteral("Z"); });
     const Selected artist = select(db_, QStringLiteral("A"), std::nullopt);
@@ -421,10 +421,10 @@ TEST(LibraryStore, ReaderThreadSeesWholeStatesWhileTheOwnerWrites)
     LibraryStore db;
     const auto entryNamed = [](int n, int version) {
         TrackInfo track;
-        track.setFileName(QStringLiteral("/music/%1/%2.mp3").arg(n % 50).arg(n));
+        track.SetFileName(QStringLiteral("/music/%1/%2.mp3").arg(n % 50).arg(n));
         track.Title = QStringLiteral("%1 v%2").arg(n).arg(version);
         track.Artist = QStringLiteral("Artist %1").arg(n % 7);
-        track.setFilenum(n);
+        track.SetFilenum(n);
         return track;
     };
     std::atomic<bool> writing = true;
@@ -463,7 +463,7 @@ TEST(LibraryStore, ReaderThreadSeesWholeStatesWhileTheOwnerWrites)
             const int n = 100000 + round * 30 + i;
             db.Change(k, [&](TrackInfo &entry) {
                 const TrackInfo renamed = entryNamed(n, round);
-                entry.setFileName(renamed.FileName());
+                entry.SetFileName(renamed.FileName());
                 entry.Title = renamed.Title;
                 entry.Artist = renamed.Artist;
             });

@@ -17,8 +17,8 @@ class TrackNumberTest : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(TrackNumberTest, TrackAndDiscNumbersPadOneCharacter)
 {
     TrackInfo track;
-    track.setTrackNo(QString::fromUtf8(GetParam().written));
-    track.setDiscNo(QString::fromUtf8(GetParam().written));
+    track.SetTrackNo(QString::fromUtf8(GetParam().written));
+    track.SetDiscNo(QString::fromUtf8(GetParam().written));
     EXPECT_EQ(track.TrackNo().toStdString(), GetParam().read);
     EXPECT_EQ(track.DiscNo().toStdString(), GetParam().read);
 }
@@ -66,24 +66,24 @@ TEST(TrackInfo, SizeOnDiskUsesTheGivenClusterSize)
 TEST(TrackInfo, WriteStringHasTenFieldsWithPaddedNumbers)
 {
     TrackInfo track;
-    track.setFileName(QStringLiteral("/music/x.mp3"));
+    track.SetFileName(QStringLiteral("/music/x.mp3"));
     track.Genre = QStringLiteral("Rock");
     track.AlbumArtist = QStringLiteral("Band");
     track.Artist = QStringLiteral("Band");
     track.Album = QStringLiteral("First");
     track.Year = QStringLiteral("1999");
-    track.setTrackNo(QStringLiteral("3"));
+    track.SetTrackNo(QStringLiteral("3"));
     track.Title = QStringLiteral("Song");
-    track.setDiscNo(QStringLiteral("1"));
-    track.setFilenum(12);
+    track.SetDiscNo(QStringLiteral("1"));
+    track.SetFilenum(12);
     EXPECT_EQ(track.WriteString(), QStringLiteral("/music/x.mp3|Rock|Band|Band|First|1999|03|Song|01|12"));
 }
 
 TEST(TrackInfo, VideoWithoutDiscWritesEmptyDiscField)
 {
     TrackInfo track;
-    track.setFileName(QStringLiteral("/v/a.avi"));
-    track.setFilenum(7);
+    track.SetFileName(QStringLiteral("/v/a.avi"));
+    track.SetFilenum(7);
     EXPECT_EQ(track.WriteString(), QStringLiteral("/v/a.avi||||||00|||7"));
 }
 
@@ -99,8 +99,8 @@ TEST_P(PathPartsTest, NameAndExtension)
 {
     TrackInfo track;
     const QString path = QString::fromUtf8(GetParam().path);
-    track.setFileName(path);
-    EXPECT_EQ(track.sFilename().toStdString(), GetParam().name);
+    track.SetFileName(path);
+    EXPECT_EQ(track.NameInFolder().toStdString(), GetParam().name);
     EXPECT_EQ(track.FileExt().toStdString(), GetParam().ext);
     EXPECT_EQ(track.FileName(), path);
 }
@@ -111,12 +111,12 @@ TEST_P(PathPartsTest, PathReadsBackWholeAndIsFoundByIt)
     const QString path = QString::fromUtf8(GetParam().path);
     LibraryStore db;
     TrackInfo unstored;
-    unstored.setFileName(path);
+    unstored.SetFileName(path);
     const TrackInfo &stored = *db.Item(db.Add(unstored));
     TrackInfo elsewhere;
-    elsewhere.setFileName(QStringLiteral("/elsewhere/x.mp3"));
+    elsewhere.SetFileName(QStringLiteral("/elsewhere/x.mp3"));
     const TrackKey renamed = db.Add(elsewhere);
-    db.Change(renamed, [&path](TrackInfo &entry) { entry.setFileName(path); });
+    db.Change(renamed, [&path](TrackInfo &entry) { entry.SetFileName(path); });
     EXPECT_EQ(stored.FileName(), path);
     EXPECT_EQ(db.Item(renamed)->FileName(), path);
     EXPECT_EQ(db.ByFile(path), db.Item(renamed));
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TrackInfo, UnsupportedWithoutProfileAndTypedUnderOne)
 {
     TrackInfo track;
-    track.setFileName(QStringLiteral("/m/song.MP3"));
+    track.SetFileName(QStringLiteral("/m/song.MP3"));
     ActiveProfile active;
     EXPECT_EQ(active.TypeOf(track), MediaType::Unsupported);
     DeviceProfile profile;
@@ -149,7 +149,7 @@ TEST(TrackInfo, UnsupportedWithoutProfileAndTypedUnderOne)
     profile.SetVExtensions({QStringLiteral("avi")});
     active.SetProfile(profile);
     EXPECT_EQ(active.TypeOf(track), MediaType::Audio);
-    track.setFileName(QStringLiteral("/m/film.avi"));
+    track.SetFileName(QStringLiteral("/m/film.avi"));
     EXPECT_EQ(active.TypeOf(track), MediaType::Video);
 }
 
@@ -158,7 +158,7 @@ TEST(TrackInfo, DescCutsArtistToThirtyCharacters)
     TrackInfo track;
     track.Artist = QString(40, QLatin1Char('a'));
     track.Album = QStringLiteral("Alb");
-    track.setTrackNo(QStringLiteral("4"));
+    track.SetTrackNo(QStringLiteral("4"));
     track.Title = QStringLiteral("Tune");
     EXPECT_EQ(track.Desc(), QString(30, QLatin1Char('a')) + QStringLiteral(" - Alb - 04 Tune"));
 }

@@ -54,7 +54,7 @@ private:
     {
         auto window = newWindow();
         TrackInfo track;
-        track.setFileName(fileName);
+        track.SetFileName(fileName);
         track.AlbumArtist = QStringLiteral("Artist");
         track.Album = QStringLiteral("Album");
         track.Title = QStringLiteral("Title");

@@ -21,7 +21,7 @@ MobileFixture::MobileFixture(const QString &audioPattern)
                                                 syncWindow, SyncTarget{player.volume(), player.volumes, copier});
     panel = std::make_unique<MobilePanel>(*mobile);
     QObject::connect(&syncWindow, &SyncWindow::cancelRequested, mobile.get(), &MobileController::CancelSync);
-    mobile->setCardQuestion([] { return false; });
+    mobile->SetCardQuestion([] { return false; });
 }
 
 SyncResult syncToEnd(MobileController &controller, bool full)

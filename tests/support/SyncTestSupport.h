@@ -50,13 +50,13 @@ inline const TrackInfo &addTrack(LibraryStore &db, const QString &folder, const 
     const QString path = QDir(folder).filePath(fileName);
     writeBytes(path, patternBytes(size, static_cast<int>(db.Count()) + 1));
     TrackInfo track;
-    track.setFileName(path);
-    track.setFilenum(db.FreeFileNo());
+    track.SetFileName(path);
+    track.SetFilenum(db.FreeFileNo());
     track.Artist = artist;
     track.AlbumArtist = artist;
     track.Album = QStringLiteral("Album");
     track.Title = title;
-    track.setTrackNo(trackNo);
+    track.SetTrackNo(trackNo);
     track.FileSize = size;
     return *db.Item(db.Add(std::move(track)));
 }

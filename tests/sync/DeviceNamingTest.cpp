@@ -30,12 +30,12 @@ QString nameOf(const NameCase &c)
     const QString pattern = QString::fromUtf8(c.pattern);
     const DeviceProfile profile = makeProfile(pattern, pattern);
     TrackInfo track;
-    track.setFileName(QString::fromUtf8(c.fileName));
+    track.SetFileName(QString::fromUtf8(c.fileName));
     track.Artist = QString::fromUtf8(c.artist);
     track.Album = QString::fromUtf8(c.album);
     track.Title = QString::fromUtf8(c.title);
-    track.setTrackNo(QString::fromUtf8(c.trackNo));
-    track.setFilenum(c.filenum);
+    track.SetTrackNo(QString::fromUtf8(c.trackNo));
+    track.SetFilenum(c.filenum);
     return DeviceNaming::MobileName(track, &profile);
 }
 
@@ -168,10 +168,10 @@ TEST_P(LongNameTest, CutsTheStemKeepsTheExtension)
     const LongCase &c = GetParam();
     const DeviceProfile profile = makeProfile(QString::fromUtf8(c.pattern), QString::fromUtf8(c.pattern));
     TrackInfo track;
-    track.setFileName(QString::fromUtf8(c.fileName));
+    track.SetFileName(QString::fromUtf8(c.fileName));
     track.Artist = c.artist;
     track.Title = QStringLiteral("T");
-    track.setFilenum(5);
+    track.SetFilenum(5);
     const QString name = DeviceNaming::MobileName(track, &profile);
     expectKeepsTheNameRules(name);
     const QString extension = QLatin1Char('.') + track.FileExt();
@@ -209,7 +209,7 @@ TEST(NumberedName, GoesBeforeTheExtensionOrAtTheEnd)
 TEST(MobileName, NoProfileMeansNoName)
 {
     TrackInfo track;
-    track.setFileName(QStringLiteral("/m/a.mp3"));
+    track.SetFileName(QStringLiteral("/m/a.mp3"));
     EXPECT_TRUE(DeviceNaming::MobileName(track, nullptr).isEmpty());
 }
 
@@ -217,7 +217,7 @@ TEST(MobileName, ChangesWithTheTitle)
 {
     const DeviceProfile profile = makeProfile(QStringLiteral("%TRACK%"));
     TrackInfo track;
-    track.setFileName(QStringLiteral("/m/a.mp3"));
+    track.SetFileName(QStringLiteral("/m/a.mp3"));
     track.Title = QStringLiteral("Old");
     const QString before = DeviceNaming::MobileName(track, &profile);
     track.Title = QStringLiteral("New");

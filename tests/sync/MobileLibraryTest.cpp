@@ -19,7 +19,7 @@ protected:
         testApplication();
         QLocale::setDefault(QLocale::c());
         mobile.SetClusterSize(4096);
-        mobile.setCardQuestion([this] {
+        mobile.SetCardQuestion([this] {
             ++questions;
             return answer;
         });
@@ -317,7 +317,7 @@ TEST_F(MobileLibraryTest, OneCardQuestionAtATimeAndChangesMeanwhileComeAfter)
         player.card().serial = QStringLiteral("4711");
         int asked = 0;
         int nested = 0;
-        fresh.setCardQuestion([&] {
+        fresh.SetCardQuestion([&] {
             ++asked;
             if (asked == 1) {
                 for (int i = 0; i < 12; ++i) {
@@ -342,7 +342,7 @@ TEST_F(MobileLibraryTest, OneCardQuestionAtATimeAndChangesMeanwhileComeAfter)
 
 TEST_F(MobileLibraryTest, ReadOnlyLibraryUsesANewCardLibraryWithoutWritingIt)
 {
-    mobile.setReadOnly(true);
+    mobile.SetReadOnly(true);
     answer = true;
     player.card().serial = QStringLiteral("808");
     mobile.UpdateRmtStats();

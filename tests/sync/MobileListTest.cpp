@@ -53,7 +53,7 @@ void MobileListTest::addRows(int count)
     LibraryStore &db = fixture_->db;
     for (int i = 0; i < count; ++i) {
         TrackInfo track;
-        track.setFileName(QStringLiteral("/music/%1.mp3").arg(db.Count() + 1));
+        track.SetFileName(QStringLiteral("/music/%1.mp3").arg(db.Count() + 1));
         track.Artist = QStringLiteral("Artist");
         track.Title = QStringLiteral("Title %1").arg(db.Count() + 1);
         fixture_->addRow(*db.Item(db.Add(std::move(track))));

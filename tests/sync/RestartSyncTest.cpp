@@ -81,7 +81,7 @@ void RestartSyncTest::aRestartFindsNothingToSync()
 
     {
         MainWindow window(dataFolder, platform_.Services());
-        window.mobile().setCardQuestion([] { return false; });
+        window.mobile().SetCardQuestion([] { return false; });
         std::vector<SyncMessage> messages;
         window.findChild<SyncWindow *>()->showMessage = [&](QWidget *, const SyncMessage &m) { messages.push_back(m); };
         QVERIFY(window.Startup());

@@ -35,10 +35,10 @@ protected:
         std::vector<std::unique_ptr<TrackInfo>> made;
         for (const Entry &entry : c.tracks) {
             auto track = std::make_unique<TrackInfo>();
-            track->setFileName(QString::fromUtf8(entry.file));
+            track->SetFileName(QString::fromUtf8(entry.file));
             track->Artist = QString::fromUtf8(entry.artist);
             track->Title = QString::fromUtf8(entry.title);
-            track->setFilenum(entry.filenum);
+            track->SetFilenum(entry.filenum);
             made.push_back(std::move(track));
         }
         return made;
@@ -130,9 +130,9 @@ TEST(SelectionNames, NamesCutToTheLimitStayApart)
     const ActiveProfile profile = activeProfile(makeProfile(QStringLiteral("%ARTIST%")), QStringLiteral("/media/p"));
     std::vector<TrackInfo> tracks(2);
     for (int i = 0; i < 2; ++i) {
-        tracks[i].setFileName(QStringLiteral("/m/%1.mp3").arg(i));
+        tracks[i].SetFileName(QStringLiteral("/m/%1.mp3").arg(i));
         tracks[i].Artist = QString(300, QLatin1Char('a')) + QString::number(i);
-        tracks[i].setFilenum(i + 1);
+        tracks[i].SetFilenum(i + 1);
     }
     const auto destinations = destinationsOf(tracks, profile);
     EXPECT_EQ(destinations[0].name, QString(251, QLatin1Char('a')) + QStringLiteral(".mp3"));
@@ -147,12 +147,12 @@ TEST(SelectionNames, ALongSelectionNamedInHalvesSettlesSharedNamesAsOne)
     constexpr int kTracks = 2000;
     std::vector<TrackInfo> tracks(kTracks);
     for (int i = 0; i < kTracks; ++i) {
-        tracks[i].setFileName(QStringLiteral("/m/%1.mp3").arg(i));
+        tracks[i].SetFileName(QStringLiteral("/m/%1.mp3").arg(i));
         // Every hundredth track, in either half, wants the name "Same - Song".
         const bool shared = i % 100 == 0;
         tracks[i].Artist = shared ? QStringLiteral("Same") : QStringLiteral("A%1").arg(i);
         tracks[i].Title = QStringLiteral("Song");
-        tracks[i].setFilenum(i == 1900 ? 1 : i + 2);
+        tracks[i].SetFilenum(i == 1900 ? 1 : i + 2);
     }
     const auto destinations = destinationsOf(tracks, profile);
     ASSERT_EQ(destinations.size(), size_t(kTracks));
@@ -175,10 +175,10 @@ TEST(SelectionNames, OnlyTracksBoundForOneFolderCollide)
     DeviceProfile together = apart;
     together.VideoPath = together.AudioPath;
     std::vector<TrackInfo> tracks(2);
-    tracks[0].setFileName(QStringLiteral("/m/a.mp3"));
-    tracks[0].setFilenum(4);
-    tracks[1].setFileName(QStringLiteral("/m/b.avi"));
-    tracks[1].setFilenum(3);
+    tracks[0].SetFileName(QStringLiteral("/m/a.mp3"));
+    tracks[0].SetFilenum(4);
+    tracks[1].SetFileName(QStringLiteral("/m/b.avi"));
+    tracks[1].SetFilenum(3);
 
     const auto separate = destinationsOf(tracks, activeProfile(apart, QStringLiteral("/media/p")));
     EXPECT_EQ(separate[0].Path(), QStringLiteral("/media/p/MUSIC/same"));
@@ -216,7 +216,7 @@ TEST(SelectionNames, ATrackNoLongerInTheLibraryHasNoDestination)
 {
     const ActiveProfile profile = activeProfile(makeProfile(QStringLiteral("%TRACK%")), QStringLiteral("/media/p"));
     TrackInfo track;
-    track.setFileName(QStringLiteral("/m/a.mp3"));
+    track.SetFileName(QStringLiteral("/m/a.mp3"));
     track.Title = QStringLiteral("x");
     const auto destinations = SelectionNames::Compute({nullptr, &track}, profile);
     ASSERT_EQ(destinations.size(), 2u);

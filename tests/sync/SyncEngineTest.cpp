@@ -683,7 +683,7 @@ TEST_F(SyncEngineTest, TheCardIsCheckedOnTheMobileLibrarysThread)
     select({&a});
     writeBytes(music(QStringLiteral("stale.mp3")), "stale");
     std::vector<QThread *> askedOn;
-    mobile->setCardQuestion([&] {
+    mobile->SetCardQuestion([&] {
         askedOn.push_back(QThread::currentThread());
         return false;
     });
