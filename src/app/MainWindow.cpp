@@ -513,9 +513,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     std::_Exit(0);
 }
 
-void MainWindow::SetCount(qint64 cur, qint64 Max)
+void MainWindow::SetCount(qint64 done, qint64 total)
 {
-    libraryPanel_->ShowProgress(cur, Max);
+    libraryPanel_->ShowProgress(done, total);
 }
 
 void MainWindow::IncCount()

@@ -55,7 +55,7 @@ public:
     bool StartupDone() const { return startupDone_; }
 
     // The library panel's progress bar.
-    void SetCount(qint64 cur, qint64 Max) override;
+    void SetCount(qint64 done, qint64 total) override;
     void IncCount() override;
     void Hide() override;
 

@@ -9,13 +9,13 @@ class ScanProgress {
 public:
     virtual ~ScanProgress() = default;
     // Shows the window without blocking; the bar goes to 0 of 100 and Cancel is cleared.
-    virtual void ScanStart(bool CancelButton) = 0;
+    virtual void ScanStart(bool withCancel) = 0;
     virtual void ScanStop() = 0;
     // Set a caption line; it shows when the window's events next run.
     virtual void SetCaption(const QString &caption) = 0;
     virtual void SetCaption2(const QString &caption) = 0;
     // Sets the bar and returns whether Cancel was pressed.
-    virtual bool SetCount(qint64 cur, qint64 Max) = 0;
+    virtual bool SetCount(qint64 done, qint64 total) = 0;
 };
 
 // A stand-in for runs without windows (velmora-cli, tests).

@@ -31,36 +31,36 @@ ScanWindow::ScanWindow(QWidget *parent)
     captionLabel->setAlignment(Qt::AlignCenter);
     setWrappedText(captionLabel, QStringLiteral("Scanning for supported media. Please wait..."),
                    kCaptionWidth);
-    ProgBar = new QProgressBar(this);
-    ProgBar->setTextVisible(false);
-    ProgBar->setFixedHeight(17);
+    progressBar = new QProgressBar(this);
+    progressBar->setTextVisible(false);
+    progressBar->setFixedHeight(17);
     detailLabel = new QLabel(this);
     detailLabel->setAlignment(Qt::AlignCenter);
     // Shown only when a caller asks for it.
-    Cancel = new QPushButton(QStringLiteral("&Cancel"), this);
-    Cancel->setMinimumWidth(89);
-    Cancel->hide();
+    cancelButton = new QPushButton(QStringLiteral("&Cancel"), this);
+    cancelButton->setMinimumWidth(89);
+    cancelButton->hide();
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(4);
     layout->addWidget(captionLabel);
-    layout->addWidget(ProgBar);
+    layout->addWidget(progressBar);
     layout->addWidget(detailLabel);
-    layout->addWidget(Cancel, 0, Qt::AlignHCenter);
+    layout->addWidget(cancelButton, 0, Qt::AlignHCenter);
     resizeToDesigned(this, kDesignedSize);
     move(kDesignedPlace);
 
-    connect(Cancel, &QPushButton::clicked, this, [this] { cancelClicked_ = true; });
+    connect(cancelButton, &QPushButton::clicked, this, [this] { cancelClicked_ = true; });
 }
 
-void ScanWindow::ScanStart(bool CancelButton)
+void ScanWindow::ScanStart(bool withCancel)
 {
-    ProgBar->setRange(0, 100);
-    ProgBar->setValue(0);
+    progressBar->setRange(0, 100);
+    progressBar->setValue(0);
     cancelClicked_ = false;
     if (isVisible())
         return;  // a second start keeps the window and its Cancel button as they are
-    Cancel->setVisible(CancelButton);
+    cancelButton->setVisible(withCancel);
     resizeToDesigned(this, kDesignedSize);
     show();
     raise();
@@ -69,25 +69,27 @@ void ScanWindow::ScanStart(bool CancelButton)
 void ScanWindow::ScanStop()
 {
     hide();
-    Cancel->hide();
+    cancelButton->hide();
 }
 
 void ScanWindow::SetCaption(const QString &caption)
 {
     setWrappedText(captionLabel, shownText(caption), kCaptionWidth);
+    emit textChanged();
 }
 
 void ScanWindow::SetCaption2(const QString &caption)
 {
     detailLabel->setText(shownText(caption));
+    emit textChanged();
 }
 
-bool ScanWindow::SetCount(qint64 cur, qint64 Max)
+bool ScanWindow::SetCount(qint64 done, qint64 total)
 {
     // The bar holds ints; scale large counts so any library size shows sensibly.
     constexpr qint64 kLimit = std::numeric_limits<int>::max();
-    const qint64 divisor = Max > kLimit ? Max / kLimit + 1 : 1;
-    ProgBar->setRange(0, static_cast<int>(Max / divisor));
-    ProgBar->setValue(static_cast<int>(qBound<qint64>(0, cur, Max) / divisor));
+    const qint64 divisor = total > kLimit ? total / kLimit + 1 : 1;
+    progressBar->setRange(0, static_cast<int>(total / divisor));
+    progressBar->setValue(static_cast<int>(qBound<qint64>(0, done, total) / divisor));
     return cancelClicked_;
 }

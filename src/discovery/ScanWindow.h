@@ -14,18 +14,24 @@ class ScanWindow : public QWidget, public ScanProgress {
 public:
     explicit ScanWindow(QWidget *parent = nullptr);
 
-    void ScanStart(bool CancelButton) override;
+    void ScanStart(bool withCancel) override;
     void ScanStop() override;
     void SetCaption(const QString &caption) override;
     void SetCaption2(const QString &caption) override;
-    bool SetCount(qint64 cur, qint64 Max) override;
+    bool SetCount(qint64 done, qint64 total) override;
 
     bool CancelClicked() const { return cancelClicked_; }
 
+signals:
+    // Either line of text changed; observers read the labels.
+    void textChanged();
+
+public:
+
     QLabel *captionLabel;
-    QProgressBar *ProgBar;
+    QProgressBar *progressBar;
     QLabel *detailLabel;
-    QPushButton *Cancel;
+    QPushButton *cancelButton;
 
 private:
     bool cancelClicked_ = false;

@@ -6,7 +6,7 @@
 class LibraryProgress {
 public:
     virtual ~LibraryProgress() = default;
-    virtual void SetCount(qint64 cur, qint64 Max) = 0;
+    virtual void SetCount(qint64 done, qint64 total) = 0;
     virtual void IncCount() = 0;
     virtual void Hide() = 0;
 };

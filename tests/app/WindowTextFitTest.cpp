@@ -186,13 +186,13 @@ private slots:
         scan.ScanStart(true);
         scan.SetCaption(QStringLiteral("Rebuilding Library DB.\r\nPlease Wait..."));
         scan.SetCaption2(QStringLiteral("File: 12345 / 67890"));
-        QVERIFY(scan.Cancel->isVisible());
+        QVERIFY(scan.cancelButton->isVisible());
         QStringList problems = problemsShown(&scan);
         QVERIFY2(problems.isEmpty(), qPrintable(joined(problems)));
         scan.ScanStop();
         // The next start without Cancel shows the designed text and no button.
         scan.ScanStart(false);
-        QVERIFY(!scan.Cancel->isVisible());
+        QVERIFY(!scan.cancelButton->isVisible());
         problems = TextFit::Problems(&scan);
         QVERIFY2(problems.isEmpty(), qPrintable(joined(problems)));
     }

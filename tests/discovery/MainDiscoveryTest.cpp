@@ -240,7 +240,7 @@ private slots:
         // it; the message box is answered.
         whileModal([&] {
             PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger();
-            scan->Cancel->click();
+            scan->cancelButton->click();
             QTRY_VERIFY_WITH_TIMEOUT(!message.isEmpty(), 30000);
         }, [&](QWidget *modal) {
             if (auto *box = qobject_cast<QMessageBox *>(modal)) {
@@ -267,17 +267,15 @@ private slots:
         writeData(QStringLiteral("MediaFolders.txt"), (media(QStringLiteral("rebuild")) + "\r\n").toUtf8());
         const ScanWindow *scan = window.findChild<ScanWindow *>();
         QStringList captions;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, [&] {
+        // Every change of the window's text, however quickly the next one follows.
+        const auto watch = connect(scan, &ScanWindow::textChanged, [&] {
             const QString caption = scan->captionLabel->text() + " / " + scan->detailLabel->text();
             if (scan->isVisible() && (captions.isEmpty() || captions.last() != caption))
                 captions << caption;
         });
-        watch.start();
         PanelControls::command(window, "&Db", "&Re-read ID3 Data")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!scan->isVisible(), 30000);
-        watch.stop();
+        disconnect(watch);
         // The re-read's caption first; its count stays on as the rebuild takes the window.
         QVERIFY(!captions.isEmpty());
         QVERIFY(captions.first().startsWith(QStringLiteral("ReScanning ID3... / ")));
