@@ -4,6 +4,7 @@
 #include "library/LibraryStore.h"
 #include "platform/FileSystem.h"
 
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -26,19 +27,6 @@ QCoreApplication &application()
     return app;
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 std::optional<qint64> realSize(const QString &path)
 {
     return FileSystem::RegularFileSize(path);
@@ -53,7 +41,7 @@ protected:
     QString media(const QString &name, int bytes)
     {
         const QString path = dir.filePath(name);
-        writeAll(path, QByteArray(bytes, 'm'));
+        EXPECT_TRUE(writeBytes(path, QByteArray(bytes, 'm')));
         return path;
     }
     // Every thread a change of the store was told on.
@@ -84,10 +72,10 @@ TEST_F(LibraryJobs, LoadAndCheckChangeTheStoreOnItsOwnerThreadOnly)
 {
     const QString a = media(QStringLiteral("a.mp3"), 300);
     const QString b = media(QStringLiteral("b.mp3"), 700);
-    writeAll(dbPath(), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|1|a|1|1\r\n" + dir.filePath("gone.mp3")
+    ASSERT_TRUE(writeBytes(dbPath(), ("DBVersion=2\r\n" + a + "|g|x|x|al|y|1|a|1|1\r\n" + dir.filePath("gone.mp3")
                         + "|g|x|x|al|y|1|gone|1|2\r\n" + b + "|g|x|x|al|y|1|b|1|3\r\n" + a
                         + "|g|x|x|al|y|1|repeat|1|4\r\n")
-                           .toUtf8());
+                           .toUtf8()));
     followThreads();
 
     LibraryLoadJob load(db, QStringLiteral("0"));
@@ -116,13 +104,13 @@ TEST_F(LibraryJobs, CancelledLoadHandsNothingOverAndTheFileStays)
     QByteArray content = "DBVersion=2\r\n";
     for (int i = 1; i <= 10000; ++i)
         content += QStringLiteral("/m/%1.mp3|g|x|x|al|y|1|t|1|%1\r\n").arg(i).toUtf8();
-    writeAll(dbPath(), content);
+    ASSERT_TRUE(writeBytes(dbPath(), content));
     LibraryLoadJob load(db, QStringLiteral("0"));
     load.Cancel();
     EXPECT_FALSE(load.RunToEnd());
     EXPECT_EQ(db.Count(), 0);
     EXPECT_FALSE(db.WriteDatabase());
-    EXPECT_EQ(readAll(dbPath()), content);
+    EXPECT_EQ(readBytes(dbPath()), content);
 }
 
 // Writes asked for while one runs make one more write, of the library as it then stands.
@@ -150,7 +138,7 @@ TEST_F(LibraryJobs, WritesAskedForMeanwhileMakeOneMoreWrite)
     }
     ASSERT_FALSE(writer.Busy());
     EXPECT_EQ(writes, 2);
-    const QByteArray written = readAll(dbPath());
+    const QByteArray written = readBytes(dbPath());
     EXPECT_TRUE(written.startsWith("DBVersion=2\r\n"));
     EXPECT_TRUE(written.contains("|first|"));
     EXPECT_TRUE(written.contains("|second|"));
@@ -169,7 +157,7 @@ TEST_F(LibraryJobs, FinishCompletesTheRunningWriteAndWritesTheLastChange)
     db.Add(late);
     EXPECT_TRUE(writer.Finish());
     EXPECT_FALSE(writer.Busy());
-    EXPECT_TRUE(readAll(dbPath()).contains("|late|"));
+    EXPECT_TRUE(readBytes(dbPath()).contains("|late|"));
 }
 
 } // namespace
