@@ -26,9 +26,12 @@ LibraryCheckJob::~LibraryCheckJob()
 
 void LibraryCheckJob::Run()
 {
-    const auto [total, last] = store_.ReadShared([](const LibraryStore &store) {
+    // Plain names, not a structured binding: the lambdas below capture them.
+    const auto counts = store_.ReadShared([](const LibraryStore &store) {
         return std::pair(store.Count(), store.LastKeyNumber());
     });
+    const auto total = counts.first;
+    const auto last = counts.second;
     qint64 next = 1;
     qint64 done = 0;
     while (next <= last && !CancelRequested()) {
