@@ -1,6 +1,6 @@
 #include "discovery/ImportDialog.h"
 #include "discovery/ImportFilter.h"
-#include "discovery/MediaFoldersWindow.h"
+#include "app/MediaFoldersWindow.h"
 #include "discovery/MediaFoldersFile.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ScanProgress.h"
+#include "discovery/ScanProgress.h"
 
 #include <QWidget>
 

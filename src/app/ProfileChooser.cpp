@@ -1,8 +1,8 @@
 #include "ProfileChooser.h"
 
-#include "ActiveProfile.h"
-#include "ProfileChoice.h"
-#include "ProfileList.h"
+#include "device/ActiveProfile.h"
+#include "device/ProfileChoice.h"
+#include "device/ProfileList.h"
 #include "widgets/WindowSize.h"
 #include "widgets/WrappedLabel.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeviceActions.h"
+#include "device/DeviceActions.h"
 #include "platform/VolumeInfo.h"
 
 #include <QDialog>

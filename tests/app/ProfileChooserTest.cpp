@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
-#include "DeviceRecorder.h"
+#include "device/DeviceRecorder.h"
 #include "support/PanelControls.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
 #include "device/ProfileList.h"
-#include "device/ProfileChooser.h"
+#include "app/ProfileChooser.h"
 #include "platform/LinuxPlatform.h"
 
 #include <QApplication>

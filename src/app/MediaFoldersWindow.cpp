@@ -1,6 +1,6 @@
 #include "MediaFoldersWindow.h"
 
-#include "MediaFoldersFile.h"
+#include "discovery/MediaFoldersFile.h"
 #include "widgets/WindowSize.h"
 #include "widgets/WrappedLabel.h"
 
