@@ -21,12 +21,12 @@ public:
     virtual void SetStep(const QString &text) = 0;
     // rateLabel: transfer rate and remaining time.
     virtual void SetRate(const QString &text) = 0;
-    // SyncProgress (left alone when barValue is empty) and Perc.
+    // The progress bar (left alone when barValue is empty) and the percentage.
     virtual void SetProgress(std::optional<int> barValue, const QString &perc) = 0;
     // Selects (and scrolls to) or deselects the mobile library's item while it is handled.
     virtual void SelectItem(const QString &key, bool selected) = 0;
     virtual void ShowMessage(const SyncMessage &message) = 0;
-    // Hides the window at the end of a sync and empties Perc.
+    // Hides the window at the end of a sync and empties the percentage.
     virtual void Unload() = 0;
     // The plan, before anything is deleted: counts and sizes.
     virtual void ShowPlan(const SyncPlan &plan) = 0;

@@ -34,13 +34,13 @@ SyncWindow::SyncWindow(QWidget *parent)
     setWindowTitle(QStringLiteral("Sync Media"));
     headingLabel = centredLabel(QStringLiteral("Now Syncing media to mobile library..."), this);
     rateLabel = centredLabel(QString(), this);
-    SyncProgress = new QProgressBar(this);
-    SyncProgress->setRange(0, 1000);
-    SyncProgress->setTextVisible(false);
-    Perc = new QLabel(QStringLiteral("0%"), this);
+    progressBar = new QProgressBar(this);
+    progressBar->setRange(0, 1000);
+    progressBar->setTextVisible(false);
+    percentLabel = new QLabel(QStringLiteral("0%"), this);
     // The bar keeps its length from 0% to 100%.
-    Perc->setMinimumWidth(Perc->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
-    Perc->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    percentLabel->setMinimumWidth(percentLabel->fontMetrics().horizontalAdvance(QStringLiteral("100%")));
+    percentLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     stepLabel = centredLabel(QString(), this);
     planLabel = centredLabel(QString(), this);
     planLabel->setWordWrap(true);
@@ -50,8 +50,8 @@ SyncWindow::SyncWindow(QWidget *parent)
     layout->addWidget(headingLabel);
     layout->addWidget(rateLabel);
     auto *bar = new QHBoxLayout;
-    bar->addWidget(SyncProgress, 1);
-    bar->addWidget(Perc);
+    bar->addWidget(progressBar, 1);
+    bar->addWidget(percentLabel);
     layout->addLayout(bar);
     layout->addWidget(stepLabel);
     layout->addWidget(planLabel);
@@ -95,8 +95,8 @@ void SyncWindow::SetRate(const QString &text)
 void SyncWindow::SetProgress(std::optional<int> barValue, const QString &perc)
 {
     if (barValue)
-        SyncProgress->setValue(*barValue);
-    Perc->setText(perc);
+        progressBar->setValue(*barValue);
+    percentLabel->setText(perc);
 }
 
 void SyncWindow::SelectItem(const QString &, bool)
@@ -148,7 +148,7 @@ bool SyncWindow::Question(QWidget *parent, const QString &text)
 
 void SyncWindow::Unload()
 {
-    Perc->clear();
+    percentLabel->clear();
     rateLabel->clear();
     hide();
 }

@@ -40,8 +40,8 @@ public:
 
     QLabel *headingLabel;
     QLabel *rateLabel;
-    QProgressBar *SyncProgress;
-    QLabel *Perc;
+    QProgressBar *progressBar;
+    QLabel *percentLabel;
     QLabel *stepLabel;
     QLabel *planLabel;
     QPushButton *Cancel;

@@ -91,9 +91,9 @@ void SyncWindowTest::syncWindowStartsAsDesigned()
     QCOMPARE(window.windowTitle(), QStringLiteral("Sync Media"));
     QCOMPARE(window.headingLabel->text(), QStringLiteral("Now Syncing media to mobile library..."));
     QCOMPARE(window.rateLabel->text(), QString());
-    QCOMPARE(window.Perc->text(), QStringLiteral("0%"));
+    QCOMPARE(window.percentLabel->text(), QStringLiteral("0%"));
     QCOMPARE(window.Cancel->text(), QStringLiteral("&Cancel"));
-    QCOMPARE(window.SyncProgress->maximum(), 1000);
+    QCOMPARE(window.progressBar->maximum(), 1000);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
 }
 
@@ -115,10 +115,10 @@ void SyncWindowTest::progressOutsideTheRangeLeavesTheBar()
     SyncWindow window;
     window.SetProgress(420, QStringLiteral("42%"));
     window.SetProgress(std::nullopt, QStringLiteral("105%"));
-    QCOMPARE(window.SyncProgress->value(), 420);
-    QCOMPARE(window.Perc->text(), QStringLiteral("105%"));
+    QCOMPARE(window.progressBar->value(), 420);
+    QCOMPARE(window.percentLabel->text(), QStringLiteral("105%"));
     window.Unload();
-    QCOMPARE(window.Perc->text(), QString());
+    QCOMPARE(window.percentLabel->text(), QString());
     QVERIFY(!window.isVisible());
 }
 
