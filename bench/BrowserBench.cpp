@@ -77,16 +77,16 @@ void fillLibrary(LibraryStore &db, qint64 entries)
     for (qint64 i = 0; i < entries; ++i) {
         const EntryText e = entryText(i, entries, QStringLiteral("/bench"));
         TrackInfo track;
-        track.setFileName(e.file);
+        track.SetFileName(e.file);
         track.AlbumArtist = e.albumArtist;
         track.Album = e.album;
         track.Artist = e.artist;
         track.Title = e.title;
         track.Genre = QStringLiteral("Rock");
-        track.setTrackNo(e.track);
-        track.setDiscNo(QStringLiteral("1"));
+        track.SetTrackNo(e.track);
+        track.SetDiscNo(QStringLiteral("1"));
         track.FileSize = 3000000 + i;
-        track.setFilenum(i + 1);
+        track.SetFilenum(i + 1);
         db.Add(std::move(track));
     }
 }

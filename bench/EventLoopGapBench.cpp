@@ -2,8 +2,8 @@
 // loop goes unserved (no timer, click or paint can run) during the start-up's load and check
 // of the library (up to every size known), during its scan of the media folders, while Add
 // All >> puts the whole library in the mobile library, and during a sync of it to a player. A
-// 1 ms timer marks every turn of the loop, whether from the event loop or from the yields of
-// the long operations still run on the window's thread.
+// 1 ms timer marks every turn of the loop; the long work runs as jobs off this thread and
+// reports here.
 //   VELMORA_HOME=DIR XDG_CONFIG_HOME=CFG event_loop_gap_bench
 // DIR holds MediaFolders.txt naming the corpus, CFG the settings (RemoteProfile and RemoteDrive,
 // a mounted player with room for the corpus). bench/gap-bench.sh sets all of this up.
@@ -112,7 +112,7 @@ int main(int argc, char *argv[])
     LinuxPlatform platform;
     MainWindow window(dataFolder, platform.Services());
     // No question for a new card, no message box at the end of the sync.
-    window.mobile().setCardQuestion([] { return false; });
+    window.mobile().SetCardQuestion([] { return false; });
     SyncWindow &sync = *window.findChild<SyncWindow *>();
     sync.showMessage = [](QWidget *, const SyncMessage &) {};
     window.mobile().showMessage = [](const QString &) {};
@@ -124,7 +124,7 @@ int main(int argc, char *argv[])
             .arg(window.Db.Count())
             .arg(progress.value())
             .arg(progress.maximum())
-            .arg(sync.stepLabel->text(), sync.Perc->text());
+            .arg(sync.stepLabel->text(), sync.percentLabel->text());
     });
     // The start-up's jobs report to this thread's event loop: it runs until each phase ends.
     const auto runUntil = [](const std::function<bool()> &done) {

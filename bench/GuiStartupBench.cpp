@@ -3,13 +3,22 @@
 // track view, and at the first paint after the start-up check has asked every file its size
 // (the library's sizesKnown) that shows at least ROWS rows prints the wall clock time (ns
 // since the epoch) and ends at once: what follows (rescan, teardown) is not part of this
-// figure. A view that never
-// fills ends the process after ten minutes (SIGALRM).
+// figure. A view that never fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
+// --scanned prints the wall clock at the end of the start-up's scan instead, when the library
+// holds ROWS entries. --synced then clicks Sync It and prints the wall clock and the process's
+// CPU time as the sync starts ("sync-start") and as it ends ("synced"), with the sync's
+// message; the player is the one the settings name (XDG_CONFIG_HOME). --synced-late clicks it
+// once the start-up's check is too old for the sync to take its answers (SyncEngine), so that
+// the sync asks every file again, as it does for a user who browses before syncing.
+//   VELMORA_HOME=DIR gui_startup_bench [--scanned|--synced|--synced-late] ROWS
 #include "app/MainWindow.h"
 #include "platform/LinuxPlatform.h"
 #include "support/PanelControls.h"
 #include "session/DataFolder.h"
+#include "sync/MobileController.h"
+#include "sync/SyncEngine.h"
+#include "sync/SyncWindow.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -31,6 +40,36 @@ long long wallNs()
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+long long cpuNs()
+{
+    timespec used {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<long long>(used.tv_sec) * 1000000000LL + used.tv_nsec;
+}
+
+// No question for a new card (the start-up asks it when it finds the player), no message box
+// at the end of the sync.
+void answerQuietly(MainWindow &window)
+{
+    window.mobile().SetCardQuestion([] { return false; });
+    window.mobile().showMessage = [](const QString &) {};
+    window.findChild<SyncWindow *>()->showMessage = [](QWidget *, const SyncMessage &) {};
+}
+
+// Clicks Sync It and ends the process when the sync has ended.
+void syncAndExit(MainWindow &window)
+{
+    MobileController &mobile = window.mobile();
+    QObject::connect(&mobile, &MobileController::syncEnded, [&mobile] {
+        std::printf("synced %lld %lld\n%s\n", wallNs(), cpuNs(), qPrintable(mobile.LastSync().Message.Text));
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    std::printf("sync-start %lld %lld\n", wallNs(), cpuNs());
+    std::fflush(stdout);
+    mobile.SyncIt();
 }
 
 // Ends the process after the first paint of the track view with enough rows.
@@ -71,9 +110,11 @@ private:
 
 int main(int argc, char *argv[])
 {
-    const bool scanned = argc == 3 && std::strcmp(argv[1], "--scanned") == 0;
+    const bool late = argc == 3 && std::strcmp(argv[1], "--synced-late") == 0;
+    const bool synced = late || (argc == 3 && std::strcmp(argv[1], "--synced") == 0);
+    const bool scanned = synced || (argc == 3 && std::strcmp(argv[1], "--scanned") == 0);
     if (argc != 2 && !scanned) {
-        std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench [--scanned] ROWS\n");
+        std::fprintf(stderr, "usage: VELMORA_HOME=DIR gui_startup_bench [--scanned|--synced|--synced-late] ROWS\n");
         return 2;
     }
     alarm(kGiveUpSeconds);
@@ -97,15 +138,23 @@ int main(int argc, char *argv[])
     // The end of the start-up's scan, looked for every millisecond.
     QTimer scanEnd;
     scanEnd.setInterval(1);
-    QObject::connect(&scanEnd, &QTimer::timeout, [&window, rows] {
+    QObject::connect(&scanEnd, &QTimer::timeout, [&window, &scanEnd, rows, synced, late] {
         if (!window.StartupDone())
             return;
+        if (synced) {
+            scanEnd.stop();
+            const auto wait = late ? SyncEngine::kCheckedTimesFresh + std::chrono::seconds(1) : std::chrono::seconds(0);
+            QTimer::singleShot(wait, &window, [&window] { syncAndExit(window); });
+            return;
+        }
         std::printf("scanned %lld entries %lld\n", wallNs(), static_cast<long long>(window.Db.Count()));
         std::fflush(stdout);
         std::_Exit(window.Db.Count() == rows ? 0 : 1);
     });
     if (scanned)
         scanEnd.start();
+    if (synced)
+        answerQuietly(window);
     QObject::connect(&window.Db, &LibraryStore::sizesKnown, &watch, [&watch] { watch.SizesKnown(); });
     if (!window.Startup()) {
         std::fprintf(stderr, "start-up ended early (no profile chosen?)\n");

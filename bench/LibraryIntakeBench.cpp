@@ -24,8 +24,8 @@ double ourNsPerRecord(qint64 count)
         if (db.FileExists(name))
             continue;
         TrackInfo track;
-        track.setFileName(name);
-        track.setFilenum(db.FreeFileNo());
+        track.SetFileName(name);
+        track.SetFilenum(db.FreeFileNo());
         db.Add(std::move(track));
     }
     return double(timer.nsecsElapsed()) / double(count);

@@ -88,10 +88,12 @@ class Bench:
             raise BenchError("failed: %s\n%s" % (" ".join(command), done.stderr))
         return done.stdout
 
-    def sample(self, name, command, expect=None, until=None, env=None):
+    def sample(self, name, command, expect=None, until=None, between=None, env=None):
         """Runs command once and adds its wall time, CPU time and peak memory to name's list.
         With until=MARK the wall time ends at the line "MARK NS" it prints (NS: wall clock in
-        ns since the epoch) rather than at its exit. expect: text its output must hold."""
+        ns since the epoch) rather than at its exit. With between=(START, END) the wall and CPU
+        times are those from the line "START NS CPU_NS" to the line "END NS CPU_NS" (CPU_NS: the
+        process's CPU time). expect: text its output must hold."""
         # GNU time reports the peak memory of the command alone: a process forked from this
         # one would count the harness's own pages, which a fork copies.
         peak = os.path.join(self.work, "peak")
@@ -115,9 +117,21 @@ class Bench:
             if not marks:
                 raise BenchError("no '%s' line from: %s\n%s" % (until, " ".join(command), self.last_out))
             wall = int(marks[0]) / 1e9 - started_epoch
-        self.add(name, Sample(wall, usage.ru_utime + usage.ru_stime, rss_kib))
+        cpu = usage.ru_utime + usage.ru_stime
+        if between:
+            start, end = (self.mark(mark, command) for mark in between)
+            wall, cpu = (end[0] - start[0]) / 1e9, (end[1] - start[1]) / 1e9
+        self.add(name, Sample(wall, cpu, rss_kib))
         if expect is not None:
             self.expect(expect)
+
+    def mark(self, mark, command):
+        """The numbers of the first line "MARK N..." of the last output."""
+        for line in self.last_out.splitlines():
+            words = line.split()
+            if words[:1] == [mark]:
+                return [int(word) for word in words[1:]]
+        raise BenchError("no '%s' line from: %s\n%s" % (mark, " ".join(command), self.last_out))
 
     def add(self, name, sample):
         self.samples.setdefault(name, []).append(sample)
@@ -476,7 +490,35 @@ def idle_sync(bench, tracks):
     if base:
         bench.row("(check) no-op sync, %d tracks vs the build in %s" % (tracks, base), "sync", "sync-base", "-")
         bench.drop(base_point)
+    window_sync(bench, tracks, media, home, point, copy)
     bench.drop(point)
+
+
+def window_sync(bench, tracks, media, home, point, copy):
+    """The same sync clicked in the window right after its start-up (which has just checked the
+    library), from the click to the sync's end, against the same rsync -rn."""
+    say("the same no-op sync by the window: gui_startup_bench --synced (Sync It to the sync's end)")
+    config = os.path.join(bench.work, "config-window-sync")
+    os.makedirs(os.path.join(config, "Quarnell Inc"), exist_ok=True)
+    with open(os.path.join(config, "Quarnell Inc", "Velmora.conf"), "w") as f:
+        f.write("[General]\nRemoteProfile=GEN\nRemoteDrive=%s\nFixNames=0\n" % point)
+    xvfb = bench.start_xvfb()
+    window = [bench.program("gui_startup_bench"), "--synced", str(tracks)]
+    env = dict(os.environ, VELMORA_HOME=home, XDG_CONFIG_HOME=config)
+    bench.sample("gui-sync-warm", window, env=env, expect="nothing to sync")
+    for _ in range(bench.args.repeat):
+        bench.sample("gui-sync", window, between=("sync-start", "synced"), env=env, expect="nothing to sync")
+        bench.sample("gui-sync-ref", ["rsync", "-r", "--dry-run", media + "/", copy + "/"])
+    bench.row("no-op sync, %d tracks, clicked in the window after its start-up vs rsync -rn" % tracks,
+              "gui-sync", "gui-sync-ref", "<= 1.0")
+    # Clicked later, the sync asks every file again: 31 s of waiting a run.
+    window = [bench.program("gui_startup_bench"), "--synced-late", str(tracks)]
+    for _ in range(bench.args.repeat):
+        bench.sample("gui-sync-late", window, between=("sync-start", "synced"), env=env, expect="nothing to sync")
+        bench.sample("gui-sync-late-ref", ["rsync", "-r", "--dry-run", media + "/", copy + "/"])
+    bench.row("no-op sync, %d tracks, clicked in the window 31 s after its start-up vs rsync -rn" % tracks,
+              "gui-sync-late", "gui-sync-late-ref", "<= 1.0")
+    bench.stop(xvfb)
 
 
 def copy_sync(bench, files):
