@@ -589,12 +589,15 @@ def options():
 
 
 def header(bench):
-    commit = subprocess.run(["git", "-C", HERE, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
-    build_type = "unknown"
+    build_type, source = "unknown", HERE
     with open(os.path.join(bench.build, "CMakeCache.txt")) as cache:
         for line in cache:
             if line.startswith("CMAKE_BUILD_TYPE:"):
                 build_type = line.split("=", 1)[1].strip() or build_type
+            if line.startswith("CMAKE_HOME_DIRECTORY:"):
+                source = line.split("=", 1)[1].strip()
+    # The commit of the code measured, which may be another checkout than this harness's.
+    commit = subprocess.run(["git", "-C", source, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
     with open("/proc/cpuinfo") as f:
         model = next((line.split(":", 1)[1].strip() for line in f if line.startswith("model name")), "unknown")
     with open("/proc/meminfo") as f:
@@ -615,7 +618,9 @@ def main():
         if not shutil.which(tool):
             sys.exit("run.py: %s is missing (Debian packages: rsync xvfb time python3-xlib gstreamer1.0-tools)" % tool)
     os.environ["LC_ALL"] = "C"
-    subprocess.run(["cmake", "-S", REPO, "-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+    # A build folder configured before keeps its own source: an older build measures its own code.
+    source = [] if os.path.exists(os.path.join(args.build, "CMakeCache.txt")) else ["-S", REPO]
+    subprocess.run(["cmake"] + source + ["-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", args.build, "-j2", "--target"] + TARGETS, check=True, stdout=subprocess.DEVNULL)
     work = tempfile.mkdtemp(prefix="velmora-bench.", dir=args.tmpdir)
     bench = Bench(args, work)
