@@ -25,10 +25,7 @@ LibraryBrowser::LibraryBrowser(const LibraryStore &db, const ActiveProfile &prof
 void LibraryBrowser::followLibrary()
 {
     connect(&db_, &LibraryStore::libraryReplaced, this, &LibraryBrowser::PopulateArtists);
-    connect(&db_, &LibraryStore::entryAdded, this, [this](TrackKey key) {
-        if (const TrackInfo *track = db_.Item(key))
-            TrackAdded(*track);
-    });
+    connect(&db_, &LibraryStore::entryAdded, this, &LibraryBrowser::queueAdded);
     connect(&db_, &LibraryStore::entryChanged, this, [this](TrackKey key) {
         if (const TrackInfo *track = db_.Item(key))
             UpdateTrackView(*track);
@@ -147,22 +144,45 @@ void LibraryBrowser::RemoveTrackRow(const QString &key)
     model_.RemoveRow(key);
 }
 
-void LibraryBrowser::TrackAdded(const TrackInfo &track)
+void LibraryBrowser::queueAdded(TrackKey key)
+{
+    if (queuedAdds_.empty())
+        QMetaObject::invokeMethod(this, &LibraryBrowser::showQueuedAdds, Qt::QueuedConnection);
+    queuedAdds_.push_back(key);
+}
+
+void LibraryBrowser::showQueuedAdds()
+{
+    std::vector<TrackKey> keys;
+    keys.swap(queuedAdds_);
+    // An entry removed meanwhile is no longer there; one a refill showed already is held.
+    std::vector<const TrackInfo *> shown;
+    bool sortAfter = false;
+    for (const TrackKey key : keys) {
+        const TrackInfo *track = db_.Item(key);
+        if (!track || !TrackAdded(*track))
+            continue;
+        shown.push_back(track);
+        const auto artist = view_.Artists().Selected();
+        sortAfter = sortAfter || (artist && track->AlbumArtist == artist->Text);
+    }
+    // While the list is sorted the rows join at their places.
+    model_.AddRows(shown);
+    if (!model_.IsSorted() && sortAfter)
+        SortTracks();
+}
+
+bool LibraryBrowser::TrackAdded(const TrackInfo &track)
 {
     if (profile_.TypeOf(track) != MediaType::Audio)
-        return;
+        return false;
     view_.Artists().AddItem(track.AlbumArtist, track.AlbumArtist);
     const auto artist = view_.Artists().Selected();
     if (!artist || !TrackFilter::PassesArtist(track, MediaType::Audio, artist->Key))
-        return;
+        return false;
     view_.Albums().AddItem(track.Album, track.Album);
     const auto album = view_.Albums().Selected();
-    if (!album || !TrackFilter(artist->Key, album->Key).PassesAlbum(track))
-        return;
-    // While the list is sorted the row joins at its place.
-    model_.AddRow(track);
-    if (!model_.IsSorted() && track.AlbumArtist == artist->Text)
-        SortTracks();
+    return album && TrackFilter(artist->Key, album->Key).PassesAlbum(track);
 }
 
 void LibraryBrowser::RefreshLibraryView()

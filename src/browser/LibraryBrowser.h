@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <vector>
+
 class ActiveProfile;
 class LibraryStore;
 class TrackInfo;
@@ -68,9 +70,13 @@ signals:
 private:
     // The library's changes as the store tells of them.
     void followLibrary();
-    // A new audio entry joined the library: list its album artist and album and show its row
-    // where the current selection includes it. Video entries wait for the next refill.
-    void TrackAdded(const TrackInfo &track);
+    // New entries joined the library: the rows of a scan's batch join the track list together
+    // once the batch is in, since rows added one at a time cost the view a pass each.
+    void queueAdded(TrackKey key);
+    void showQueuedAdds();
+    // A new audio entry joined the library: list its album artist and album and tell whether
+    // the current selection shows its row. Video entries wait for the next refill.
+    bool TrackAdded(const TrackInfo &track);
     // Refreshes an edited entry's row and lists its album artist and album if missing.
     void UpdateTrackView(const TrackInfo &dbTrack);
     // Drop the track view's row for this key, if it has one.
@@ -87,4 +93,6 @@ private:
     BrowserView &view_;
     TrackListModel model_;
     QItemSelectionModel selection_;
+    // Entries added since the last showQueuedAdds, in the order they came.
+    std::vector<TrackKey> queuedAdds_;
 };

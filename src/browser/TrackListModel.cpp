@@ -257,6 +257,80 @@ bool TrackListModel::AddRow(const TrackInfo &track)
     return true;
 }
 
+qsizetype TrackListModel::AddRows(const std::vector<const TrackInfo *> &tracks)
+{
+    std::vector<TrackRow> &list = rows_.Rows();
+    const size_t first = list.size();
+    std::vector<TrackRow> added;
+    for (const TrackInfo *track : tracks) {
+        if (RowOf(track->Key) >= 0)
+            continue;
+        // Held from here on, so that a key given twice joins once.
+        setRowOf(track->Key, static_cast<int>(first + added.size()));
+        added.push_back(rows_.Make(*track));
+    }
+    if (added.empty())
+        return 0;
+    beginInsertRows(QModelIndex(), static_cast<int>(first), static_cast<int>(first + added.size() - 1));
+    rowsChanged();
+    list.insert(list.end(), added.begin(), added.end());
+    endInsertRows();
+    if (sorted_)
+        mergeTail(first);
+    return static_cast<qsizetype>(added.size());
+}
+
+void TrackListModel::mergeTail(size_t first)
+{
+    std::vector<TrackRow> &list = rows_.Rows();
+    const auto before = [this](const TrackRow &a, const TrackRow &b) { return rows_.SortsBefore(a, b); };
+    // The new rows in order among themselves, each remembering where it was appended.
+    std::vector<size_t> tail(list.size() - first);
+    for (size_t i = 0; i < tail.size(); ++i)
+        tail[i] = first + i;
+    std::stable_sort(tail.begin(), tail.end(), [&](size_t a, size_t b) { return before(list[a], list[b]); });
+    // Each new row goes after the old rows that do not sort after it, as AddRow places one.
+    std::vector<size_t> place(tail.size());
+    for (size_t i = 0; i < tail.size(); ++i)
+        place[i] = static_cast<size_t>(
+            std::upper_bound(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(first), list[tail[i]], before)
+            - list.begin());
+    bool inOrder = true;
+    for (size_t i = 0; i < tail.size() && inOrder; ++i)
+        inOrder = tail[i] == first + i && place[i] == first;
+    if (inOrder)
+        return;
+
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rowsChanged();
+    std::vector<int> newRow(list.size());
+    std::vector<TrackRow> merged;
+    merged.reserve(list.size());
+    size_t old = 0;
+    for (size_t i = 0; i < tail.size(); ++i) {
+        for (; old < place[i]; ++old) {
+            newRow[old] = static_cast<int>(merged.size());
+            merged.push_back(list[old]);
+        }
+        newRow[tail[i]] = static_cast<int>(merged.size());
+        merged.push_back(list[tail[i]]);
+    }
+    for (; old < first; ++old) {
+        newRow[old] = static_cast<int>(merged.size());
+        merged.push_back(list[old]);
+    }
+    list.swap(merged);
+    reindexFrom(place.front());
+    const QModelIndexList from = persistentIndexList();
+    QModelIndexList to;
+    to.reserve(from.size());
+    for (const QModelIndex &index : from)
+        to.append(index.isValid() ? createIndex(newRow[static_cast<size_t>(index.row())], index.column())
+                                  : QModelIndex());
+    changePersistentIndexList(from, to);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
 void TrackListModel::SortTracks()
 {
     sorted_ = true;

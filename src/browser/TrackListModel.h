@@ -39,6 +39,10 @@ public:
     // Adds the entry's row (at its sorted place while sorting is on); false when its key is
     // held.
     bool AddRow(const TrackInfo &track);
+    // Adds the rows of the entries whose keys are not held, each at its sorted place while
+    // sorting is on, in one insertion and at most one reorder however many they are; gives
+    // the number added.
+    qsizetype AddRows(const std::vector<const TrackInfo *> &tracks);
     // Sorts by the sort key, ascending (equal keys keep their order), and switches sorting on.
     void SortTracks();
     bool IsSorted() const { return sorted_; }
@@ -62,6 +66,8 @@ public:
 private:
     const TrackRow &rowAt(int row) const { return rows_.Rows()[static_cast<size_t>(row)]; }
     void reindexFrom(size_t first);
+    // The rows from `first` on were appended unsorted to sorted rows: merges them in.
+    void mergeTail(size_t first);
     void setRowOf(TrackKey key, int row);
     bool startsWith(const TrackRow &row, int column, QStringView text, Qt::CaseSensitivity cs) const;
     const ColumnPrefixes &prefixesOf(int column) const;

@@ -14,6 +14,8 @@ namespace {
 constexpr int kLargestFittedWidth = 320;
 // Rows measured when a column is fitted while the list is not on screen.
 constexpr int kFittedRows = 200;
+// The least time between two fits as rows stream in.
+constexpr int kFitSpacingMs = 250;
 
 } // namespace
 
@@ -33,10 +35,17 @@ TrackViewColumns::TrackViewColumns(QTreeView *view, TrackListModel &model, QObje
             userWidth_[static_cast<size_t>(column)] = true;
     });
     fitTimer_.setSingleShot(true);
-    fitTimer_.setInterval(0);
     connect(&fitTimer_, &QTimer::timeout, this, &TrackViewColumns::Fit);
-    connect(&model_, &QAbstractItemModel::rowsInserted, &fitTimer_, qOverload<>(&QTimer::start));
-    connect(&model_, &QAbstractItemModel::rowsRemoved, &fitTimer_, qOverload<>(&QTimer::start));
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, &TrackViewColumns::fitSoon);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, &TrackViewColumns::fitSoon);
+}
+
+void TrackViewColumns::fitSoon()
+{
+    if (fitTimer_.isActive())
+        return;
+    const bool fittedLately = sinceFit_.isValid() && sinceFit_.elapsed() < kFitSpacingMs;
+    fitTimer_.start(fittedLately ? kFitSpacingMs - static_cast<int>(sinceFit_.elapsed()) : 0);
 }
 
 bool TrackViewColumns::isDataColumn(int column)
@@ -91,6 +100,7 @@ void TrackViewColumns::Show(TrackColumnSet::Mode mode)
 
 void TrackViewColumns::Fit()
 {
+    sinceFit_.start();
     for (int column = 0; column < TrackRow::ColumnCount; ++column) {
         if (isDataColumn(column) && !userWidth_[static_cast<size_t>(column)]
             && !view_->isColumnHidden(column))

@@ -3,6 +3,7 @@
 #include "TrackColumnSet.h"
 #include "TrackRow.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QTimer>
@@ -43,5 +44,9 @@ private:
     // Set while the program itself changes widths, which the user-width watch ignores.
     bool settingWidths_ = false;
     // Rows added or removed one by one are fitted once the event loop runs.
+    // Rows arriving in a stream (a scan hands them over in batches) refit the columns at most
+    // every kFitSpacingMs: each fit measures the rows in view, column by column.
+    void fitSoon();
     QTimer fitTimer_;
+    QElapsedTimer sinceFit_;
 };

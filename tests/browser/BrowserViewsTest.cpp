@@ -181,6 +181,7 @@ private slots:
 
         // The first music found shows at once.
         const TrackInfo &found = addEntry(window_->Db, QStringLiteral("/m/first.mp3"), QStringLiteral("New"), QStringLiteral("Fresh"));
+        showAdded();
         QCOMPARE(rows(), QStringList{found.Key});
         QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
     }
@@ -244,6 +245,7 @@ private slots:
         // The track artist is "ABBA" even where the album artist is not.
         const TrackInfo &added =
             addEntry(window_->Db, "/m/new.mp3", albumArtist, newAlbum, "ABBA", "5");
+        showAdded();
         QCOMPARE(rows().contains(added.Key), rowShown);
         QCOMPARE(rows().size(), before.size() + (rowShown ? 1 : 0));
         QCOMPARE(texts(albumList(window_.get())).contains(newAlbum), albumListed);
@@ -262,9 +264,36 @@ private slots:
         fillLibrary();
         showWindow();
         const TrackInfo &video = addEntry(window_->Db, "/m/v/new.avi", "", "(Video)", "(Video)");
+        showAdded();
         QVERIFY(!rows().contains(video.Key));
         QVERIFY(clickItem(artistList(window_.get()), "(ALL MEDIA)"));
         QVERIFY(rows().contains(video.Key));
+    }
+
+    void aBatchOfNewEntriesJoinsInOrderAndTheSelectionFollowsItsRow()
+    {
+        fillLibrary();
+        showWindow();
+        QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
+        QVERIFY(clickItem(albumList(window_.get()), "(ALL)"));
+        QItemSelectionModel &selection = window_->Browser->Selection();
+        const QAbstractItemModel *model = trackList(window_.get())->model();
+        selection.setCurrentIndex(model->index(rows().indexOf("t3"), 0),
+                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+
+        // A scan's batch: added together, in an order that is not the list's.
+        for (const char *track : {"9", "4", "7", "1", "3"})
+            addEntry(window_->Db, QStringLiteral("/m/abba/new%1.mp3").arg(track), "ABBA", "Gold", "ABBA", track);
+        QCOMPARE(rows().size(), 3);
+        showAdded();
+        QCOMPARE(rows().size(), 8);
+        QStringList sorted = rows();
+        std::stable_sort(sorted.begin(), sorted.end(), [this](const QString &a, const QString &b) {
+            return sortKey(a).compare(sortKey(b), Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(rows(), sorted);
+        QCOMPARE(window_->Browser->SelectedKeys(), QStringList{"t3"});
+        QCOMPARE(model->index(selection.currentIndex().row(), TrackRow::Key).data().toString(), QStringLiteral("t3"));
     }
 
     void anEditRefreshesTheRowAndListsTheNewNames()
@@ -338,6 +367,8 @@ private:
     }
 
     QStringList rows() const { return rowKeys(*window_->Browser, trackList(window_.get())); }
+    // New entries join the track list together once the events already posted have run.
+    static void showAdded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
     QString sortKey(const QString &key) const
     {
