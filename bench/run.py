@@ -588,15 +588,26 @@ def options():
     return parser.parse_args()
 
 
+def cached_value(build, name):
+    """A value of the build folder's CMakeCache.txt, or None."""
+    try:
+        with open(os.path.join(build, "CMakeCache.txt")) as cache:
+            for line in cache:
+                if line.startswith(name + ":"):
+                    return line.split("=", 1)[1].strip()
+    except FileNotFoundError:
+        pass
+    return None
+
+
+def cached_source(build):
+    return cached_value(build, "CMAKE_HOME_DIRECTORY")
+
+
 def header(bench):
-    build_type, source = "unknown", HERE
-    with open(os.path.join(bench.build, "CMakeCache.txt")) as cache:
-        for line in cache:
-            if line.startswith("CMAKE_BUILD_TYPE:"):
-                build_type = line.split("=", 1)[1].strip() or build_type
-            if line.startswith("CMAKE_HOME_DIRECTORY:"):
-                source = line.split("=", 1)[1].strip()
+    build_type = cached_value(bench.build, "CMAKE_BUILD_TYPE") or "unknown"
     # The commit of the code measured, which may be another checkout than this harness's.
+    source = cached_source(bench.build) or REPO
     commit = subprocess.run(["git", "-C", source, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
     with open("/proc/cpuinfo") as f:
         model = next((line.split(":", 1)[1].strip() for line in f if line.startswith("model name")), "unknown")
@@ -619,8 +630,8 @@ def main():
             sys.exit("run.py: %s is missing (Debian packages: rsync xvfb time python3-xlib gstreamer1.0-tools)" % tool)
     os.environ["LC_ALL"] = "C"
     # A build folder configured before keeps its own source: an older build measures its own code.
-    source = [] if os.path.exists(os.path.join(args.build, "CMakeCache.txt")) else ["-S", REPO]
-    subprocess.run(["cmake"] + source + ["-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
+    source = cached_source(args.build) or REPO
+    subprocess.run(["cmake", "-S", source, "-B", args.build, "-DVELMORA_BENCH=ON"], check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", args.build, "-j2", "--target"] + TARGETS, check=True, stdout=subprocess.DEVNULL)
     work = tempfile.mkdtemp(prefix="velmora-bench.", dir=args.tmpdir)
     bench = Bench(args, work)
