@@ -4,7 +4,7 @@
 #include "support/SyncRecorders.h"
 #include "support/ViewTestKit.h"
 #include "app/MainWindow.h"
-#include "browser/EntryEditor.h"
+#include "app/EntryEditor.h"
 #include "browser/TrackRow.h"
 #include "app/ProfileChooser.h"
 #include "app/MediaFoldersWindow.h"
@@ -15,7 +15,7 @@
 #include "session/SettingsStore.h"
 #include "support/FakePlayer.h"
 #include "sync/MobileController.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 
 #include <QAction>
 #include <QComboBox>

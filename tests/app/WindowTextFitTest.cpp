@@ -4,7 +4,7 @@
 #include "support/StartedLibrary.h"
 #include "TextFit.h"
 #include "support/ViewTestKit.h"
-#include "browser/EntryEditor.h"
+#include "app/EntryEditor.h"
 #include "browser/TrackRow.h"
 #include "app/ProfileChooser.h"
 #include "discovery/MediaFoldersFile.h"
@@ -12,7 +12,7 @@
 #include "app/ScanWindow.h"
 #include "playback/PlaybackRules.h"
 #include "session/AboutInfo.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 #include "sync/TransferRate.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "support/StartedLibrary.h"
 #include "TestLibrary.h"
 #include "support/ViewTestKit.h"
-#include "browser/LibraryPanel.h"
+#include "app/LibraryPanel.h"
 #include "browser/TrackRow.h"
 #include "library/NumberFormat.h"
 #include "platform/LinuxPlatform.h"

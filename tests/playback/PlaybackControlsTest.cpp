@@ -1,6 +1,6 @@
 #include "FakeMediaPlayer.h"
 #include "playback/PlaybackControls.h"
-#include "playback/PreviewBar.h"
+#include "app/PreviewBar.h"
 #include "support/PanelControls.h"
 
 #include <QLabel>

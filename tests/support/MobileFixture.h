@@ -5,8 +5,8 @@
 #include "device/ActiveProfile.h"
 #include "library/LibraryStore.h"
 #include "sync/MobileController.h"
-#include "sync/MobilePanel.h"
-#include "sync/SyncWindow.h"
+#include "app/MobilePanel.h"
+#include "app/SyncWindow.h"
 
 #include <QItemSelectionModel>
 #include <QStandardItemModel>

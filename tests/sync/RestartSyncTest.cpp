@@ -12,7 +12,7 @@
 #include "support/MobileFixture.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 
 #include <QDirIterator>
 #include <QSettings>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EntryEdit.h"
-#include "EntryTags.h"
+#include "browser/EntryEdit.h"
+#include "browser/EntryTags.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -4,7 +4,7 @@
 #include "sync/CardQuestion.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 #include "sync/SyncEngine.h"
 
 #include <QApplication>

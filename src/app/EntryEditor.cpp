@@ -1,9 +1,9 @@
 #include "EntryEditor.h"
 
-#include "EditorFieldSet.h"
-#include "EditorTexts.h"
-#include "LibraryBrowser.h"
-#include "MultiEditScan.h"
+#include "browser/EditorFieldSet.h"
+#include "browser/EditorTexts.h"
+#include "browser/LibraryBrowser.h"
+#include "browser/MultiEditScan.h"
 #include "device/ActiveProfile.h"
 #include "library/LibraryStore.h"
 #include "widgets/ShownText.h"

@@ -1,8 +1,8 @@
 #include "LibraryPanel.h"
 
-#include "KeyedTreeList.h"
-#include "LibraryBrowser.h"
-#include "TrackViewColumns.h"
+#include "browser/KeyedTreeList.h"
+#include "browser/LibraryBrowser.h"
+#include "browser/TrackViewColumns.h"
 #include "widgets/PanelButton.h"
 #include "widgets/PanelList.h"
 

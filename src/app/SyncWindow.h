@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SyncView.h"
+#include "sync/SyncView.h"
 
 #include <QWidget>
 

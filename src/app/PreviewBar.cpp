@@ -1,6 +1,6 @@
 #include "PreviewBar.h"
 
-#include "PlaybackControls.h"
+#include "playback/PlaybackControls.h"
 #include "widgets/PanelButton.h"
 
 #include <QAbstractSlider>

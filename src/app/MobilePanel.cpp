@@ -1,7 +1,7 @@
 #include "MobilePanel.h"
 
-#include "MobileController.h"
-#include "MobileLibrary.h"
+#include "sync/MobileController.h"
+#include "sync/MobileLibrary.h"
 #include "widgets/PanelButton.h"
 #include "widgets/PanelList.h"
 #include "widgets/ShownText.h"

@@ -1,7 +1,7 @@
 #include "support/AudioKit.h"
 #include "support/StartedLibrary.h"
 #include "support/ViewTestKit.h"
-#include "browser/EntryEditor.h"
+#include "app/EntryEditor.h"
 #include "browser/TrackRow.h"
 
 #include <QCheckBox>
