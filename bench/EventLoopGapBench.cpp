@@ -12,7 +12,7 @@
 #include "session/DataFolder.h"
 #include "sync/MobileController.h"
 #include "sync/MobileLibrary.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 #include "support/PanelControls.h"
 
 #include <QApplication>

@@ -18,7 +18,7 @@
 #include "session/DataFolder.h"
 #include "sync/MobileController.h"
 #include "sync/SyncEngine.h"
-#include "sync/SyncWindow.h"
+#include "app/SyncWindow.h"
 
 #include <QApplication>
 #include <QEvent>
