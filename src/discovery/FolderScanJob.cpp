@@ -88,23 +88,18 @@ void FolderScanJob::handOver()
         for (std::size_t i = from; i < to; ++i)
             built[i] = intake_.EntryFor(fresh.at(static_cast<qsizetype>(i)));
     });
-    {
-        const std::lock_guard<std::mutex> locked(readyLock_);
-        for (std::optional<TrackInfo> &entry : built) {
-            if (entry)
-                ready_.push_back(std::move(*entry));
-        }
+    std::vector<TrackInfo> entries;
+    for (std::optional<TrackInfo> &entry : built) {
+        if (entry)
+            entries.push_back(std::move(*entry));
     }
+    ready_.AddAll(std::move(entries));
     emit batchReady();
 }
 
 void FolderScanJob::applyBatches()
 {
-    std::vector<TrackInfo> taken;
-    {
-        const std::lock_guard<std::mutex> locked(readyLock_);
-        taken.swap(ready_);
-    }
+    std::vector<TrackInfo> taken = ready_.TakeAll();
     if (CancelRequested())
         return;
     for (TrackInfo &entry : taken) {

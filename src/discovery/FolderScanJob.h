@@ -3,14 +3,13 @@
 #include "FolderWalk.h"
 #include "MediaIntake.h"
 #include "device/ActiveProfile.h"
+#include "jobs/HandOverQueue.h"
 #include "jobs/Job.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
-#include <mutex>
-#include <vector>
 
 class LibraryStore;
 class TagSource;
@@ -61,7 +60,6 @@ private:
     // The job's thread only: files reported and not yet handed over.
     QStringList pending_;
     std::atomic<qint64> filesSeen_{0};
-    std::mutex readyLock_;
-    std::vector<TrackInfo> ready_;
+    HandOverQueue<TrackInfo> ready_;
     qint64 added_ = 0;
 };

@@ -54,20 +54,14 @@ void TagRereadJob::Run()
             for (std::size_t i = from; i < to; ++i)
                 batch[i].fields = tags_.Read(files[i]);
         });
-        const std::lock_guard<std::mutex> locked(readyLock_);
-        std::move(batch.begin(), batch.end(), std::back_inserter(ready_));
+        ready_.AddAll(std::move(batch));
         emit batchReady();
     }
 }
 
 void TagRereadJob::applyBatches()
 {
-    std::vector<Read> taken;
-    {
-        const std::lock_guard<std::mutex> locked(readyLock_);
-        taken.swap(ready_);
-    }
-    for (const Read &read : taken) {
+    for (const Read &read : ready_.TakeAll()) {
         if (CancelRequested())
             return;
         const TrackInfo *track = store_.Item(read.key);

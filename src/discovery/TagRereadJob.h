@@ -2,12 +2,12 @@
 
 #include "TagSource.h"
 #include "device/ActiveProfile.h"
+#include "jobs/HandOverQueue.h"
 #include "jobs/Job.h"
 #include "library/TrackKey.h"
 
 #include <QString>
 
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -52,6 +52,5 @@ private:
     ScanProgress &scan_;
     qint64 total_ = 0;
     qint64 count_ = 0;
-    std::mutex readyLock_;
-    std::vector<Read> ready_;
+    HandOverQueue<Read> ready_;
 };

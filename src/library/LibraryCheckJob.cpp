@@ -47,10 +47,7 @@ void LibraryCheckJob::Run()
         });
         batch.facts = store_.FactsOf(names, known_);
         done += static_cast<qint64>(batch.keys.size());
-        {
-            const std::lock_guard<std::mutex> locked(readyLock_);
-            ready_.push_back(std::move(batch));
-        }
+        ready_.Add(std::move(batch));
         emit batchReady();
         emit Progress(done, total);
     }
@@ -58,12 +55,7 @@ void LibraryCheckJob::Run()
 
 void LibraryCheckJob::applyBatches()
 {
-    std::deque<Batch> taken;
-    {
-        const std::lock_guard<std::mutex> locked(readyLock_);
-        taken.swap(ready_);
-    }
-    for (const Batch &batch : taken) {
+    for (const Batch &batch : ready_.TakeAll()) {
         store_.ApplyFileFacts(batch.keys, batch.facts, drop_);
         checked_ += static_cast<qint64>(batch.keys.size());
     }

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "LibraryStore.h"
+#include "jobs/HandOverQueue.h"
 #include "jobs/Job.h"
 
-#include <deque>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -48,8 +47,7 @@ private:
 
     LibraryStore &store_;
     LibraryStore::KnownPresence known_;
-    std::mutex readyLock_;
-    std::deque<Batch> ready_;
+    HandOverQueue<Batch> ready_;
     std::vector<TrackKey> drop_;
     qint64 checked_ = 0;
 };
