@@ -157,18 +157,17 @@ void LibraryBrowser::showQueuedAdds()
     keys.swap(queuedAdds_);
     // An entry removed meanwhile is no longer there; one a refill showed already is held.
     std::vector<const TrackInfo *> shown;
-    bool sortAfter = false;
     for (const TrackKey key : keys) {
         const TrackInfo *track = db_.Item(key);
-        if (!track || !TrackAdded(*track))
-            continue;
-        shown.push_back(track);
-        const auto artist = view_.Artists().Selected();
-        sortAfter = sortAfter || (artist && track->AlbumArtist == artist->Text);
+        if (track && TrackAdded(*track))
+            shown.push_back(track);
     }
     // While the list is sorted the rows join at their places.
     model_.AddRows(shown);
-    if (!model_.IsSorted() && sortAfter)
+    const auto artist = view_.Artists().Selected();
+    if (!model_.IsSorted() && artist
+        && std::any_of(shown.begin(), shown.end(),
+                       [&](const TrackInfo *track) { return track->AlbumArtist == artist->Text; }))
         SortTracks();
 }
 
