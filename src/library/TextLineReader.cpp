@@ -3,6 +3,7 @@
 #include "TextLineCodec.h"
 
 #include <algorithm>
+#include <cstring>
 
 TextLineReader::TextLineReader(const QString &path, qint64 limit)
     : file_(path), device_(&file_), limit_(limit)
@@ -20,9 +21,15 @@ TextLineReader::TextLineReader(QIODevice &device, qint64 limit)
 
 bool TextLineReader::fill()
 {
-    // The unread rest moves to the front; a block is read behind it.
+    // The unread rest moves to the front; a block is read behind it. The buffer keeps its
+    // memory from block to block: a new one each time would be new pages to fault in.
     constexpr qint64 kBlock = 1024 * 1024;
-    buffer_.remove(0, pos_);
+    const qsizetype rest = buffer_.size() - pos_;
+    if (pos_ > 0 && rest > 0)
+        std::memmove(buffer_.data(), buffer_.constData() + pos_, static_cast<size_t>(rest));
+    buffer_.resize(rest);
+    if (buffer_.capacity() < rest + kBlock)
+        buffer_.reserve(rest + 2 * kBlock);
     pos_ = 0;
     if (ended_)
         return false;

@@ -199,4 +199,36 @@ TEST(TextLineReader, MissingFileHasNoLines)
     EXPECT_FALSE(reader.next(line));
 }
 
+// Lines that cross the reader's blocks, one of them longer than a block, come back whole and
+// in order.
+TEST(TextLineReader, LinesAcrossBlocksComeBackWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("lines.txt"));
+    QStringList written;
+    QByteArray bytes;
+    for (int i = 0; i < 40000; ++i) {
+        const QString line = QString::number(i) + QString(i % 97, QLatin1Char('x'));
+        written << line;
+        bytes += line.toUtf8() + (i % 2 ? "\r\n" : "\n");
+        if (i == 20000) {
+            written << QString(3 * 1024 * 1024 / 2, QLatin1Char('L'));
+            bytes += written.last().toUtf8() + "\n";
+        }
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+    file.close();
+
+    TextLineReader reader(path);
+    QStringList lines;
+    QString line;
+    while (reader.next(line))
+        lines << line;
+    EXPECT_EQ(lines, written);
+    EXPECT_EQ(reader.skippedLines(), 0);
+}
+
 } // namespace
