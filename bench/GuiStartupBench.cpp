@@ -6,7 +6,7 @@
 // figure. A view that never fills ends the process after ten minutes (SIGALRM).
 //   VELMORA_HOME=DIR gui_startup_bench ROWS
 // --scanned prints the wall clock at the end of the start-up's scan instead, when the library
-// holds ROWS entries. --synced then clicks Sync It and prints the wall clock and the process's
+// holds ROWS entries and the track list shows them. --synced then clicks Sync It and prints the wall clock and the process's
 // CPU time as the sync starts ("sync-start") and as it ends ("synced"), with the sync's
 // message; the player is the one the settings name (XDG_CONFIG_HOME). --synced-late clicks it
 // once the start-up's check is too old for the sync to take its answers (SyncEngine), so that
@@ -138,8 +138,9 @@ int main(int argc, char *argv[])
     // The end of the start-up's scan, looked for every millisecond.
     QTimer scanEnd;
     scanEnd.setInterval(1);
-    QObject::connect(&scanEnd, &QTimer::timeout, [&window, &scanEnd, rows, synced, late] {
-        if (!window.StartupDone())
+    QObject::connect(&scanEnd, &QTimer::timeout, [&window, &scanEnd, tracks, rows, synced, late] {
+        // The scan is over for the user once the track list shows what it added.
+        if (!window.StartupDone() || (window.Db.Count() == rows && tracks->model()->rowCount() < rows))
             return;
         if (synced) {
             scanEnd.stop();
