@@ -5,6 +5,8 @@
 #include "library/LibraryStore.h"
 #include "library/TrackInfo.h"
 
+#include <QElapsedTimer>
+
 #include <optional>
 
 namespace {
@@ -13,6 +15,9 @@ namespace {
 constexpr qsizetype kBatch = 256;
 // New files one thread reads in one piece of the parallel loop.
 constexpr std::size_t kReadChunk = 4;
+// Where the scan is goes out at most this often: a report for each of thousands of small
+// folders would wake the owner thread for nothing a user could see.
+constexpr qint64 kReportPaceMs = 30;
 
 } // namespace
 
@@ -36,9 +41,24 @@ void FolderScanJob::Run()
         walk_.List(stop);
     SearchDir search;
     search.SetFollowSymlinks(true);
-    connect(&search, &SearchDir::DirCount, &search, [this](qint64 count) { emit DirCount(count); },
+    qint64 folders = 0;
+    qint64 foldersDone = 0;
+    QElapsedTimer sinceStartShown;
+    QElapsedTimer sinceDoneShown;
+    connect(&search, &SearchDir::DirCount, &search,
+            [this, &folders](qint64 count) {
+                folders = count;
+                emit DirCount(count);
+            },
             Qt::DirectConnection);
-    connect(&search, &SearchDir::DirectoryStart, &search, [this](const QString &folder) { emit DirectoryStart(folder); },
+    // The tree's own folder always shows; the folders in it as time passes.
+    connect(&search, &SearchDir::DirectoryStart, &search,
+            [this, &sinceStartShown](const QString &folder) {
+                if (sinceStartShown.isValid() && sinceStartShown.elapsed() < kReportPaceMs)
+                    return;
+                sinceStartShown.start();
+                emit DirectoryStart(folder);
+            },
             Qt::DirectConnection);
     connect(&search, &SearchDir::File, &search,
             [this, &search](const QString &, const QString &file) {
@@ -50,9 +70,14 @@ void FolderScanJob::Run()
             },
             Qt::DirectConnection);
     connect(&search, &SearchDir::DirectoryEnd, &search,
-            [this](const QString &folder) {
+            [this, &folders, &foldersDone, &sinceDoneShown](const QString &) {
                 handOver();
-                emit DirectoryEnd(folder);
+                // The first and the last folder always count, so that the bar starts and fills.
+                ++foldersDone;
+                if (foldersDone > 1 && foldersDone < folders && sinceDoneShown.elapsed() < kReportPaceMs)
+                    return;
+                sinceDoneShown.start();
+                emit FoldersDone(foldersDone, folders);
             },
             Qt::DirectConnection);
     search.Search(std::move(walk_), MediaIntake::AudioCode());
@@ -93,8 +118,8 @@ void FolderScanJob::handOver()
         if (entry)
             entries.push_back(std::move(*entry));
     }
-    ready_.AddAll(std::move(entries));
-    emit batchReady();
+    if (ready_.AddAll(std::move(entries)))
+        emit batchReady();
 }
 
 void FolderScanJob::applyBatches()

@@ -37,9 +37,11 @@ public:
 signals:
     // The number of folders of the tree, before any is scanned.
     void DirCount(qint64 count);
+    // A folder the walk enters: the tree's own, then others now and then.
     void DirectoryStart(const QString &folder);
-    // A folder's new entries have been handed over.
-    void DirectoryEnd(const QString &folder);
+    // Folders whose new entries have been handed over, of the tree's count: the first, the
+    // last, and now and then in between.
+    void FoldersDone(qint64 done, qint64 total);
     // Entries wait for the owner thread.
     void batchReady();
 

@@ -85,7 +85,8 @@ void MediaScanner::startNext()
         emit DirCount(count);
     });
     connect(job_.get(), &FolderScanJob::DirectoryStart, this, &MediaScanner::DirectoryStart);
-    connect(job_.get(), &FolderScanJob::DirectoryEnd, this, [this] { progress_.IncCount(); });
+    connect(job_.get(), &FolderScanJob::FoldersDone, this,
+            [this](qint64 done, qint64 total) { progress_.SetCount(done, total); });
     connect(job_.get(), &Job::Finished, this, &MediaScanner::folderDone);
     job_->Start();
 }

@@ -54,8 +54,8 @@ void TagRereadJob::Run()
             for (std::size_t i = from; i < to; ++i)
                 batch[i].fields = tags_.Read(files[i]);
         });
-        ready_.AddAll(std::move(batch));
-        emit batchReady();
+        if (ready_.AddAll(std::move(batch)))
+            emit batchReady();
     }
 }
 

@@ -47,8 +47,8 @@ void LibraryCheckJob::Run()
         });
         batch.facts = store_.FactsOf(names, known_);
         done += static_cast<qint64>(batch.keys.size());
-        ready_.Add(std::move(batch));
-        emit batchReady();
+        if (ready_.Add(std::move(batch)))
+            emit batchReady();
         emit Progress(done, total);
     }
 }

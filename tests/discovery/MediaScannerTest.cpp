@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <cstdio>
 #include <filesystem>
 
@@ -71,8 +73,35 @@ TEST_F(Scanner, StartUpScanAddsTheFilesOfEveryUsableListedFolderAndWritesAfterEa
     const QByteArray written = readAll(db.DatabasePath());
     EXPECT_TRUE(written.startsWith("DBVersion=2\r\n"));
     EXPECT_EQ(written.count("\r\n"), 4);
-    EXPECT_EQ(progress.calls, (QStringList{"SetCount 0 100", "SetCount 0 2", "IncCount", "IncCount",
-                                           "SetCount 0 1", "IncCount", "Hide"}));
+    EXPECT_EQ(progress.calls, (QStringList{"SetCount 0 100", "SetCount 0 2", "SetCount 1 2", "SetCount 2 2",
+                                           "SetCount 0 1", "SetCount 1 1", "Hide"}));
+}
+
+// A tree of many folders moves the bar now and then, not once a folder, and still fills it.
+TEST_F(Scanner, ProgressOfManyFoldersComesNowAndThenAndEndsFull)
+{
+    for (int i = 0; i < 400; ++i)
+        media.file(QStringLiteral("many/f%1/t.mp3").arg(i));
+    writeFolders({media.path(QStringLiteral("many"))});
+    QElapsedTimer clock;
+    clock.start();
+    scanner.ReadMediaFolders();
+    ASSERT_TRUE(runEventsUntil([&] { return !scanner.Scanning(); }));
+    const qint64 elapsedMs = clock.elapsed();
+
+    QList<std::pair<qint64, qint64>> moves;
+    for (const QString &call : std::as_const(progress.calls)) {
+        const QStringList parts = call.split(QLatin1Char(' '));
+        if (parts.size() == 3 && parts[0] == QStringLiteral("SetCount") && parts[1] != QStringLiteral("0"))
+            moves.append({parts[1].toLongLong(), parts[2].toLongLong()});
+    }
+    ASSERT_FALSE(moves.isEmpty());
+    EXPECT_EQ(moves.first().first, 1);
+    EXPECT_EQ(moves.last().first, moves.last().second);
+    EXPECT_GE(moves.last().second, 400);
+    // At most one move each 30 ms besides the first and the last, however fast the machine.
+    EXPECT_LE(moves.size(), 2 + elapsedMs / 30 + 1);
+    EXPECT_EQ(db.Count(), 400);
 }
 
 TEST_F(Scanner, NoFolderListMeansNoScanAndNoProgressChange)
