@@ -98,14 +98,13 @@ void MobilePanel::append()
 
 MobilePanel::~MobilePanel() = default;
 
-// Fills the list from the given entry on (0: anew). The items of a long fill are made a slice
-// of a few milliseconds at a time, the window's events running in between, and handed to the
-// list at once (the list lays out all its items whenever it is given some). Meanwhile the
-// controls that change the selection are locked, and a change of the entries fills the list
-// anew, which ends this fill.
+// Fills the list from the given entry on (0: anew). A long fill hands its items to the list a
+// slice of a few milliseconds at a time, the window's events running in between (the list lays
+// out all its items after each slice, so a slice stays short). Meanwhile the controls that
+// change the selection are locked, and a change of the entries fills the list anew, which
+// ends this fill.
 void MobilePanel::fill(size_t first)
 {
-    made_.clear();
     if (first == 0) {
         items_.clear();
         list_->clear();
@@ -123,10 +122,20 @@ void MobilePanel::fillSome()
     const std::vector<MobileEntry> &entries = entries_.Entries();
     while (next_ < entries.size() && slice.elapsed() < kSliceMs) {
         const size_t end = std::min(entries.size(), next_ + kBatch);
+        std::vector<std::unique_ptr<QTreeWidgetItem>> made;
+        made.reserve(end - next_);
         for (; next_ < end; ++next_) {
-            made_.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next_].Text}));
-            made_.back()->setData(0, Qt::UserRole, entries[next_].Key);
+            made.push_back(std::make_unique<QTreeWidgetItem>(QStringList{entries[next_].Text}));
+            made.back()->setData(0, Qt::UserRole, entries[next_].Key);
         }
+        // The list owns its items.
+        QList<QTreeWidgetItem *> items;
+        items.reserve(static_cast<qsizetype>(made.size()));
+        for (std::unique_ptr<QTreeWidgetItem> &item : made) {
+            items_.insert(item->data(0, Qt::UserRole).toString(), item.get());
+            items.append(item.release());
+        }
+        list_->addTopLevelItems(items);
     }
     if (next_ < entries.size()) {
         if (!fillLocked_ && !locked_) {
@@ -136,14 +145,6 @@ void MobilePanel::fillSome()
         filler_->start();
         return;
     }
-    QList<QTreeWidgetItem *> items;
-    items.reserve(static_cast<qsizetype>(made_.size()));
-    for (std::unique_ptr<QTreeWidgetItem> &item : made_) {
-        items_.insert(item->data(0, Qt::UserRole).toString(), item.get());
-        items.append(item.release());
-    }
-    made_.clear();
-    list_->addTopLevelItems(items);
     if (std::exchange(fillLocked_, false))
         emit lockWanted(false);
 }

@@ -52,10 +52,9 @@ private:
     QPushButton *removeAll_ = nullptr;
     QPushButton *sync_ = nullptr;
     QHash<QString, QTreeWidgetItem *> items_;
-    // A long fill makes its items a slice at a time, from the event loop, and hands them to
-    // the list at once; a newer fill starts over.
+    // A long fill adds its items a slice at a time, from the event loop; a newer fill starts
+    // over.
     QTimer *filler_ = nullptr;
-    std::vector<std::unique_ptr<QTreeWidgetItem>> made_;
     size_t next_ = 0;
     bool fillLocked_ = false;
     bool locked_ = false;

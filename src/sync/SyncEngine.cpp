@@ -70,6 +70,7 @@ bool SyncEngine::Start(bool full, bool dryRun)
         job_->SetCheckedTimes(checkedTimes_);
     if (playerListing_.valid())
         job_->SetPlayerListing(std::move(playerListing_));
+    job_->SetReportInterval(reportInterval_);
     connectJob(*job_);
     connect(job_.get(), &Job::Finished, this, [this, dryRun] { jobFinished(dryRun); });
 

@@ -7,6 +7,7 @@
 #include "SyncTarget.h"
 #include "TransferRate.h"
 #include "convert/ConvertedCache.h"
+#include "jobs/ReportPace.h"
 
 #include <QObject>
 #include <QString>
@@ -65,6 +66,9 @@ public:
     // The player's folders are being listed for this sync on another thread: the first plan
     // over the same folders waits for that listing instead of reading them again.
     void SetPlayerListing(std::future<PlayerListing> listing) { playerListing_ = std::move(listing); }
+    // How often a sync shows the file it copies and moves its bar: at most once per interval
+    // (tests make it rare, to see what is shown in any case).
+    void SetReportInterval(std::chrono::milliseconds interval) { reportInterval_ = interval; }
 
     bool Running() const { return running_; }
     bool Canceled() const { return canceled_; }
@@ -128,4 +132,5 @@ private:
     std::chrono::steady_clock::time_point checkedAt_;
     std::future<PlayerListing> playerListing_;
     std::optional<ConvertedCache> cache_;
+    std::chrono::milliseconds reportInterval_ = ReportPace::kInterval;
 };

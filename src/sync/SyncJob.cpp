@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -248,6 +249,8 @@ SyncResult SyncJob::CopyPass()
         rateClock_.start();
         rate_ = {0, copyBytes_ + conversionBytes_, 0};
     }
+    filePace_.Restart();
+    progressPace_.Restart();
     emit CopyPassStarted();
     StartConversions();
     for (const SyncPlan::Transfer &transfer : plan_.transfers) {
@@ -261,6 +264,7 @@ SyncResult SyncJob::CopyPass()
     if (std::optional<SyncResult> stop = FinishConversions())
         return *stop;
 
+    showOwedProgress();
     emit StepShown(QStringLiteral("Done"));
     emit CopyPassEnded();
     const double seconds = elapsedSeconds();
@@ -281,13 +285,28 @@ SyncResult SyncJob::CopyPass()
 
 std::optional<SyncResult> SyncJob::CopyTransfer(const SyncPlan::Transfer &transfer)
 {
-    emit ItemSelected(transfer.key, true);
     if (std::optional<SyncResult> stop = CopyItem(transfer))
         return stop;
     if (CancelRequested())
         return stopped(SyncResult::End::Canceled, kCanceledText);
-    emit ItemSelected(transfer.key, false);
+    hideFile();
     return std::nullopt;
+}
+
+void SyncJob::showFile()
+{
+    if (!current_ || current_->shown || !filePace_.Due())
+        return;
+    current_->shown = true;
+    emit ItemSelected(current_->key, true);
+    emit StepShown(current_->name);
+}
+
+void SyncJob::hideFile()
+{
+    if (current_ && current_->shown)
+        emit ItemSelected(current_->key, false);
+    current_.reset();
 }
 
 void SyncJob::StartConversions()
@@ -417,7 +436,8 @@ std::optional<SyncResult> SyncJob::CopyItem(const SyncPlan::Transfer &transfer)
             return std::nullopt;
         }
     }
-    emit StepShown(QFileInfo(transfer.original).fileName());
+    current_ = ShownFile{transfer.key, QFileInfo(transfer.original).fileName()};
+    showFile();
     touched_ = true;
     switch (CopyWithProgress(transfer)) {
     case FileCopier::Result::Copied:
@@ -440,6 +460,7 @@ FileCopier::Result SyncJob::CopyWithProgress(const SyncPlan::Transfer &transfer)
         transfer.source, transfer.destination, [this](qint64 transferred, qint64) {
             counters_.Transferred(transferred);
             PollConversions();
+            showFile();
             ShowCopyProgress();
             return !CancelRequested();
         });
@@ -463,7 +484,16 @@ void SyncJob::ShowCopyProgress()
         rate_.done = counters_.BytesCopied + counters_.BytesConverted;
         rate_.total = copyBytes_ + conversionBytes_;
     }
-    emit ProgressShown(bar, counters_.PercText());
+    progressOwed_ = !progressPace_.Due();
+    if (!progressOwed_)
+        emit ProgressShown(bar, counters_.PercText());
+}
+
+// The bar shows the last figures, which the pace may have held back.
+void SyncJob::showOwedProgress()
+{
+    if (std::exchange(progressOwed_, false))
+        emit ProgressShown(counters_.BarValue(copySizeOnDisk_ + conversionBytes_), counters_.PercText());
 }
 
 QString SyncJob::CompletionText(double seconds, qint64 copySizeOnDisk)
@@ -510,6 +540,7 @@ SyncResult SyncJob::stopped(SyncResult::End ending, const QString &text)
 
 SyncResult SyncJob::end(SyncResult::End ending, SyncMessage message)
 {
+    showOwedProgress();
     emit CopyPassEnded();
     // Conversions still running stop here and remove their partial files.
     conversions_.reset();

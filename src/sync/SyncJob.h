@@ -9,6 +9,7 @@
 #include "SyncTarget.h"
 #include "convert/ConversionQueue.h"
 #include "jobs/Job.h"
+#include "jobs/ReportPace.h"
 #include "library/TrackInfo.h"
 #include "platform/FileCopier.h"
 
@@ -55,6 +56,12 @@ public:
     void SetConvertedCache(const ConvertedCache *cache) { cache_ = cache; }
     void SetCheckedTimes(SyncPlanner::CheckedTimes times) { checkedTimes_ = std::move(times); }
     void SetPlayerListing(std::future<PlayerListing> listing) { playerListing_ = std::move(listing); }
+    // How often the copy pass shows its file and moves the bar (tests make it rare).
+    void SetReportInterval(std::chrono::milliseconds interval)
+    {
+        filePace_.SetInterval(interval);
+        progressPace_.SetInterval(interval);
+    }
 
     // The starting thread's answer to cardCheckAsked: still the same card, and its free space.
     void CardChecked(bool same, double freeSpace);
@@ -119,6 +126,11 @@ private:
     qint64 ConvertedWork() const;
     FileCopier::Result CopyWithProgress(const SyncPlan::Transfer &transfer);
     void ShowCopyProgress();
+    // The file being copied: its name and item are shown once the pace allows, and its item
+    // is deselected when its copy is over.
+    void showFile();
+    void hideFile();
+    void showOwedProgress();
     bool playerStillThere() const;
     bool refreshFreeSpace();
     double elapsedSeconds() const;
@@ -164,6 +176,19 @@ private:
     mutable std::mutex rateMutex_;
     RateFigures rate_;
     QElapsedTimer rateClock_;
+
+    // At thousands of small files a second, a report of each would reach the window faster
+    // than it can show them: the copy pass shows the file being copied and moves the bar at
+    // most once per interval, and always shows where it ended.
+    struct ShownFile {
+        QString key;
+        QString name;
+        bool shown = false;
+    };
+    std::optional<ShownFile> current_;
+    ReportPace filePace_;
+    ReportPace progressPace_;
+    bool progressOwed_ = false;
 
     std::unique_ptr<ConversionQueue> conversions_;
     std::vector<ConversionQueue::Outcome> converted_;  // finished, not yet copied
