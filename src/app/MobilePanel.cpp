@@ -99,7 +99,7 @@ void MobilePanel::append()
 MobilePanel::~MobilePanel() = default;
 
 // Fills the list from the given entry on (0: anew). A long fill hands its items to the list a
-// slice of a few milliseconds at a time, the window's events running in between (the list lays
+// slice of a few milliseconds (and a few thousand items) at a time, the window's events running in between (the list lays
 // out all its items after each slice, so a slice stays short). Meanwhile the controls that
 // change the selection are locked, and a change of the entries fills the list anew, which
 // ends this fill.
@@ -116,12 +116,14 @@ void MobilePanel::fill(size_t first)
 void MobilePanel::fillSome()
 {
     constexpr size_t kBatch = 512;
+    constexpr size_t kSliceItems = 8 * kBatch;
     constexpr qint64 kSliceMs = 8;
     QElapsedTimer slice;
     slice.start();
     const std::vector<MobileEntry> &entries = entries_.Entries();
-    while (next_ < entries.size() && slice.elapsed() < kSliceMs) {
-        const size_t end = std::min(entries.size(), next_ + kBatch);
+    const size_t sliceEnd = std::min(entries.size(), next_ + kSliceItems);
+    while (next_ < sliceEnd && slice.elapsed() < kSliceMs) {
+        const size_t end = std::min(sliceEnd, next_ + kBatch);
         std::vector<std::unique_ptr<QTreeWidgetItem>> made;
         made.reserve(end - next_);
         for (; next_ < end; ++next_) {

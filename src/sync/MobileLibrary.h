@@ -63,6 +63,8 @@ public:
     double SelectionTotal() const;
     // Recomputes the selection label and announces it.
     void UpdateRemoteSelection();
+    // The same from a size worked out elsewhere (a sync looks its entries up off this thread).
+    void ShowSelectionSize(double total, bool known) { showSelection({total, known}); }
     void UpdateRmtStats();
 
     // The buttons. Add takes library keys in view order; Remove takes list keys.

@@ -45,22 +45,19 @@ bool SyncEngine::Start(bool full, bool dryRun)
         return true;
     }
     mobile_.SetClusterSize(target_.Volume.ClusterSizeOf(drive));
-    mobile_.UpdateRmtStats();
     if (!mobile_.CheckRemoteSpace()) {
+        mobile_.UpdateRemoteSelection();
         notStarted(SyncResult::End::NoRemoteSystem, QStringLiteral("Remote system not detected!"));
         return true;
     }
 
-    // The selection as it stands now: the job works on its own copy.
+    // The selection as it stands now: the job works on its own copy, and its size shows
+    // once the job has looked its entries up.
     SyncJob::Selection selection;
     const std::vector<MobileEntry> &entries = mobile_.RemoteLib().Entries();
     selection.keys.reserve(entries.size());
-    selection.tracks.reserve(entries.size());
-    for (const MobileEntry &entry : entries) {
+    for (const MobileEntry &entry : entries)
         selection.keys.push_back(entry.Key);
-        const TrackInfo *track = db_.ByFile(entry.Key);
-        selection.tracks.push_back(track ? std::optional<TrackInfo>(*track) : std::nullopt);
-    }
     job_.reset();
     job_ = std::make_unique<SyncJob>(db_, profile_, target_, std::move(selection), mobile_.Player(),
                                      full, dryRun);
@@ -114,6 +111,8 @@ void SyncEngine::connectJob(SyncJob &job)
     connect(&job, &SyncJob::StepShown, this, [this](const QString &text) { view_.SetStep(text); });
     connect(&job, &SyncJob::ProgressShown, this,
             [this](std::optional<int> bar, const QString &perc) { view_.SetProgress(bar, perc); });
+    connect(&job, &SyncJob::SelectionMeasured, this,
+            [this](double total, bool known) { mobile_.ShowSelectionSize(total, known); });
     connect(&job, &SyncJob::PlanMade, this, [this](const SyncPlan &plan) { view_.ShowPlan(plan); });
     connect(&job, &SyncJob::ItemSelected, this,
             [this](const QString &key, bool selected) { view_.SelectItem(key, selected); });

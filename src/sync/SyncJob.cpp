@@ -6,6 +6,7 @@
 #include "convert/ConvertedCache.h"
 #include "device/ActiveProfile.h"
 #include "jobs/ParallelFor.h"
+#include "library/LibraryStore.h"
 #include "library/NumberFormat.h"
 #include "platform/FileSystem.h"
 #include "platform/VolumeInfo.h"
@@ -13,6 +14,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -43,6 +45,7 @@ SyncJob::~SyncJob()
 
 void SyncJob::Run()
 {
+    lookUpSelection();
     if (dryRun_) {
         PlayerFolderGuard guard(profile_.RemoteDrive(), target_.Volumes, db_);
         guard.AddFolder(profile_.AudioTargetPath());
@@ -52,6 +55,31 @@ void SyncJob::Run()
         return;
     }
     result_ = SyncMedia();
+}
+
+// A batch at a time, since the library's owner waits to write while a batch reads.
+void SyncJob::lookUpSelection()
+{
+    constexpr size_t kBatch = 4096;
+    const std::vector<QString> &keys = selection_.keys;
+    std::vector<std::optional<TrackInfo>> &tracks = selection_.tracks;
+    tracks.clear();
+    tracks.reserve(keys.size());
+    double total = 0;
+    bool known = true;
+    for (size_t from = 0; from < keys.size(); from += kBatch) {
+        db_.ReadShared([&](const LibraryStore &store) {
+            for (size_t i = from; i < std::min(keys.size(), from + kBatch); ++i) {
+                const TrackInfo *track = store.ByFile(keys[i]);
+                tracks.push_back(track ? std::optional<TrackInfo>(*track) : std::nullopt);
+                if (!track)
+                    continue;
+                total += static_cast<double>(track->SizeOnDisk(player_.ClusterSize));
+                known = known && track->FileSize != TrackInfo::kSizeNotAsked;
+            }
+        });
+    }
+    emit SelectionMeasured(total, known);
 }
 
 void SyncJob::CardChecked(bool same, double freeSpace)

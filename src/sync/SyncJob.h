@@ -39,8 +39,9 @@ class LibraryStore;
 class SyncJob : public Job {
     Q_OBJECT
 public:
-    // What the starting thread hands over: the selection as it stands now (a device event
-    // during the sync cannot change it) and the player as the mobile library last saw it.
+    // What the starting thread hands over: the selection's keys as they stand now (a device
+    // event during the sync cannot change it) and the player as the mobile library last saw
+    // it. The job looks the entries up itself, off the window's thread.
     struct Selection {
         std::vector<QString> keys;
         // Each key's library entry, or none when the library no longer holds it.
@@ -91,6 +92,9 @@ signals:
     void StepShown(const QString &text);
     // The bar's value (none: left alone) and the percentage.
     void ProgressShown(std::optional<int> barValue, const QString &perc);
+    // The selection's size on the player, from its entries as the job found them; not known
+    // while an entry's file has not been asked its size.
+    void SelectionMeasured(double total, bool known);
     void PlanMade(const SyncPlan &plan);
     // A plan that deletes much; the answer (Answer) says whether to go on.
     void DeletionAsked(const SyncPlan &plan);
@@ -107,6 +111,7 @@ protected:
     void Run() override;
 
 private:
+    void lookUpSelection();
     SyncResult SyncMedia();
     SyncPlan MakePlan(const PlayerFolderGuard &guard);
     std::vector<PlayerFile> playerFiles(const PlayerFolderGuard &guard);

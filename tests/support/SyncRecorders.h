@@ -40,8 +40,12 @@ public:
     }
     void SelectItem(const QString &key, bool selected) override
     {
-        if (selected)
+        if (selected) {
             selectedKeys.append(key);
+            selectedNow.insert(key);
+        } else {
+            selectedNow.remove(key);
+        }
     }
     void ShowMessage(const SyncMessage &message) override { messages.push_back(message); }
     void Unload() override { ++unloads; }
@@ -62,6 +66,7 @@ public:
     std::vector<int> bars;
     QStringList percs;
     QStringList selectedKeys;
+    QSet<QString> selectedNow;
     std::vector<SyncMessage> messages;
     QStringList plans;
     QStringList questions;

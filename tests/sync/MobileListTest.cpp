@@ -8,7 +8,9 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 // The mobile library's list as Add and Add All fill it: which rows they take, and a long
 // fill that lets events run.
@@ -22,6 +24,7 @@ private slots:
     void addTakesWholeRowsOfTheSelectionInViewOrder();
     void longAddAllLetsEventsRunWithTheControlsLocked();
     void aVeryLongSelectionIsTakenWithEventsRunning();
+    void aLongFillJoinsTheListInSlices();
     void aChangeWhileTheListFillsLeavesTheNewEntries();
 
 private:
@@ -127,6 +130,27 @@ void MobileListTest::aVeryLongSelectionIsTakenWithEventsRunning()
     QVERIFY(!mobile_->Locked());
     QCOMPARE(fixture_->listedKeys(), fixture_->libraryKeys());
     QCOMPARE(fixture_->listedKeys().size(), 5000);
+}
+
+// The list takes a long fill a slice per turn of the event loop, not all at once when the fill
+// ends: it is seen partly filled, and ends with every entry in order.
+void MobileListTest::aLongFillJoinsTheListInSlices()
+{
+    addRows(10000);
+    std::vector<int> seen;
+    QTimer watch;
+    watch.setInterval(0);
+    connect(&watch, &QTimer::timeout, this, [&] { seen.push_back(fixture_->list()->topLevelItemCount()); });
+    watch.start();
+    mobile_->AddAll();
+    QVERIFY(waitUntil([this] { return fixture_->settled(); }, 60000));
+    watch.stop();
+    QVERIFY(std::any_of(seen.begin(), seen.end(), [](int count) { return count > 0 && count < 10000; }));
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(!mobile_->Locked());
+    QCOMPARE(fixture_->listedKeys(), fixture_->libraryKeys());
+    QCOMPARE(fixture_->listedKeys().size(), 10000);
+    QCOMPARE(fixture_->list()->topLevelItem(9999)->text(0), fixture_->db.Item("t10000")->Desc());
 }
 
 void MobileListTest::aChangeWhileTheListFillsLeavesTheNewEntries()

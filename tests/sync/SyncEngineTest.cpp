@@ -74,6 +74,43 @@ TEST_F(SyncEngineTest, CopiesEverySelectedTrackThenHasNothingToDo)
     EXPECT_EQ(copier.copies, 3);
 }
 
+// Thousands of small files a second would swamp the window with a report of each: the
+// file and the bar are shown at most once per interval (here longer than the sync), the first
+// file at once, and the end is always shown whole.
+TEST_F(SyncEngineTest, ManyFilesShowTheFirstFileAndTheEndOnly)
+{
+    constexpr int kFiles = 40;
+    QStringList names;
+    qint64 bytes = 0;
+    for (int i = 0; i < kFiles; ++i) {
+        const QString name = QStringLiteral("t%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        names.append(name);
+        track(name, 3000 + i, QStringLiteral("Ann"), QStringLiteral("Song %1").arg(i));
+        bytes += 3000 + i;
+    }
+    selectAll();
+    engine->SetReportInterval(std::chrono::hours(1));
+
+    const SyncResult result = engine->RunToEnd(false);
+    ASSERT_EQ(result.Ending, SyncResult::End::Complete);
+    EXPECT_EQ(result.Copied, kFiles);
+    EXPECT_EQ(filesBelow(point).size(), kFiles);
+    QStringList shownFiles;
+    for (const QString &step : view.steps) {
+        if (names.contains(step))
+            shownFiles.append(step);
+    }
+    ASSERT_EQ(shownFiles.size(), 1) << shownFiles.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(view.selectedKeys.size(), 1);
+    EXPECT_TRUE(view.selectedNow.isEmpty()) << "an item was left selected";
+    EXPECT_EQ(view.steps.back(), QStringLiteral("Done"));
+    // The first report of the pass and the last figures.
+    ASSERT_EQ(view.bars.size(), 2u);
+    EXPECT_EQ(engine->Counters().BytesCompleted, bytes);
+    EXPECT_EQ(view.bars.back(), bytes * 1000 / engine->CopySizeOnDisk());
+    EXPECT_EQ(view.percs.back(), QStringLiteral("%1%").arg(bytes * 100 / engine->CopySizeOnDisk()));
+}
+
 TEST_F(SyncEngineTest, DeletesStaleMediaButKeepsUnsupportedHiddenAndFolders)
 {
     const TrackInfo &a = track(QStringLiteral("a.mp3"), 5000, QStringLiteral("Ann"), QStringLiteral("One"));
