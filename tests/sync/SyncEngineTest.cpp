@@ -104,8 +104,9 @@ TEST_F(SyncEngineTest, ManyFilesShowTheFirstFileAndTheEndOnly)
     EXPECT_EQ(view.selectedKeys.size(), 1);
     EXPECT_TRUE(view.selectedNow.isEmpty()) << "an item was left selected";
     EXPECT_EQ(view.steps.back(), QStringLiteral("Done"));
-    // The first report of the pass and the last figures.
-    ASSERT_EQ(view.bars.size(), 2u);
+    // The empty bar of the start, the first report of the copy pass and its last figures.
+    ASSERT_EQ(view.bars.size(), 3u);
+    EXPECT_EQ(view.bars.front(), 0);
     EXPECT_EQ(engine->Counters().BytesCompleted, bytes);
     EXPECT_EQ(view.bars.back(), bytes * 1000 / engine->CopySizeOnDisk());
     EXPECT_EQ(view.percs.back(), QStringLiteral("%1%").arg(bytes * 100 / engine->CopySizeOnDisk()));
