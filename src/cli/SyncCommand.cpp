@@ -89,6 +89,8 @@ int runSyncCommand(CliContext &context, const QStringList &args)
         return db.ReadShared([&track](const LibraryStore &store) { return store.CheckedFileTime(track); });
     });
     engine.SetPlayerListing(listing.Listing());
+    // A log names every file copied; only a window needs the reports thinned out.
+    engine.SetReportInterval(std::chrono::milliseconds(0));
     const SyncResult result = engine.RunToEnd(full, dryRun);
     if (result.Ending == SyncResult::End::DryRun) {
         printLines(result.Plan.Lines().join(QStringLiteral("\r\n")));

@@ -2,10 +2,9 @@
 
 #include "SearchDir.h"
 #include "jobs/ParallelFor.h"
+#include "jobs/ReportPace.h"
 #include "library/LibraryStore.h"
 #include "library/TrackInfo.h"
-
-#include <QElapsedTimer>
 
 #include <optional>
 
@@ -15,9 +14,6 @@ namespace {
 constexpr qsizetype kBatch = 256;
 // New files one thread reads in one piece of the parallel loop.
 constexpr std::size_t kReadChunk = 4;
-// Where the scan is goes out at most this often: a report for each of thousands of small
-// folders would wake the owner thread for nothing a user could see.
-constexpr qint64 kReportPaceMs = 30;
 
 } // namespace
 
@@ -43,8 +39,10 @@ void FolderScanJob::Run()
     search.SetFollowSymlinks(true);
     qint64 folders = 0;
     qint64 foldersDone = 0;
-    QElapsedTimer sinceStartShown;
-    QElapsedTimer sinceDoneShown;
+    // Where the scan is goes out now and then: a report for each of thousands of small
+    // folders would wake the owner thread for nothing a user could see.
+    ReportPace startPace;
+    ReportPace donePace;
     connect(&search, &SearchDir::DirCount, &search,
             [this, &folders](qint64 count) {
                 folders = count;
@@ -53,11 +51,9 @@ void FolderScanJob::Run()
             Qt::DirectConnection);
     // The tree's own folder always shows; the folders in it as time passes.
     connect(&search, &SearchDir::DirectoryStart, &search,
-            [this, &sinceStartShown](const QString &folder) {
-                if (sinceStartShown.isValid() && sinceStartShown.elapsed() < kReportPaceMs)
-                    return;
-                sinceStartShown.start();
-                emit DirectoryStart(folder);
+            [this, &startPace](const QString &folder) {
+                if (startPace.Due())
+                    emit DirectoryStart(folder);
             },
             Qt::DirectConnection);
     connect(&search, &SearchDir::File, &search,
@@ -70,14 +66,13 @@ void FolderScanJob::Run()
             },
             Qt::DirectConnection);
     connect(&search, &SearchDir::DirectoryEnd, &search,
-            [this, &folders, &foldersDone, &sinceDoneShown](const QString &) {
+            [this, &folders, &foldersDone, &donePace](const QString &) {
                 handOver();
-                // The first and the last folder always count, so that the bar starts and fills.
+                // The first folder always counts (the pace lets it through), and so does the
+                // last, so that the bar fills.
                 ++foldersDone;
-                if (foldersDone > 1 && foldersDone < folders && sinceDoneShown.elapsed() < kReportPaceMs)
-                    return;
-                sinceDoneShown.start();
-                emit FoldersDone(foldersDone, folders);
+                if (donePace.Due() || foldersDone == folders)
+                    emit FoldersDone(foldersDone, folders);
             },
             Qt::DirectConnection);
     search.Search(std::move(walk_), MediaIntake::AudioCode());
