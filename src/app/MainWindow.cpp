@@ -234,7 +234,7 @@ void MainWindow::DatabaseLoaded()
     databaseUnreadable_ = loadJob_->Result() == LibraryStore::ReadResult::Unreadable;
     databaseRead_ = true;
     scanWindow_->SetCaption(QStringLiteral("Creating Library.\r\nPlease Wait..."));
-    FillViews();
+    Browser->ShowAllMediaInSteps();
     scanWindow_->ScanStop();
     LoadMobileLibrary();
     PruneLibrary();
@@ -286,6 +286,11 @@ void MainWindow::LibraryChecked()
     if (checkJob_->WriteNeeded())
         WriteDatabase();
     ScanMediaFolders();
+}
+
+bool MainWindow::StartupDone() const
+{
+    return startupDone_ && !Browser->Filling();
 }
 
 void MainWindow::ScanMediaFolders()

@@ -52,7 +52,7 @@ public:
     // the library loads, is checked and scanned by jobs afterwards (StartupDone).
     bool Startup();
     // The start-up's load, check and first scan of the media folders have ended.
-    bool StartupDone() const { return startupDone_; }
+    bool StartupDone() const;
 
     // The library panel's progress bar.
     void SetCount(qint64 done, qint64 total) override;

@@ -8,6 +8,8 @@
 #include "device/ActiveProfile.h"
 #include "library/LibraryStore.h"
 
+#include <QTimer>
+
 #include <algorithm>
 
 LibraryBrowser::LibraryBrowser(const LibraryStore &db, const ActiveProfile &profile, BrowserView &view,
@@ -27,11 +29,16 @@ void LibraryBrowser::followLibrary()
     connect(&db_, &LibraryStore::libraryReplaced, this, &LibraryBrowser::PopulateArtists);
     connect(&db_, &LibraryStore::entryAdded, this, &LibraryBrowser::queueAdded);
     connect(&db_, &LibraryStore::entryChanged, this, [this](TrackKey key) {
+        if (steppedScan_)
+            changedMeanwhile_.emplace_back(false, key);
         if (const TrackInfo *track = db_.Item(key))
             UpdateTrackView(*track);
     });
-    connect(&db_, &LibraryStore::entryAboutToBeRemoved, this,
-            [this](TrackKey key) { RemoveTrackRow(key); });
+    connect(&db_, &LibraryStore::entryAboutToBeRemoved, this, [this](TrackKey key) {
+        if (steppedScan_)
+            changedMeanwhile_.emplace_back(true, key);
+        RemoveTrackRow(key);
+    });
     connect(&db_, &LibraryStore::sizesKnown, this, &LibraryBrowser::SizesKnown);
 }
 
@@ -48,8 +55,86 @@ void LibraryBrowser::ShowAllMedia()
         ArtistClicked(selected->Key);
 }
 
+void LibraryBrowser::ShowAllMediaInSteps()
+{
+    dropSteps();
+    stepping_ = true;
+    queueStep(&LibraryBrowser::scanStep);
+}
+
+void LibraryBrowser::queueStep(void (LibraryBrowser::*step)())
+{
+    const quint64 steps = steps_;
+    QTimer::singleShot(0, this, [this, steps, step] {
+        if (stepping_ && steps == steps_)
+            (this->*step)();
+    });
+}
+
+void LibraryBrowser::scanStep()
+{
+    if (!view_.Artists().Select(QString(TrackFilter::AllMediaKey))) {
+        endSteps();
+        return;
+    }
+    steppedScan_.emplace(scanFor(QString(TrackFilter::AllMediaKey), QString(TrackFilter::AllAlbumsKey),
+                                 SelectionScan::Want::AlbumsAndRows));
+    queueStep(&LibraryBrowser::albumsStep);
+}
+
+void LibraryBrowser::albumsStep()
+{
+    fillAlbums(steppedScan_->TakeAlbumNames());
+    if (!view_.Albums().Select(QString(TrackFilter::AllAlbumsKey))) {
+        endSteps();
+        return;
+    }
+    queueStep(&LibraryBrowser::rowsStep);
+}
+
+void LibraryBrowser::rowsStep()
+{
+    model_.Fill(steppedScan_->TakeRows());
+    SortTracks();
+    queueStep(&LibraryBrowser::columnsStep);
+}
+
+void LibraryBrowser::columnsStep()
+{
+    showTracks(*steppedScan_, QString(TrackFilter::AllMediaKey), QString(TrackFilter::AllAlbumsKey));
+    endSteps();
+}
+
+void LibraryBrowser::endSteps()
+{
+    const bool replay = steppedScan_.has_value();
+    stepping_ = false;
+    ++steps_;
+    steppedScan_.reset();
+    std::vector<std::pair<bool, TrackKey>> changes;
+    changes.swap(changedMeanwhile_);
+    // The rows shown now may be older than these changes.
+    if (replay) {
+        for (const auto &[removed, key] : changes) {
+            if (removed)
+                model_.RemoveRow(key.Text());
+            else if (const TrackInfo *track = db_.Item(key))
+                UpdateTrackView(*track);
+        }
+    }
+    if (!queuedAdds_.empty())
+        QMetaObject::invokeMethod(this, &LibraryBrowser::showQueuedAdds, Qt::QueuedConnection);
+}
+
+void LibraryBrowser::dropSteps()
+{
+    if (stepping_)
+        endSteps();
+}
+
 void LibraryBrowser::ArtistClicked(const QString &artistKey)
 {
+    dropSteps();
     // One pass over the library serves both lists.
     const QString allAlbums(TrackFilter::AllAlbumsKey);
     SelectionScan scan = scanFor(artistKey, allAlbums, SelectionScan::Want::AlbumsAndRows);
@@ -67,12 +152,14 @@ void LibraryBrowser::ArtistClicked(const QString &artistKey)
 
 void LibraryBrowser::AlbumClicked(const QString &albumKey)
 {
+    dropSteps();
     if (const auto artist = view_.Artists().Selected())
         PopulateTracks(artist->Key, albumKey);
 }
 
 void LibraryBrowser::PopulateAlbums(const QString &artist)
 {
+    dropSteps();
     SelectionScan scan =
         scanFor(artist, QString(TrackFilter::AllAlbumsKey), SelectionScan::Want::Albums);
     fillAlbums(scan.TakeAlbumNames());
@@ -85,6 +172,7 @@ void LibraryBrowser::fillAlbums(QList<QString> albumNames)
 
 void LibraryBrowser::PopulateTracks(const QString &artist, const QString &album)
 {
+    dropSteps();
     SelectionScan scan = scanFor(artist, album, SelectionScan::Want::Rows);
     showTracks(scan, artist, album);
 }
@@ -135,6 +223,7 @@ bool LibraryBrowser::TrackIsVisible(const QString &trackKey) const
 
 void LibraryBrowser::ClearAlbumsAndTracks()
 {
+    dropSteps();
     view_.Albums().Clear();
     model_.Clear();
 }
@@ -153,6 +242,9 @@ void LibraryBrowser::queueAdded(TrackKey key)
 
 void LibraryBrowser::showQueuedAdds()
 {
+    // Held until the steps under way have put their rows in.
+    if (stepping_)
+        return;
     std::vector<TrackKey> keys;
     keys.swap(queuedAdds_);
     // An entry removed meanwhile is no longer there; one a refill showed already is held.

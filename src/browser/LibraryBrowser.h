@@ -10,6 +10,9 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 #include <vector>
 
 class ActiveProfile;
@@ -38,6 +41,13 @@ public:
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();
+    // The same for a library just loaded (its artists are listed already), one step per turn
+    // of the event loop, so that the window stays responsive while a large library is shown.
+    // A fill the user asks for meanwhile (a click) takes over; the library's changes meanwhile
+    // show once the steps are done.
+    void ShowAllMediaInSteps();
+    // The steps of ShowAllMediaInSteps are under way.
+    bool Filling() const { return stepping_; }
     void PopulateAlbums(const QString &artist);
     void PopulateTracks(const QString &artist, const QString &album);
     void SortTracks();
@@ -88,6 +98,17 @@ private:
     void showTracks(SelectionScan &scan, const QString &artist, const QString &album);
     void applyPlayRule();
 
+    // The steps of ShowAllMediaInSteps, each queued by the one before.
+    void queueStep(void (LibraryBrowser::*step)());
+    void scanStep();
+    void albumsStep();
+    void rowsStep();
+    void columnsStep();
+    // Ends the steps, done or taken over: the changes they held back show now.
+    void endSteps();
+    // A fill that runs at once drops the steps under way.
+    void dropSteps();
+
     const LibraryStore &db_;
     const ActiveProfile &profile_;
     BrowserView &view_;
@@ -95,4 +116,12 @@ private:
     QItemSelectionModel selection_;
     // Entries added since the last showQueuedAdds, in the order they came.
     std::vector<TrackKey> queuedAdds_;
+
+    // The steps under way: their number (a step of older steps finds a newer number and
+    // does nothing), the read they show, and the edits and removals since that read, in
+    // order (true: removed), replayed once the new rows are in.
+    bool stepping_ = false;
+    quint64 steps_ = 0;
+    std::optional<SelectionScan> steppedScan_;
+    std::vector<std::pair<bool, TrackKey>> changedMeanwhile_;
 };

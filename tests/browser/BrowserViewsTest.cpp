@@ -329,6 +329,54 @@ private slots:
         QCOMPARE(rows().size(), 5);
     }
 
+    // The start-up's fill in steps ends as the fill at once does.
+    void aFillInStepsShowsEverySupportedEntryInOrder()
+    {
+        fillLibrary();
+        startFillInSteps();
+        QTRY_VERIFY(!window_->Browser->Filling());
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(albumList(window_.get())),
+                 (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
+        QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
+        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
+    }
+
+    void aClickDuringAFillInStepsWins()
+    {
+        fillLibrary();
+        startFillInSteps();
+        QVERIFY(window_->Browser->Filling());
+        QVERIFY(clickItem(artistList(window_.get()), "ABBA"));
+        QVERIFY(!window_->Browser->Filling());
+        // The dropped steps never come back over the clicked artist's rows.
+        for (int turn = 0; turn < 10; ++turn)
+            QCoreApplication::processEvents();
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("ABBA"));
+        QCOMPARE(texts(albumList(window_.get())), (QStringList{"(ALL)", "Arrival", "Gold"}));
+        QCOMPARE(rows(), (QStringList{"t2", "t1", "t3"}));
+    }
+
+    // Entries added, edited and removed after the fill read the library show once it ends.
+    void changesDuringAFillInStepsShowWhenItEnds()
+    {
+        fillLibrary();
+        startFillInSteps();
+        // The albums come from the fill's read: from here on its rows are older than the library.
+        for (int turn = 0; turn < 100 && texts(albumList(window_.get())).isEmpty(); ++turn)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QVERIFY(window_->Browser->Filling());
+        addEntry(window_->Db, "/m/abba/0.mp3", "ABBA", "Arrival", "ABBA", "0");   // t8
+        window_->Db.Change(TrackKey(1), [](TrackInfo &track) { track.Title = QStringLiteral("Changed"); });
+        window_->Db.Remove(TrackKey(3));
+        QTRY_VERIFY(!window_->Browser->Filling());
+        showAdded();
+        QCOMPARE(rows(), (QStringList{"t5", "t6", "t8", "t2", "t1", "t4"}));
+        const QAbstractItemModel *model = trackList(window_.get())->model();
+        QCOMPARE(model->index(rows().indexOf("t1"), TrackRow::Title).data().toString(), QStringLiteral("Changed"));
+    }
+
     void refreshAfterImportShowsAllMediaAgain()
     {
         fillLibrary();
@@ -364,6 +412,16 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         // What start-up does once the database is read.
         window_->Browser->ShowAllMedia();
+    }
+
+    // What start-up does once the database is read: the artists follow the loaded library,
+    // the rest comes in steps.
+    void startFillInSteps()
+    {
+        window_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->Browser->PopulateArtists();
+        window_->Browser->ShowAllMediaInSteps();
     }
 
     QStringList rows() const { return rowKeys(*window_->Browser, trackList(window_.get())); }
