@@ -73,6 +73,9 @@ void LibraryBrowser::queueStep(void (LibraryBrowser::*step)())
 
 void LibraryBrowser::scanStep()
 {
+    // A load that read nothing replaced no library, and the artists were never listed.
+    if (!view_.Artists().Select(QString(TrackFilter::AllMediaKey)))
+        PopulateArtists();
     if (!view_.Artists().Select(QString(TrackFilter::AllMediaKey))) {
         endSteps();
         return;
@@ -101,7 +104,7 @@ void LibraryBrowser::rowsStep()
 
 void LibraryBrowser::columnsStep()
 {
-    showTracks(*steppedScan_, QString(TrackFilter::AllMediaKey), QString(TrackFilter::AllAlbumsKey));
+    showTrackColumns(*steppedScan_, QString(TrackFilter::AllMediaKey), QString(TrackFilter::AllAlbumsKey));
     endSteps();
 }
 
@@ -187,7 +190,11 @@ void LibraryBrowser::showTracks(SelectionScan &scan, const QString &artist, cons
 {
     model_.Fill(scan.TakeRows());
     SortTracks();
+    showTrackColumns(scan, artist, album);
+}
 
+void LibraryBrowser::showTrackColumns(const SelectionScan &scan, const QString &artist, const QString &album)
+{
     const StaleEntryCheck stale = StaleEntryCheck::For(db_, model_.rowCount(), artist, album);
     if (stale.RemoveArtist)
         view_.Artists().RemoveItem(artist);

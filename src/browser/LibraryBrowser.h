@@ -41,7 +41,7 @@ public:
 
     // Start-up: fill the artists, select "(ALL MEDIA)" and show everything.
     void ShowAllMedia();
-    // The same for a library just loaded (its artists are listed already), one step per turn
+    // The same for a library just loaded (it listed its artists), one step per turn
     // of the event loop, so that the window stays responsive while a large library is shown.
     // A fill the user asks for meanwhile (a click) takes over; the library's changes meanwhile
     // show once the steps are done.
@@ -96,6 +96,9 @@ private:
     void fillAlbums(QList<QString> albumNames);
     SelectionScan scanFor(const QString &artist, const QString &album, SelectionScan::Want want);
     void showTracks(SelectionScan &scan, const QString &artist, const QString &album);
+    // What follows the rows: the stale list items go, Play follows the selection, the
+    // columns fit the rows.
+    void showTrackColumns(const SelectionScan &scan, const QString &artist, const QString &album);
     void applyPlayRule();
 
     // The steps of ShowAllMediaInSteps, each queued by the one before.
