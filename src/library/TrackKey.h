@@ -15,7 +15,22 @@ public:
 
     // 0 for an entry that joined no collection.
     qint64 Number() const { return number_; }
-    QString Text() const { return number_ > 0 ? QLatin1Char('t') + QString::number(number_) : QString(); }
+    // Spelt in place: lists of a hundred thousand keys are made at once (Add All).
+    QString Text() const
+    {
+        if (number_ <= 0)
+            return QString();
+        QChar digits[20];
+        qsizetype count = 0;
+        for (qint64 rest = number_; rest > 0; rest /= 10)
+            digits[count++] = QChar(u'0' + static_cast<char16_t>(rest % 10));
+        QString text(count + 1, Qt::Uninitialized);
+        QChar *out = text.data();
+        *out++ = QLatin1Char('t');
+        while (count > 0)
+            *out++ = digits[--count];
+        return text;
+    }
     operator QString() const { return Text(); }
 
     bool operator==(const TrackKey &other) const = default;

@@ -47,6 +47,20 @@ void pruneRepeats(LibraryStore &db)
 
 // --- Keys, order and lookups -----------------------------------------------------------------
 
+
+// A key's text and the key it names go both ways, across every count of digits.
+TEST(TrackKeyText, SpeltAsTheNumberAfterT)
+{
+    const std::pair<qint64, const char *> cases[] = {
+        {1, "t1"}, {9, "t9"}, {10, "t10"}, {120000, "t120000"}, {9223372036854775807LL, "t9223372036854775807"}};
+    for (const auto &[number, text] : cases) {
+        EXPECT_EQ(TrackKey(number).Text(), QString::fromLatin1(text));
+        EXPECT_EQ(TrackKey::FromText(QString::fromLatin1(text)), TrackKey(number));
+    }
+    EXPECT_TRUE(TrackKey(0).Text().isEmpty());
+    EXPECT_TRUE(TrackKey(-4).Text().isEmpty());
+}
+
 TEST(LibraryStore, KeysAreNeverHandedOutTwice)
 {
     LibraryStore db;
