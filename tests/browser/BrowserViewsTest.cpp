@@ -67,13 +67,7 @@ private slots:
         showWindow();
         QCOMPARE(texts(artistList(window_.get())), (QStringList{"(ALL MEDIA)", "(All Video)", "(All Music)",
                                                       "ABBA", "Beta Band", "Unplayable"}));
-        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(texts(albumList(window_.get())),
-                 (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
-        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
-        // Sorted by album artist, album and track; the unsupported .ogg is not shown.
-        QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
-        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
+        showsAllMedia();
         QVERIFY(trackList(window_.get())->isColumnHidden(TrackRow::Key));
         QVERIFY(trackList(window_.get())->isColumnHidden(TrackRow::TrkSort));
         const QModelIndex first = trackList(window_.get())->model()->index(2, TrackRow::Trk);
@@ -335,12 +329,7 @@ private slots:
         fillLibrary();
         startFillInSteps();
         QTRY_VERIFY(!window_->Browser->Filling());
-        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
-        QCOMPARE(texts(albumList(window_.get())),
-                 (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
-        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
-        QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
-        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
+        showsAllMedia();
     }
 
     void aClickDuringAFillInStepsWins()
@@ -425,6 +414,18 @@ private:
     }
 
     QStringList rows() const { return rowKeys(*window_->Browser, trackList(window_.get())); }
+    // "(ALL MEDIA)" and "(ALL)" selected, every supported entry listed: sorted by album
+    // artist, album and track; the unsupported .ogg is not shown.
+    void showsAllMedia() const
+    {
+        QCOMPARE(selectedText(artistList(window_.get())), QStringLiteral("(ALL MEDIA)"));
+        QCOMPARE(texts(albumList(window_.get())),
+                 (QStringList{"(ALL)", "(Video)", "Arrival", "Gold", "Three EPs"}));
+        QCOMPARE(selectedText(albumList(window_.get())), QStringLiteral("(ALL)"));
+        QCOMPARE(rows(), (QStringList{"t5", "t6", "t2", "t1", "t3", "t4"}));
+        QCOMPARE(headings(trackList(window_.get())), kMusicHeadings);
+    }
+
     // New entries join the track list together once the events already posted have run.
     static void showAdded() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
